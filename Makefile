@@ -1,0 +1,39 @@
+# The two commands of the README: `make run` and `make test`. Both install what the
+# project needs first (Debian packages, as root) and build in ./build.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all setup build run test bench fuzz data check-data clean
+
+all: build
+
+setup:
+	@bash tools/setup.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Runs the program on the bundled data (data/app is its working directory).
+run: build
+	cd data/app && ../../$(BUILD)/tarnwick
+
+check-data: build
+	cd data/app && ../../$(BUILD)/tarnwick --check-data
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer targets under clang with ASan/UBSan, in their own build tree.
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTW_FUZZ=ON -DTW_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-fuzz
