@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev fonts-liberation
   xvfb xauth
   libgif-dev giflib-tools imagemagick ghostscript
+  libpng-dev zlib1g-dev
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,31 @@
+// Start-up configuration: config.kvc and the globals it sets.
+#pragma once
+
+#include "app/data_model.h"
+
+extern char Home[NAME_LEN];
+extern const char Config_name[14];
+extern char DataPath[NAME_LEN];
+extern char InfoPath[NAME_LEN];
+extern char InterfaceFile[NAME_LEN];
+extern char StMapFile[NAME_LEN];
+extern char CntyMapFile[NAME_LEN];
+extern char VersionFile[NAME_LEN];
+extern int XorLineWidth;
+extern int CntyMapMagn;
+extern int IntroHelpDesired;
+extern char YourState[NAME_LEN];
+extern char YourCounty[NAME_LEN];
+extern int FindCounty;
+extern int UseBstore;
+extern int ConfirmQuit;
+extern int CntyMapX, CntyMapY;
+extern unsigned char HighlightBorderColor, BorderColor;
+
+// Reads Home + "config.kvc"; stops the program on failure.
+void configure();
+// KVgenreader callback for the configuration; data points at the int section counter.
+int config_reader(char *buffer, int status, void *data);
+
+// Puts every configuration global back to its default.
+void reset_config();

@@ -1,0 +1,114 @@
+#include "app/data_model.h"
+
+#include <cstring>
+
+int NumCounties = 0;
+int NumStates = 0;
+
+DataFileListT DataFileList;
+Statnamelist Stats;
+std::vector<Countyrec> County;
+int CntyStringLen = 0;
+std::string CntyString;
+std::vector<Staterec> State;
+
+std::vector<double> CntyData;
+std::vector<double> StData;
+std::vector<signed char> Tempcnt;
+double MinCCDBData = 0, MaxCCDBData = 0;
+std::vector<unsigned char> CCDBColor;
+std::vector<int> CntyRanks, StateRanks;
+std::vector<int> RankCounties, RankStates;
+
+RankRecT *RankRec = nullptr;
+std::vector<ListRec> ListRecs;
+Virt2DArrayT SpreadData;
+
+division DivType = NO_TYPE, NewDivType = NO_TYPE;
+int ProgramState = 0;
+int RankvsVal = 0;
+GraphStyleT GraphStyle = LINE;
+GraphicsFileType GraphFileFmt = BMP_16;
+PickStateT PickState = NOT_PICKING;
+int16_t HighlightSt = NO_HIGHLIGHT, HighlightCnty = NO_HIGHLIGHT;
+int16_t UserCnty = -1;
+int StateBorder = 1;
+char ViewPair[NAME_LEN] = "GrMa";
+
+char *insert_commas(char *num_buffer)
+{
+    int len = static_cast<int>(std::strlen(num_buffer));
+    int tail = 0;
+    for (int p = len; p >= 1; p--) {  // index 0 is never taken for the point
+        if (num_buffer[p] == '.') {
+            tail = len - p;
+            break;
+        }
+    }
+    char out[2 * NAME_LEN];
+    int o = 0;
+    for (int i = 0; i < len && o < static_cast<int>(sizeof out) - 2; i++) {
+        out[o++] = num_buffer[i];
+        int k = len - 1 - tail - i;
+        if (k > 0 && k % 3 == 0 && num_buffer[i] != '-') out[o++] = ',';
+    }
+    out[o] = '\0';
+    std::memcpy(num_buffer, out, o + 1);
+    return num_buffer;
+}
+
+const char *get_precision()
+{
+    if (ProgramState == 1) {
+        int stat = ListRecs.size() > 2 ? ListRecs[2].item_picked : -1;
+        if (stat >= 0 && stat < Stats.numstats && Stats.list[stat].is_int) return "%.0f";
+    }
+    return "%.2f";
+}
+
+void init_list_recs()
+{
+    ListRecs.assign(NUM_LIST_RECS, ListRec{});
+}
+
+ListRec *find_list_rec(int handle)
+{
+    for (auto &r : ListRecs)
+        if (r.handle == handle) return &r;
+    return nullptr;
+}
+
+void reset_data_model()
+{
+    NumCounties = 0;
+    NumStates = 0;
+    DataFileList = DataFileListT{};
+    Stats = Statnamelist{};
+    County.clear();
+    CntyStringLen = 0;
+    CntyString.clear();
+    State.clear();
+    CntyData.clear();
+    StData.clear();
+    Tempcnt.clear();
+    MinCCDBData = MaxCCDBData = 0;
+    CCDBColor.clear();
+    CntyRanks.clear();
+    StateRanks.clear();
+    RankCounties.clear();
+    RankStates.clear();
+    delete RankRec;
+    RankRec = nullptr;
+    ListRecs.clear();
+    SpreadData = Virt2DArrayT{};
+    DivType = NewDivType = NO_TYPE;
+    ProgramState = 0;
+    RankvsVal = 0;
+    GraphStyle = LINE;
+    GraphFileFmt = BMP_16;
+    PickState = NOT_PICKING;
+    HighlightSt = HighlightCnty = NO_HIGHLIGHT;
+    UserCnty = -1;
+    StateBorder = 1;
+    std::strcpy(ViewPair, "GrMa");
+}

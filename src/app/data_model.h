@@ -1,0 +1,164 @@
+// The application's data: dictionary of statistics, data sections, county and state
+// records, the values, colours and ranks on show, the metric, list records and the
+// spreadsheet ring. Allocated once by read_data and kept for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// ---- sizes -------------------------------------------------------------------------
+// The county count comes from county.kva (NumCounties); picture codes from 3241 on are
+// reserved, so a data set holds at most 3240 counties.
+constexpr int MAX_COUNTIES = 3240;
+constexpr int NUM_STATE_SLOTS = 57;  // state data and ranks: FIPS codes 0..56
+constexpr int NUM_STATE_RECS = 58;   // state records: 0..57, 57 only an end marker
+constexpr int NUM_LIST_RECS = 6;
+constexpr int MAX_METRIC_STATS = 8;
+constexpr int SPREAD_MAX_ROWS = 30;
+constexpr int NAME_LEN = 81;         // names, paths and short messages, with terminator
+constexpr int LABEL_LEN = 256;       // long labels, with terminator
+constexpr int SLABEL_MAX = 19;       // short labels are cut to this
+
+extern int NumCounties;  // counties in the data set (3141 in the original geography)
+extern int NumStates;    // used state records (those with an abbreviation): 51
+
+// ---- special values -------------------------------------------------------------
+constexpr double MISSING = -9999999.0;        // no value
+constexpr double EXCLUDED = 1.797693e308;     // outside a metric's range / slot not filled
+constexpr double FLOOR_VALUE = 2.225074e-308; // lower bound when looking for the smallest score
+constexpr int16_t NO_HIGHLIGHT = 5000;
+
+// ---- enumerations (values are stored and compared as numbers) ---------------------
+enum division { CITY = 0, CNTY = 1, STATE = 2, NO_TYPE = 3 };
+enum PickStateT {
+    NOT_PICKING = 0,
+    SHOWING_STATS = 1,
+    PICKING_STATE = 2,
+    PICKING_CNTY = 3,
+    PICKING_STAT = 4,
+    PICKING_STATE_OF_CNTY = 5,
+    PICKING_METRIC_STATS = 6,
+    MODIFYING_STATS = 7,
+    PICKING_SUBJ_FOR_ONE = 8,
+    PICKING_SUBJ_FOR_METRIC = 9,
+    PICKING_SUBJ_FOR_SHOW = 10
+};
+enum GraphStyleT { LINE = 0, TW_POINTS = 1, EMPTY = 2 };
+enum GraphicsFileType { NO_FILE = 0, BMP_16 = 1, PS_GRAY = 2, PS_COLOR = 3, GIF_16 = 4 };
+
+// ---- data sections and the dictionary -----------------------------------------------
+struct DataFileRec {
+    std::string name;                     // stem of name.twd / name.twb and their tag
+    std::optional<std::string> longName;  // label of the subject in pick lists
+    int n_stats = 0;
+};
+struct DataFileListT {
+    int n_files = 0;
+    std::vector<DataFileRec> file_recs;
+};
+extern DataFileListT DataFileList;
+
+struct StatNameRec {
+    char slabel[SLABEL_MAX + 1] = "";
+    int county_act = 0, state_act = 0;
+    int temp_cnty_act = 0, temp_st_act = 0;
+    int is_int = 0;
+    double cntymin = 0, cntymean = 0, cntymax = 0;
+    double stmin = 0, stmean = 0, stmax = 0;
+    double value = 0;  // this statistic for the one division being listed
+    int file_n = 0;    // its section
+    int stat_n = 0;    // its column in the section's database
+};
+struct Statnamelist {
+    int numstats = 0;
+    std::vector<StatNameRec> list;
+};
+extern Statnamelist Stats;
+
+// ---- geography ------------------------------------------------------------------------
+struct Countyrec {
+    uint16_t fips = 0;     // state code x 1000 + county code
+    uint16_t namepos = 0;  // offset of the name in CntyString
+    int map_x = 0, map_y = 0;
+};
+extern std::vector<Countyrec> County;  // NumCounties records
+extern int CntyStringLen;
+extern std::string CntyString;          // all county names, no separators
+
+struct Staterec {
+    char name[22] = "";
+    char abbrev[3] = "";  // empty: the slot is not a state
+    int fipsstart = 0;    // county index of the state's first county
+};
+extern std::vector<Staterec> State;  // NUM_STATE_RECS records
+
+// ---- values, colours and ranks on show -------------------------------------------------
+extern std::vector<double> CntyData;           // NumCounties
+extern std::vector<double> StData;             // NUM_STATE_SLOTS
+extern std::vector<signed char> Tempcnt;       // NumCounties (first 57 for states)
+extern double MinCCDBData, MaxCCDBData;
+extern std::vector<unsigned char> CCDBColor;   // NumCounties (first 57 for states)
+extern std::vector<int> CntyRanks, StateRanks; // rank 1..n of each division
+extern std::vector<int> RankCounties, RankStates;  // division at each sorted position
+
+// ---- the metric -------------------------------------------------------------------------
+struct RankStatT {
+    int stat = -1;
+    double target = 1.0;
+    double weight = 0.5;
+    double min = 0.0, max = 1.0;
+};
+struct RankRecT {
+    std::vector<RankStatT> stats, new_stats, picks;  // MAX_METRIC_STATS each
+    int n = 0, new_n = 0, pick_n = 0;
+};
+extern RankRecT *RankRec;
+
+// ---- list records ------------------------------------------------------------------------
+struct ListRec {
+    int handle = -1;
+    int n_items = 0;
+    int slot_picked = -1;
+    int item_picked = 0;
+    int item_shown = 0;
+    int curr_page = 0;
+};
+extern std::vector<ListRec> ListRecs;  // NUM_LIST_RECS
+
+// ---- spreadsheet ring ---------------------------------------------------------------------
+struct Virt2DArrayT {
+    std::vector<double> data[SPREAD_MAX_ROWS];  // an empty row is not allocated
+    int16_t curr = -1;
+    int16_t top_virt_row = 0, btm_virt_row = 0;
+    int16_t phys_rows = 0, vis_rows = 0;
+    int16_t insert_pt = 0;
+    int16_t virt_rows = 0;
+    void (*get_row)(double *row, int16_t virt_row) = nullptr;
+};
+extern Virt2DArrayT SpreadData;
+
+// ---- application state ----------------------------------------------------------------------
+extern division DivType, NewDivType;
+extern int ProgramState;  // 0 nothing shown, 1 a statistic, 2 a metric
+extern int RankvsVal;     // map colours by value (0) or rank (1)
+extern GraphStyleT GraphStyle;
+extern GraphicsFileType GraphFileFmt;
+extern PickStateT PickState;
+extern int16_t HighlightSt, HighlightCnty;
+extern int16_t UserCnty;
+extern int StateBorder;
+extern char ViewPair[NAME_LEN];
+
+// ---- helpers -------------------------------------------------------------------------------
+// Inserts thousands separators into a formatted number, in place; returns num_buffer.
+char *insert_commas(char *num_buffer);
+// "%.0f" for a whole-number statistic on show, else "%.2f".
+const char *get_precision();
+void init_list_recs();
+ListRec *find_list_rec(int handle);
+
+// Puts every global of this file back to its start-up value and frees the arrays,
+// so a test can load another data set in the same process.
+void reset_data_model();
