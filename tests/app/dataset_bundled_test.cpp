@@ -185,7 +185,7 @@ TEST(BundledData, CountiesInFipsOrderMatchTheCensusList)
         {35013, "Dona Ana"},        {51760, "Richmond city"}, {51159, "Richmond"},
         {24510, "Baltimore city"},  {29510, "St. Louis city"}, {32510, "Carson City"},
         {46102, "Oglala Lakota"},   {2158, "Kusilvak"},       {15005, "Kalawao"},
-        {22051, "Jefferson"},       {56045, "Weston"}};
+        {22051, "Jefferson"},       {48507, "Zavala"},        {56045, "Weston"}};
     for (const auto &k : known) {
         int i = index_of(b, k.first);
         ASSERT_GE(i, 0) << k.first;

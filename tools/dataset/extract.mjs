@@ -97,12 +97,12 @@ const codeOfAbbrev = new Map([...abbrevOf].map(([c, a]) => [a, c]));
 for (const c of stateCodes) if (!abbrevOf.has(c)) fail(`no abbreviation for state ${c}`);
 
 // County names: ASCII only (the names text is shown byte by byte), and independent cities
-// (county codes from 500 on) named as the Census does, so that "Richmond city" and
-// "Richmond" (county) can be told apart.
+// (county codes from 510 on: Virginia's, Baltimore, St. Louis, Carson City) named as the
+// Census does, so that "Richmond city" and "Richmond" (county) can be told apart.
 function countyName(g) {
   let n = g.properties.name.normalize('NFD').replace(/[\u0300-\u036f]/g, '');
   if (/[^\x20-\x7e]/.test(n)) fail(`name ${n} is not ASCII`);
-  if (Number(g.id.slice(2)) >= 500 && !/city$/i.test(n)) n += ' city';
+  if (Number(g.id.slice(2)) >= 510 && !/city$/i.test(n)) n += ' city';
   return n;
 }
 const names = albersCounties.map(countyName);
@@ -439,7 +439,7 @@ function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
   stat(sec, 'Obesity_1995', 'Adults with obesity (BMI 30 or more), percent, 1995', so,
        stateOnly((c) => (obesity.has(c) ? obesity.get(c) * 100 : NaN)));
   stat(sec, 'Engineers_2016', 'Engineers per 1,000 people, 2016', so, stateOnly(pick(peh, 'engineers', 1000)));
-  stat(sec, 'Hurricanes', 'Hurricane landfalls, NOAA record 1851-2016', {...so, isInt: true},
+  stat(sec, 'Hurricanes', 'Hurricane landfalls since 1851 (NOAA, as of 2016)', {...so, isInt: true},
        stateOnly(pick(peh, 'hurricanes')));
   stat(sec, 'Murder_arrests_1973', 'Arrests for murder per 100,000 people, 1973', so,
        stateOnly(pick(arrests, 'Murder')));
