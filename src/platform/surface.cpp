@@ -17,6 +17,7 @@ DrawState Draw;
 // line) flip it once and drawing the figure again restores it exactly.
 static std::vector<uint32_t> Stamp(kWidth * kHeight, 0);
 static uint32_t Generation = 0;
+static uint8_t Mask = 15; // xor_mask() of the primitive being drawn
 
 // The colours shown before any palette is made: the 16 usual VGA colours.
 static const uint8_t kDefaultColors[16][3] = {
@@ -62,6 +63,7 @@ void begin_primitive()
 {
     Dirty = true;
     if (!Draw.xormode) return;
+    Mask = xor_mask();
     if (++Generation == 0) {
         std::fill(Stamp.begin(), Stamp.end(), 0);
         Generation = 1;
@@ -79,7 +81,7 @@ void plot(int x, int y)
     uint32_t &s = Stamp[y * kWidth + x];
     if (s == Generation) return;
     s = Generation;
-    p ^= xor_mask();
+    p ^= Mask;
 }
 
 void hspan(int x0, int x1, int y)
@@ -92,7 +94,13 @@ void hspan(int x0, int x1, int y)
         std::memset(&Frame[y][x0], static_cast<uint8_t>(Draw.color), x1 - x0 + 1);
         return;
     }
-    for (int x = x0; x <= x1; x++) plot(x, y);
+    uint32_t *stamp = &Stamp[y * kWidth];
+    uint8_t *row = Frame[y];
+    for (int x = x0; x <= x1; x++) {
+        if (stamp[x] == Generation) continue;
+        stamp[x] = Generation;
+        row[x] ^= Mask;
+    }
 }
 
 }  // namespace twp
