@@ -84,6 +84,7 @@ void window_close()
     Window = nullptr;
     DisplayFd = -1;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void window_present()
@@ -222,8 +223,9 @@ void window_beep()
         SDL_PauseAudioDevice(Audio, 0);
     }
     // 120 ms of an 880 Hz tone with short fades, so it clicks neither in nor out.
+    // Silence follows, so closing the device once the queue is empty cuts none of it.
     const int n = AudioRate * 120 / 1000, fade = AudioRate * 5 / 1000;
-    std::vector<int16_t> samples(n);
+    std::vector<int16_t> samples(n + 2048, 0);
     for (int i = 0; i < n; i++) {
         double env = std::min(1.0, std::min(i, n - 1 - i) / static_cast<double>(fade));
         samples[i] = static_cast<int16_t>(8000 * env * std::sin(2 * M_PI * 880.0 * i / AudioRate));

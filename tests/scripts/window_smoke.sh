@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: a short session script is replayed on screen and ends
-# cleanly; the X server shows exactly the framebuffer (through the palette); and the
-# headless twin draws the same picture from the same script.
+# cleanly; the X server shows exactly the framebuffer (through the palette); asking the
+# window to close ends the program with status 0; and the headless twin draws the same
+# picture from the same script.
 # Arguments: source dir, build dir. Exit 77 (skipped) only when xvfb-run is missing.
 set -u
 build=$(cd "$2" && pwd)
@@ -20,16 +21,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
+# Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs.
+printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > lsan.supp
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 session() { # $1: screenshot file
     cat <<EOF
-# A click, some typing (with a bell), a screenshot, then 3 s of ticks.
+# A click, some typing (with a bell), a screenshot, then 5 s of ticks.
 move 320 240
 click 300 350
 type Tarnwick
 key backspace
 key b
 screenshot $1
-ticks 300
+ticks 500
 end
 EOF
 }
@@ -46,12 +51,23 @@ sleep 0.3
 import -window root root.png
 wait \$pid
 echo \$? > demo.rc
+
+# Asked to close (SDL turns SIGTERM into its quit message, as the close box does): the
+# program ends at once through the quit handler, with status 0.
+echo "screenshot $work/up.png" > live.txt
+"$demo" --script live.txt > live.log 2>&1 &
+pid=\$!
+for i in \$(seq 200); do [ -s up.png ] && break; sleep 0.1; done
+kill -TERM \$pid
+wait \$pid
+echo \$? > close.rc
 EOF
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash inner.sh || fail "xvfb-run failed"
 
 [ "$(cat demo.rc 2>/dev/null)" = 0 ] || { cat demo.log; fail "the demo did not exit with status 0"; }
 [ -s window.png ] || fail "no screenshot from the window"
 [ -s root.png ] || fail "could not capture the screen"
+[ "$(cat close.rc 2>/dev/null)" = 0 ] || { cat live.log; fail "closing did not end the program with status 0"; }
 
 differ=$(compare -metric AE window.png root.png null: 2>&1)
 [ "$differ" = 0 ] || fail "the window differs from the framebuffer in $differ pixels"
