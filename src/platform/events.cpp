@@ -151,7 +151,7 @@ static bool fetch(KVEvent *ev, bool run_mode)
                 take_screenshot(in.path);
                 continue;
             }
-            if (in.kind == IN_END || in.kind == IN_CLOSE) {
+            if (in.kind == IN_END) {
                 if (run_mode) return false;
                 quit_program();
             }
@@ -167,7 +167,6 @@ static bool fetch(KVEvent *ev, bool run_mode)
         if (!Live.empty()) {
             Input in = Live.front();
             Live.pop_front();
-            if (in.kind == IN_CLOSE) quit_program();
             apply_input(in, &Current);
             *ev = Current;
             return true;

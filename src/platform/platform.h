@@ -171,15 +171,15 @@ void KVPpush_release(int x, int y);
 void KVPpush_key(int code); // an EV_KEY with this character code
 void KVPpush_ticks(int n);
 void KVPpush_expose();
-// Queues lines of the session-script language; 0 (nothing queued) on a bad line, with
-// the reason in KVPscript_error().
+// Queues lines of the session-script language (its grammar heads session_script.cpp);
+// 0 (nothing queued) on a bad line, with the reason in KVPscript_error().
 int KVPpush_script(const char *text);
 const char *KVPscript_error();
 int KVPpending_input(); // queued input lines still to be delivered
 void KVPclear_input();
 // Delivers the pending expose and the queued input to handle, one event at a time (the
 // frame shown after each, as KVPnext_event does), until the queue is empty or an "end"
-// line is reached; never waits for the window and never calls the quit handler.
+// line is reached; takes no input from the window and never calls the quit handler.
 // Returns the number of events delivered.
 int KVPrun_events(void (*handle)(KVEvent *ev));
 

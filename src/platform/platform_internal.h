@@ -72,8 +72,7 @@ enum InputKind {
     IN_TICK,       // the 10 ms tick
     IN_EXPOSE,     // EV_EXPOSE
     IN_SCREENSHOT, // write the framebuffer to path (no event)
-    IN_END,        // end of the session
-    IN_CLOSE       // the window's close box
+    IN_END         // end of the session
 };
 struct Input {
     explicit Input(InputKind k = IN_OTHER) : kind(k) {}
