@@ -159,14 +159,15 @@ int KVconvertcolor(const char *name)
 int pickitemslot(int y, int menu)
 {
     if (menu < 0 || menu >= static_cast<int>(Popups.size())) return -1;
-    return (y - Popups[menu].y - 3) / 15;
+    // Wide arithmetic: a menu origin from the file may lie anywhere in the int range.
+    return static_cast<int>((static_cast<long long>(y) - Popups[menu].y - 3) / 15);
 }
 
 int pickitem(int y, int menu)
 {
     if (menu < 0 || menu >= static_cast<int>(Popups.size())) return -1;
     const Popupmenu &p = Popups[menu];
-    int count = pickitemslot(y, menu) + 1;
+    long long count = static_cast<long long>(pickitemslot(y, menu)) + 1;
     int n = static_cast<int>(p.item.size());
     if (p.numitems < n) n = p.numitems;
     for (int i = 0; i < n; i++) {

@@ -4,6 +4,7 @@
 #include "toolkit/interface_model.h"
 #include "toolkit/log.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -138,6 +139,13 @@ TEST_F(InterfaceModelTest, PickitemslotTruncatesTowardZero)
     EXPECT_EQ(pickitemslot(102, 0), 0);
     EXPECT_EQ(pickitemslot(89, 0), 0);
     EXPECT_EQ(pickitemslot(88, 0), -1);
+
+    // A menu origin anywhere in the int range (it comes from the file) does not overflow.
+    make_menu(INT_MIN, {ENABLED});
+    EXPECT_EQ(pickitemslot(479, 0), 143165608);
+    EXPECT_EQ(pickitem(479, 0), -1);
+    make_menu(INT_MAX, {ENABLED});
+    EXPECT_EQ(pickitem(0, 0), -1);
 }
 
 TEST_F(InterfaceModelTest, PickitemSkipsInvisibleItems)
