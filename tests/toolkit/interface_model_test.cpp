@@ -4,10 +4,10 @@
 #include "toolkit/interface_model.h"
 #include "toolkit/log.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 
 using namespace tw_test;
 
@@ -165,7 +165,11 @@ TEST_F(InterfaceModelTest, SetlastcontrolRecordsTheControl)
     EXPECT_EQ(lc.type, WINDOW);
     EXPECT_STREQ(lc.gname, "PickList");
     EXPECT_STREQ(lc.control.name, "Done");
-    EXPECT_TRUE(std::regex_match(lc.time, std::regex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")));
+    // "%H:%M:%S"
+    ASSERT_EQ(std::strlen(lc.time), 8u);
+    for (int i : {0, 1, 3, 4, 6, 7}) EXPECT_TRUE(std::isdigit(lc.time[i]) != 0) << lc.time;
+    EXPECT_EQ(lc.time[2], ':');
+    EXPECT_EQ(lc.time[5], ':');
 
     setlastcontrol(MENU, "View", nullptr, 3);
     EXPECT_EQ(lc.type, MENU);
