@@ -170,6 +170,15 @@ static char *copy_or_die(const std::string &text, const char *failure, const std
 
 static bool too_long(const std::string &s) { return s.size() > LONG_NAME; }
 
+// Four integer operands from index first on: x, y, wd, ht (or x1, y1, x2, y2 of a line).
+static void take_box(const IfStatement &st, int first, int &x, int &y, int &wd, int &ht)
+{
+    x = st.ops[first].num;
+    y = st.ops[first + 1].num;
+    wd = st.ops[first + 2].num;
+    ht = st.ops[first + 3].num;
+}
+
 static int resolve_colour(const char *name) { return convertcolor(Alias, Acolor, name); }
 
 void init_default_palette(char **names, unsigned char *palette)
@@ -322,10 +331,7 @@ static void window(const IfStatement &st)
     KVWindow &w = record_at(Win, ++CurWindow, InfState.numwindows, "Out of memory for windows\n");
     CurButton = CurGraphic = -1;
     w.name = copy_or_die(name, "Out of memory for window |%s|.\n", name);
-    w.x = st.ops[1].num;
-    w.y = st.ops[2].num;
-    w.wd = st.ops[3].num;
-    w.ht = st.ops[4].num;
+    take_box(st, 1, w.x, w.y, w.wd, w.ht);
     w.fgcolor = st.ops[5].num;
     w.bgcolor = st.ops[6].num;
     w.bordercolor = st.ops[7].num;
@@ -367,10 +373,7 @@ static void button(const IfStatement &st)
     b.text = copy_or_die(text, "Out of memory for button |%s|.\n", name);
     b.arrow = NO_ARROW_SYM;
     resolve_specials(b.text, button_text_specials, &b);
-    b.x = st.ops[2].num;
-    b.y = st.ops[3].num;
-    b.wd = st.ops[4].num;
-    b.ht = st.ops[5].num;
+    take_box(st, 2, b.x, b.y, b.wd, b.ht);
     b.efgcolor = st.ops[6].num;
     b.dfgcolor = st.ops[7].num;
     b.bgcolor = st.ops[8].num;
@@ -395,10 +398,7 @@ static void dragarea(const IfStatement &st)
     b.name = copy_or_die(name, "Out of memory for button name - |%s|.\n", name);
     b.text = nullptr;
     b.arrow = NO_ARROW_SYM;
-    b.x = st.ops[1].num;
-    b.y = st.ops[2].num;
-    b.wd = st.ops[3].num;
-    b.ht = st.ops[4].num;
+    take_box(st, 1, b.x, b.y, b.wd, b.ht);
     b.bgcolor = st.ops[5].num;
     b.efgcolor = b.dfgcolor = 16;
     b.func = handler;
@@ -434,10 +434,7 @@ static void rect(const IfStatement &st)
 {
     KVWindow &w = latest_window("rect");
     GraphicType &g = next_graphic(w);
-    g.x = st.ops[0].num;
-    g.y = st.ops[1].num;
-    g.wd = st.ops[2].num;
-    g.ht = st.ops[3].num;
+    take_box(st, 0, g.x, g.y, g.wd, g.ht);
     g.color = st.ops[4].num;
     g.type = st.ops[5].num == 1 ? 3 : 4;
     g.attrib = KVstricmp(st.ops[6].text.c_str(), "fill") == 0 ? 1 : 0;
@@ -448,10 +445,7 @@ static void line(const IfStatement &st)
 {
     KVWindow &w = latest_window("line");
     GraphicType &g = next_graphic(w);
-    g.x = st.ops[0].num;
-    g.y = st.ops[1].num;
-    g.wd = st.ops[2].num;
-    g.ht = st.ops[3].num;
+    take_box(st, 0, g.x, g.y, g.wd, g.ht);
     g.type = st.ops[4].num == 1 ? 1 : 2;
     g.color = st.ops[5].num;
     g.attrib = 0;
@@ -463,10 +457,7 @@ static void field(const IfStatement &st)
     const std::string &name = st.ops[0].text;
     FieldType &f = record_at(InfState.fields, ++CurField, InfState.numfields, "Out of memory for fields\n");
     f.name = copy_or_die(name, "Out of memory for field |%s|.\n", name);
-    f.x = st.ops[1].num;
-    f.y = st.ops[2].num;
-    f.wd = st.ops[3].num;
-    f.ht = st.ops[4].num;
+    take_box(st, 1, f.x, f.y, f.wd, f.ht);
     f.color = st.ops[5].num;
 }
 

@@ -59,6 +59,15 @@ protected:
         EXPECT_EQ(log.substr(log.size() - message.size()), message) << text;
     }
 
+    // Each file text stops the program with its message.
+    static void expect_all_fatal(const std::vector<std::pair<std::string, std::string>> &cases)
+    {
+        for (const auto &[text, message] : cases) {
+            expect_fatal(text, message);
+            KVreset_logs();
+        }
+    }
+
     static std::string parse_error(int line, const std::string &line_text)
     {
         return "Error on line: " + std::to_string(line) + ".\nLine: |" + line_text +
@@ -261,11 +270,12 @@ TEST_F(InterfaceFileTest, TwoSpellingsOfOneWindowAreEqual)
 
 TEST_F(InterfaceFileTest, NamesThatSpellKeywordsAreParseErrors)
 {
+    std::vector<std::pair<std::string, std::string>> cases;
     for (const char *word : {"Line", "Label", "Field", "Button", "labels", "END"}) {
         std::string line = std::string("window (") + word + " 0 0 100 50 black lgray dgray 2 0 0)";
-        expect_fatal("# first\n" + line + "\n", parse_error(1, line));
-        KVreset_logs();
+        cases.emplace_back("# first\n" + line + "\n", parse_error(1, line));
     }
+    expect_all_fatal(cases);
 }
 
 TEST_F(InterfaceFileTest, CancelIsAKeywordOnlyInCapitals)
@@ -292,28 +302,20 @@ TEST_F(InterfaceFileTest, UnterminatedTextEndsAtLineEndWithoutCountingIt)
 
 TEST_F(InterfaceFileTest, SyntaxErrorsReportTheirLine)
 {
-    struct Case {
-        const char *text;
-        int line;
-        const char *line_text;
-    } cases[] = {
-        {"SPEEDUP ( x )\nEND\n", 0, "SPEEDUP ( x )"},
-        {"", 0, ""},
-        {"# only a comment\r\n\r\n", 2, ""},
-        {"END\r\nEND\rEND\nSPEEDUP ( - )\n", 3, "SPEEDUP ( - )"},
-        {"END\nFUNCTION ( DoIntro 1 )\n", 1, "FUNCTION ( DoIntro 1 )"},
-        {"END\nFUNCTION ( DoIntro 1 2 3 4 )\n", 1, "FUNCTION ( DoIntro 1 2 3 4 )"},
-        {"END\nWINDOW ( w 1 2 3 4 black\n", 2, ""},
-        {"MSG ( m |t| ) junk\n", 0, "MSG ( m |t| ) junk"},
-        {"( red 1 2 )\n", 0, "( red 1 2 )"},
-        {"RECT ( 1 2 3 4 black 1 2 )\n", 0, "RECT ( 1 2 3 4 black 1 2 )"},
-        {"window_ (w)\n", 0, "window_ (w)"},
-        {"END\n_x\n", 1, "_x"},
-    };
-    for (const Case &c : cases) {
-        expect_fatal(c.text, parse_error(c.line, c.line_text));
-        KVreset_logs();
-    }
+    expect_all_fatal({
+        {"SPEEDUP ( x )\nEND\n", parse_error(0, "SPEEDUP ( x )")},
+        {"", parse_error(0, "")},
+        {"# only a comment\r\n\r\n", parse_error(2, "")},
+        {"END\r\nEND\rEND\nSPEEDUP ( - )\n", parse_error(3, "SPEEDUP ( - )")},
+        {"END\nFUNCTION ( DoIntro 1 )\n", parse_error(1, "FUNCTION ( DoIntro 1 )")},
+        {"END\nFUNCTION ( DoIntro 1 2 3 4 )\n", parse_error(1, "FUNCTION ( DoIntro 1 2 3 4 )")},
+        {"END\nWINDOW ( w 1 2 3 4 black\n", parse_error(2, "")},
+        {"MSG ( m |t| ) junk\n", parse_error(0, "MSG ( m |t| ) junk")},
+        {"( red 1 2 )\n", parse_error(0, "( red 1 2 )")},
+        {"RECT ( 1 2 3 4 black 1 2 )\n", parse_error(0, "RECT ( 1 2 3 4 black 1 2 )")},
+        {"window_ (w)\n", parse_error(0, "window_ (w)")},
+        {"END\n_x\n", parse_error(1, "_x")},
+    });
 }
 
 TEST_F(InterfaceFileTest, KeptLineTextIsCutAt254Characters)
@@ -445,9 +447,7 @@ TEST_F(InterfaceFileTest, FunctionLookupIsCaseInsensitiveAndFirstWins)
 
 TEST_F(InterfaceFileTest, BindingFailuresAreFatal)
 {
-    struct Case {
-        std::string text, message;
-    } cases[] = {
+    expect_all_fatal({
         {"FUNCTION ( Nope 0 0 )\n", "getname: Couldn't find |function| named |Nope|\n"},
         {"REDRAWFUNC ( @RedrawAll )\n", "getname: Couldn't find |function| named |@RedrawAll|\n"},
         {"POPUP ( P 0 0 black black black black 0 Nope )\n",
@@ -462,30 +462,20 @@ TEST_F(InterfaceFileTest, BindingFailuresAreFatal)
          "getname: Couldn't find |popup| named |File|\n"},
         {std::string(Window) + "DRAGAREA ( d 0 0 1 1 black Nope 1 )\n",
          "getname: Couldn't find |function| named |Nope|\n"},
-    };
-    for (const Case &c : cases) {
-        expect_fatal(c.text, c.message);
-        KVreset_logs();
-    }
+    });
 }
 
 TEST_F(InterfaceFileTest, ColourFailuresAreFatal)
 {
-    const std::string missing = "convertcolor: color alias not found.\n\tAlias = |%s|\n";
-    struct Case {
-        std::string text, name;
-    } cases[] = {
-        {"HIGHLIGHT ( mauve )\n", "mauve"},
-        {"ALIAS ( frame mauve ) HIGHLIGHT ( frame )\n", "frame"},
-        {"ALIAS ( a1 white ) ALIAS ( a2 a1 ) HIGHLIGHT ( a2 )\n", "a2"},  // one level only
-        {"HIGHLIGHT ( later ) ( later 1 1 1 )\n", "later"},
+    auto missing = [](const std::string &name) {
+        return "convertcolor: color alias not found.\n\tAlias = |" + name + "|\n";
     };
-    for (const Case &c : cases) {
-        std::string message = missing;
-        message.replace(message.find("%s"), 2, c.name);
-        expect_fatal(c.text, message);
-        KVreset_logs();
-    }
+    expect_all_fatal({
+        {"HIGHLIGHT ( mauve )\n", missing("mauve")},
+        {"ALIAS ( frame mauve ) HIGHLIGHT ( frame )\n", missing("frame")},
+        {"ALIAS ( a1 white ) ALIAS ( a2 a1 ) HIGHLIGHT ( a2 )\n", missing("a2")},  // one level only
+        {"HIGHLIGHT ( later ) ( later 1 1 1 )\n", missing("later")},
+    });
 }
 
 TEST_F(InterfaceFileTest, AliasesResolveInAnyCase)
@@ -496,9 +486,7 @@ TEST_F(InterfaceFileTest, AliasesResolveInAnyCase)
 
 TEST_F(InterfaceFileTest, StatementsOutsideTheirWindowOrMenuAreFatal)
 {
-    struct Case {
-        const char *text, *message;
-    } cases[] = {
+    expect_all_fatal({
         {"LABEL ( 1 2 black |x| )\n", "No active window for label.\n"},
         {"LABELS ( 1 2 black |x| )\n", "No active window for label.\n"},
         {"LINE ( 1 2 3 4 1 black )\n", "No active window for line.\n"},
@@ -509,11 +497,7 @@ TEST_F(InterfaceFileTest, StatementsOutsideTheirWindowOrMenuAreFatal)
          "No active window for buttons.\n"},
         {"DRAGAREA ( d 0 0 1 1 black File 1 )\n", "No active window for dragarea.\n"},
         {"PLABEL ( i 1 File |Open| )\n", "No active popup for plabel.\n"},
-    };
-    for (const Case &c : cases) {
-        expect_fatal(c.text, c.message);
-        KVreset_logs();
-    }
+    });
 }
 
 TEST_F(InterfaceFileTest, WindowAndMenuLimits)
