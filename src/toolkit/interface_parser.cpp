@@ -1,0 +1,101 @@
+#include "toolkit/interface_parser.h"
+
+#include "toolkit/log.h"
+
+// Operand patterns: n integer, s name, t text, c colour; '?' makes the one operand after
+// it optional (it may only be the last).
+struct StatementForm {
+    IfKeyword keyword;
+    const char *operands;
+};
+
+static const StatementForm Forms[] = {
+    {KW_NONE, "snnn?n"},  // palette entry; the fifth integer marks the old form
+    {KW_ALIAS, "ss"},
+    {KW_HIGHLIGHT, "c"},
+    {KW_SPEEDUP, "n"},
+    {KW_COLORLIST, "ccccc"},
+    {KW_BUTTONSTUFF, "cncc"},
+    {KW_CANCEL, "ssss"},
+    {KW_FUNCTION, "snn?n"},
+    {KW_REDRAWFUNC, "s"},
+    {KW_MSG, "st"},
+    {KW_POPUP, "snnccccn?s"},
+    {KW_PLABEL, "snst?n"},
+    {KW_WINDOW, "snnnncccnnn"},
+    {KW_BUTTON, "stnnnncccsnnns"},
+    {KW_DRAGAREA, "snnnncsn"},
+    {KW_LABEL, "nnct?c"},
+    {KW_RECT, "nnnncns"},
+    {KW_LINE, "nnnnnc"},
+    {KW_FIELD, "snnnnc"},
+};
+
+static IfToken Tok;  // the token being looked at
+
+static void advance() { Tok = ifscan_next(); }
+
+static void syntax_error() { iferror("parse error"); }
+
+static const char *operands_of(IfKeyword keyword)
+{
+    for (const StatementForm &f : Forms)
+        if (f.keyword == keyword) return f.operands;
+    return nullptr;
+}
+
+static IfOperand read_operand(char kind, IfColorResolver resolve)
+{
+    IfOperand op;
+    IfTokenKind wanted = kind == 'n' ? TK_INT : kind == 't' ? TK_TEXT : TK_NAME;
+    if (Tok.kind != wanted) syntax_error();
+    op.text = Tok.text;
+    op.num = Tok.value;
+    // A colour is resolved when it is read, so it must be defined before its first use.
+    if (kind == 'c') op.num = resolve ? resolve(op.text.c_str()) : 0;
+    advance();
+    return op;
+}
+
+// "( operands )" after the keyword (or at the start of a palette entry).
+static void read_operands(const char *pattern, IfStatement &st, IfColorResolver resolve)
+{
+    if (Tok.kind != TK_LPAREN) syntax_error();
+    advance();
+    for (const char *p = pattern; *p; p++) {
+        if (*p == '?') {
+            if (Tok.kind == TK_RPAREN) break;
+            continue;
+        }
+        st.ops.push_back(read_operand(*p, resolve));
+    }
+    if (Tok.kind != TK_RPAREN) syntax_error();
+    advance();
+}
+
+void ifparse(const char *data, size_t size, IfStatementAction action, IfColorResolver resolve)
+{
+    ifscan_begin(data, size);
+    advance();
+    if (Tok.kind == TK_EOF) syntax_error();  // a file holds at least one statement
+    while (Tok.kind != TK_EOF) {
+        IfStatement st;
+        if (Tok.kind == TK_LPAREN) {
+            read_operands(operands_of(KW_NONE), st, resolve);
+        } else if (Tok.kind == TK_KEYWORD) {
+            st.keyword = Tok.keyword;
+            st.value = Tok.value;
+            advance();
+            if (st.keyword != KW_PALETTE && st.keyword != KW_END)
+                read_operands(operands_of(st.keyword), st, resolve);
+        } else {
+            syntax_error();
+        }
+        action(st);
+    }
+}
+
+void iferror(const char *message)
+{
+    KVelog(-1, "Error on line: %d.\nLine: |%s|\nMessage: %s.\n", IfLineNum, IfLineText, message);
+}
