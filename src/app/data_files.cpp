@@ -45,6 +45,35 @@ static bool is_exact_format(int numwords, const char keywords[][KV_FORMAT_WORD_L
     return true;
 }
 
+// Reads a format statement: 1 if its columns are the expected ones, 0 if they are others
+// (the statement and its rows are then ignored), -1 if it cannot be read.
+static int read_dictionary_format()
+{
+    int n;
+    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
+    if (!KVrdformat(&n, keywords)) return -1;
+    return is_dictionary_format(n, keywords) ? 1 : 0;
+}
+
+static int read_exact_format(std::initializer_list<const char *> columns)
+{
+    int n;
+    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
+    if (!KVrdformat(&n, keywords)) return -1;
+    return is_exact_format(n, keywords, columns) ? 1 : 0;
+}
+
+// The first word of the next row of a geography table: 1 a row, 0 at "endformat" (exact
+// case), -1 when the file ends first.
+static int next_row(char *word, const char *table)
+{
+    if (!KVrdword(word, KV_WORD_MAX)) {
+        KVelog(0, "%s table does not end with endformat\n", table);
+        return -1;
+    }
+    return std::strcmp(word, "endformat") == 0 ? 0 : 1;
+}
+
 // A whole word as a decimal integer (an optional sign and digits only), saturating.
 static bool parse_decimal(const char *word, long *value)
 {
@@ -70,10 +99,8 @@ int stat_counter(char *buffer, int status, void *data)
     if (status == READ_INIT) rec->n_stats = 0;
     if (status != READ_PROCESS || std::strcmp(buffer, "format=") != 0) return 1;
 
-    int n;
-    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
-    if (!KVrdformat(&n, keywords)) return 0;
-    if (!is_dictionary_format(n, keywords)) return 1;
+    int format = read_dictionary_format();
+    if (format <= 0) return format + 1;  // unreadable: fail; another statement: ignored
     char line[LABEL_LEN];
     for (;;) {
         if (!KVrdstringeol(line, LABEL_LEN - 1)) return 0;
@@ -112,10 +139,8 @@ int stat_reader(char *buffer, int status, void *data)
     }
     if (status != READ_PROCESS || std::strcmp(buffer, "format=") != 0) return 1;
 
-    int n;
-    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
-    if (!KVrdformat(&n, keywords)) return 0;
-    if (!is_dictionary_format(n, keywords)) return 1;
+    int format = read_dictionary_format();
+    if (format <= 0) return format + 1;  // unreadable: fail; another statement: ignored
 
     char word[KV_WORD_MAX + 1];
     char label[LABEL_LEN];
@@ -175,10 +200,8 @@ int county_reader(char *buffer, int status, void *)
     }
     if (std::strcmp(buffer, "format=") != 0) return 1;
 
-    int n;
-    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
-    if (!KVrdformat(&n, keywords)) return 0;
-    if (!is_exact_format(n, keywords, {"fipscode", "position"})) return 1;
+    int format = read_exact_format({"fipscode", "position"});
+    if (format <= 0) return format + 1;
     if (CountyTableRead) {
         KVelog(0, "Second county table in county file\n");
         return 0;
@@ -188,11 +211,8 @@ int county_reader(char *buffer, int status, void *)
     // As many counties as pairs before endformat.
     char word[KV_WORD_MAX + 1];
     for (;;) {
-        if (!KVrdword(word, KV_WORD_MAX)) {
-            KVelog(0, "County table does not end with endformat\n");
-            return 0;
-        }
-        if (std::strcmp(word, "endformat") == 0) return 1;
+        int row = next_row(word, "County");
+        if (row <= 0) return row + 1;
         long fips, pos;
         if (!parse_decimal(word, &fips) || fips < 0 || fips > 0xFFFF || !KVtryrdinteger(&pos) ||
             pos < 0 || pos > 0xFFFF) {
@@ -254,10 +274,8 @@ int state_reader(char *buffer, int status, void *)
     }
     if (std::strcmp(buffer, "format=") != 0) return 1;
 
-    int n;
-    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
-    if (!KVrdformat(&n, keywords)) return 0;
-    if (!is_exact_format(n, keywords, {"fipscode", "name", "abbrev", "position", "color"})) return 1;
+    int format = read_exact_format({"fipscode", "name", "abbrev", "position", "color"});
+    if (format <= 0) return format + 1;
 
     char word[KV_WORD_MAX + 1];
     if (!KVrdword(word, KV_WORD_MAX)) return 0;
@@ -315,18 +333,13 @@ int anchor_reader(char *buffer, int status, void *)
     }
     if (status != READ_PROCESS || std::strcmp(buffer, "format=") != 0) return 1;
 
-    int n;
-    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
-    if (!KVrdformat(&n, keywords)) return 0;
-    if (!is_exact_format(n, keywords, {"fipscode", "x", "y"})) return 1;
+    int format = read_exact_format({"fipscode", "x", "y"});
+    if (format <= 0) return format + 1;
 
     char word[KV_WORD_MAX + 1];
     for (;;) {
-        if (!KVrdword(word, KV_WORD_MAX)) {
-            KVelog(0, "Anchor table does not end with endformat\n");
-            return 0;
-        }
-        if (std::strcmp(word, "endformat") == 0) return 1;
+        int row = next_row(word, "Anchor");
+        if (row <= 0) return row + 1;
         long fips, x, y;
         auto county = CountyByFips.end();
         if (parse_decimal(word, &fips) && fips >= 0 && fips <= 0xFFFF)

@@ -132,12 +132,19 @@ int KVrdboolean()
 // character after it is left unread. Written out here so that a number of any length is
 // read in bounded memory and an overlong one saturates instead of being undefined.
 
-int KVtryrdinteger(long *value)
+// The first character after the blanks before a number.
+static int scan_start()
 {
-    *value = 0;
     int c;
     do c = raw_char();
     while (is_scan_space(c));
+    return c;
+}
+
+int KVtryrdinteger(long *value)
+{
+    *value = 0;
+    int c = scan_start();
     if (c == EOF) {
         KVelog(0, "Unexpected error in KVrdinteger\n");
         return 0;
@@ -182,9 +189,7 @@ long KVrdinteger()
 int KVtryrdreal(double *value)
 {
     *value = 0;
-    int c;
-    do c = raw_char();
-    while (is_scan_space(c));
+    int c = scan_start();
     if (c == EOF) {
         KVelog(0, "Unexpected EOF in KVrdreal\n");
         return 0;

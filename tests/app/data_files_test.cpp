@@ -55,6 +55,15 @@ protected:
         EXPECT_EQ(error_log(), kBanner + log);
     }
 
+    // Loading spec with one data file replaced by text stops with this log.
+    static void expect_fatal_with(const DatasetSpec &spec, const std::string &file, const std::string &text,
+                                  const std::string &log)
+    {
+        DatasetFiles files = dataset_files(spec);
+        files.data(file) = text;
+        expect_fatal(files, log);
+    }
+
     // The name of county i, from the names text.
     static std::string county_name(int i)
     {
@@ -195,11 +204,7 @@ TEST_F(DataFilesTest, MalformedAnchorsAreFatal)
         {"database= DOR_kva\n", ""},
         {"database= anchors\n" + head.substr(18), "Database identification tag was not |DOR_kva|\n"},
     };
-    for (const Case &c : cases) {
-        DatasetFiles files = dataset_files(spec);
-        files.data("anchors.kva") = c.text;
-        expect_fatal(files, c.warning + fatal);
-    }
+    for (const Case &c : cases) expect_fatal_with(spec, "anchors.kva", c.text, c.warning + fatal);
 }
 
 TEST_F(DataFilesTest, Dictionaries)
@@ -251,11 +256,7 @@ TEST_F(DataFilesTest, BrokenDictionariesAreFatal)
          "IsInt LongLabel Extra tamrof\n",
          "Too many keywords in format statement\n" + counting},
     };
-    for (const Case &c : cases) {
-        DatasetFiles files = dataset_files(spec);
-        files.data("econ.twd") = c.text;
-        expect_fatal(files, c.log);
-    }
+    for (const Case &c : cases) expect_fatal_with(spec, "econ.twd", c.text, c.log);
 }
 
 TEST_F(DataFilesTest, MissingFilesAreFatal)
@@ -316,16 +317,10 @@ TEST_F(DataFilesTest, BrokenCountyFilesAreFatal)
          "County 1 (FIPS 2003) of |" + county + "| lies outside the county range of its state 2 in |" +
              state + "|\n"},
     };
-    for (const Case &c : cases) {
-        DatasetFiles files = dataset_files(spec);
-        ASSERT_EQ(files.data("county.txt"), names);
-        files.data("county.kva") = c.text;
-        expect_fatal(files, c.log);
-    }
+    ASSERT_EQ(dataset_files(spec).data("county.txt"), names);
+    for (const Case &c : cases) expect_fatal_with(spec, "county.kva", c.text, c.log);
 
-    DatasetFiles files = dataset_files(spec);
-    files.data("county.txt") = names.substr(0, 39);
-    expect_fatal(files, "Error reading |dbase/county.txt|\n");
+    expect_fatal_with(spec, "county.txt", names.substr(0, 39), "Error reading |dbase/county.txt|\n");
 }
 
 TEST_F(DataFilesTest, StateRecords)
@@ -377,11 +372,7 @@ TEST_F(DataFilesTest, BrokenStateFilesAreFatal)
          "County 0 (FIPS 1001) of |" + county + "| lies outside the county range of its state 1 in |" + state +
              "|\n"},
     };
-    for (const Case &c : cases) {
-        DatasetFiles files = dataset_files(spec);
-        files.data("state.kva") = c.text;
-        expect_fatal(files, c.log);
-    }
+    for (const Case &c : cases) expect_fatal_with(spec, "state.kva", c.text, c.log);
 }
 
 TEST_F(DataFilesTest, OverlongDataPathIsFatal)
