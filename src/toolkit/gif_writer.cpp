@@ -160,7 +160,7 @@ int LZW_Compress(int codesize, int (*inputbyte)())
 
     if (!AllocStrtab()) {
         FreeStrtab();
-        return GIF_OUTMEM;
+        return KVGIF_OUTMEM;
     }
     ClearStrtab(codesize);
     WriteBits(clearcode, numbits);
@@ -194,7 +194,7 @@ int LZW_Compress(int codesize, int (*inputbyte)())
     WriteBits(endcode, numbits);
     ResetOutBitFile();
     FreeStrtab();
-    return WriteFailed ? GIF_ERRWRITE : GIF_OK;
+    return WriteFailed ? KVGIF_ERRWRITE : KVGIF_OK;
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ int GIF_Create(const char *filename, int width, int height, int numcolors, int c
     ScreenHeight = static_cast<unsigned>(height);
 
     OutFile = std::fopen(filename, "wb");
-    if (!OutFile) return GIF_ERRCREATE;
+    if (!OutFile) return KVGIF_ERRCREATE;
     WriteFailed = false;
 
     unsigned char flags = static_cast<unsigned char>(((colorres - 1) & 7) << 4);
@@ -227,13 +227,13 @@ int GIF_Create(const char *filename, int width, int height, int numcolors, int c
     WriteByte(flags);
     WriteByte(0);  // background colour index
     WriteByte(0);  // pixel aspect ratio
-    if (WriteFailed) return GIF_ERRWRITE;
+    if (WriteFailed) return KVGIF_ERRWRITE;
 
     if (NumColors > 0) {
         GIFColorTable = static_cast<unsigned char *>(std::calloc(static_cast<size_t>(NumColors) * 3, 1));
-        if (!GIFColorTable) return GIF_OUTMEM;
+        if (!GIFColorTable) return KVGIF_OUTMEM;
     }
-    return GIF_OK;
+    return KVGIF_OK;
 }
 
 void GIF_SetColor(int colornum, int red, int green, int blue)
@@ -249,7 +249,7 @@ void GIF_SetColor(int colornum, int red, int green, int blue)
 
 int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc getpixel)
 {
-    if (!OutFile) return GIF_ERRWRITE;
+    if (!OutFile) return KVGIF_ERRWRITE;
     if (width < 0) {
         width = static_cast<int>(ScreenWidth);
         left = 0;
@@ -261,7 +261,7 @@ int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc get
     if (left < 0) left = 0;
     if (top < 0) top = 0;
 
-    if (NumColors > 0 && !Write(GIFColorTable, static_cast<size_t>(NumColors) * 3)) return GIF_ERRWRITE;
+    if (NumColors > 0 && !Write(GIFColorTable, static_cast<size_t>(NumColors) * 3)) return KVGIF_ERRWRITE;
 
     ImageLeft = static_cast<unsigned>(left);
     ImageTop = static_cast<unsigned>(top);
@@ -276,7 +276,7 @@ int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc get
     int codesize = BitsNeeded(static_cast<unsigned>(NumColors));
     if (codesize < 2) codesize = 2;  // the smallest the format allows
     WriteByte(static_cast<unsigned char>(codesize));
-    if (WriteFailed) return GIF_ERRWRITE;
+    if (WriteFailed) return KVGIF_ERRWRITE;
 
     RelPixX = 0;
     RelPixY = 0;
@@ -285,19 +285,19 @@ int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc get
     // An empty image still gets its clear and end codes, but no pixel.
     if (ImageWidth == 0) ImageHeight = 0;
     const int rc = LZW_Compress(codesize, InputByte);
-    if (rc != GIF_OK) return rc;
-    return WriteByte(0) ? GIF_OK : GIF_ERRWRITE;
+    if (rc != KVGIF_OK) return rc;
+    return WriteByte(0) ? KVGIF_OK : KVGIF_ERRWRITE;
 }
 
 int GIF_Close()
 {
-    if (!OutFile) return GIF_ERRWRITE;
+    if (!OutFile) return KVGIF_ERRWRITE;
     WriteByte(0x3B);
     const bool closed = std::fclose(OutFile) == 0;
     OutFile = nullptr;
     std::free(GIFColorTable);
     GIFColorTable = nullptr;
-    return (WriteFailed || !closed) ? GIF_ERRWRITE : GIF_OK;
+    return (WriteFailed || !closed) ? KVGIF_ERRWRITE : KVGIF_OK;
 }
 
 void gif_writer_reset()

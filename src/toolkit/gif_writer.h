@@ -2,8 +2,8 @@
 // open-addressing string table. One encoder at a time (module state).
 #pragma once
 
-// Result codes of the public operations.
-enum { GIF_OK = 0, GIF_ERRCREATE = 1, GIF_ERRWRITE = 2, GIF_OUTMEM = 3 };
+// Result codes of the public operations (prefixed: giflib defines GIF_OK as a macro).
+enum { KVGIF_OK = 0, KVGIF_ERRCREATE = 1, KVGIF_ERRWRITE = 2, KVGIF_OUTMEM = 3 };
 
 // Pixel source: the value of pixel (x, y). Asked for row by row, top to bottom, each row left
 // to right.

@@ -39,10 +39,10 @@ protected:
     Bytes write_gif(int w, int h, int ncolors, const std::vector<unsigned char> &pal)
     {
         ImgWd = w;
-        EXPECT_EQ(GIF_Create("t.gif", w, h, ncolors, 6), GIF_OK);
+        EXPECT_EQ(GIF_Create("t.gif", w, h, ncolors, 6), KVGIF_OK);
         for (int i = 0; i < ncolors; i++) GIF_SetColor(i, pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
-        EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), GIF_OK);
-        EXPECT_EQ(GIF_Close(), GIF_OK);
+        EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), KVGIF_OK);
+        EXPECT_EQ(GIF_Close(), KVGIF_OK);
         const std::string s = read_file("t.gif");
         return Bytes(s.begin(), s.end());
     }
@@ -185,15 +185,15 @@ TEST_F(GifWriterTest, TableSizeAndCodeSizeFollowTheColourCount)
 
 TEST_F(GifWriterTest, SetColorScalesToEightBits)
 {
-    ASSERT_EQ(GIF_Create("t.gif", 1, 1, 4, 6), GIF_OK);
+    ASSERT_EQ(GIF_Create("t.gif", 1, 1, 4, 6), KVGIF_OK);
     GIF_SetColor(0, 63, 32, 1);
     GIF_SetColor(1, 0, 63, 0);
     GIF_SetColor(4, 63, 63, 63);  // no such entry
     GIF_SetColor(-1, 63, 63, 63);
     Img = {0};
     ImgWd = 1;
-    ASSERT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), GIF_OK);
-    ASSERT_EQ(GIF_Close(), GIF_OK);
+    ASSERT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), KVGIF_OK);
+    ASSERT_EQ(GIF_Close(), KVGIF_OK);
     const std::string s = read_file("t.gif");
     EXPECT_EQ(Bytes(s.begin() + 13, s.begin() + 25), (Bytes{255, 129, 4, 0, 255, 0, 0, 0, 0, 0, 0, 0}));
 }
@@ -286,10 +286,10 @@ int record_pixel(int x, int y)
 
 TEST_F(GifWriterTest, PixelsAreRequestedRowByRowInsideTheImage)
 {
-    ASSERT_EQ(GIF_Create("t.gif", 8, 6, 16, 6), GIF_OK);
+    ASSERT_EQ(GIF_Create("t.gif", 8, 6, 16, 6), KVGIF_OK);
     Requests.clear();
-    ASSERT_EQ(GIF_CompressImage(3, 2, 4, 3, record_pixel), GIF_OK);
-    ASSERT_EQ(GIF_Close(), GIF_OK);
+    ASSERT_EQ(GIF_CompressImage(3, 2, 4, 3, record_pixel), KVGIF_OK);
+    ASSERT_EQ(GIF_Close(), KVGIF_OK);
     std::vector<std::pair<int, int>> want;
     for (int y = 2; y < 5; y++)
         for (int x = 3; x < 7; x++) want.emplace_back(x, y);
@@ -303,10 +303,10 @@ TEST_F(GifWriterTest, PixelsAreRequestedRowByRowInsideTheImage)
     }
 
     // Negative sizes mean the whole screen; a negative corner becomes 0.
-    ASSERT_EQ(GIF_Create("t.gif", 8, 6, 16, 6), GIF_OK);
+    ASSERT_EQ(GIF_Create("t.gif", 8, 6, 16, 6), KVGIF_OK);
     Requests.clear();
-    ASSERT_EQ(GIF_CompressImage(5, -2, -1, 2, record_pixel), GIF_OK);
-    ASSERT_EQ(GIF_Close(), GIF_OK);
+    ASSERT_EQ(GIF_CompressImage(5, -2, -1, 2, record_pixel), KVGIF_OK);
+    ASSERT_EQ(GIF_Close(), KVGIF_OK);
     ASSERT_EQ(Requests.size(), 16u);
     EXPECT_EQ(Requests.front(), std::make_pair(0, 0));
     EXPECT_EQ(Requests.back(), std::make_pair(7, 1));
@@ -314,15 +314,15 @@ TEST_F(GifWriterTest, PixelsAreRequestedRowByRowInsideTheImage)
 
 TEST_F(GifWriterTest, FailuresGiveTheirCodes)
 {
-    EXPECT_EQ(GIF_Create("no/such/dir/t.gif", 8, 8, 16, 6), GIF_ERRCREATE);
-    EXPECT_EQ(GIF_Close(), GIF_ERRWRITE);
-    EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), GIF_ERRWRITE);
+    EXPECT_EQ(GIF_Create("no/such/dir/t.gif", 8, 8, 16, 6), KVGIF_ERRCREATE);
+    EXPECT_EQ(GIF_Close(), KVGIF_ERRWRITE);
+    EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), KVGIF_ERRWRITE);
     struct stat st;
     if (stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode)) {
         Img = random_pixels(640 * 480, 16, 5);
         ImgWd = 640;
-        ASSERT_EQ(GIF_Create("/dev/full", 640, 480, 16, 6), GIF_OK);  // still in the stream's buffer
-        EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), GIF_ERRWRITE);
-        EXPECT_EQ(GIF_Close(), GIF_ERRWRITE);
+        ASSERT_EQ(GIF_Create("/dev/full", 640, 480, 16, 6), KVGIF_OK);  // still in the stream's buffer
+        EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), KVGIF_ERRWRITE);
+        EXPECT_EQ(GIF_Close(), KVGIF_ERRWRITE);
     }
 }
