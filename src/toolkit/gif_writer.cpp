@@ -19,19 +19,27 @@ unsigned ScreenWidth = 0, ScreenHeight = 0;
 unsigned char *GIFColorTable = nullptr;
 
 unsigned ImageLeft, ImageTop, ImageWidth, ImageHeight;
-unsigned RelPixX, RelPixY;
 GIFPixelFunc GIFGetPixel = nullptr;
 int PixelMask = 0;  // keeps every pixel a valid colour index
 
-// Bit packer: Buffer[Index] is the byte being filled, BitsLeft its free bits.
+// Bit packer: codes gather in BitAcc (BitCount bits, least significant first) and whole
+// bytes move to Buffer[0 .. Index-1].
 unsigned char Buffer[256];
-int Index, BitsLeft;
+int Index;
+uint32_t BitAcc;
+int BitCount;
 bool WriteFailed;
 
-unsigned char *StrChr = nullptr;
-uint16_t *StrNxt = nullptr;
-uint16_t *StrHsh = nullptr;
+// The string table. Each hash slot holds a string's code and, above it, the string's prefix
+// code and last character (prefix << 8 | character), so that a probe compares in place.
+// 0 is an empty slot (no string has code 0 and a prefix). The single-character strings have
+// no prefix: their slots carry an all-ones key and codes below FirstFree, which no lookup
+// accepts.
+uint32_t *StrHsh = nullptr;
+constexpr uint32_t EMPTY = 0;
+constexpr uint32_t ROOTKEY = 0xFFFFF;
 unsigned NumStrings;
+unsigned FirstFree;
 
 bool Write(const void *buf, size_t len)
 {
@@ -50,107 +58,94 @@ bool WriteWord(unsigned w)
 
 void InitBitFile()
 {
-    Buffer[0] = 0;
     Index = 0;
-    BitsLeft = 8;
+    BitAcc = 0;
+    BitCount = 0;
 }
 
-// Least significant bit first. A full buffer goes out only when the next piece needs room,
-// so that exactly 255 bytes of data make one block and nothing more.
-void WriteBits(unsigned bits, int numbits)
+// A full buffer (255 bytes) goes out only when another byte needs room, so that exactly 255
+// bytes of data make one block and nothing more.
+inline void PutByte(unsigned char b)
 {
-    while (numbits > 0) {
-        if (BitsLeft == 0) {
-            Buffer[++Index] = 0;
-            BitsLeft = 8;
-        }
-        if (Index == 255) {
-            WriteByte(255);
-            Write(Buffer, 255);
-            Buffer[0] = 0;
-            Index = 0;
-        }
-        const int take = numbits < BitsLeft ? numbits : BitsLeft;
-        Buffer[Index] |= static_cast<unsigned char>((bits & ((1u << take) - 1)) << (8 - BitsLeft));
-        bits >>= take;
-        numbits -= take;
-        BitsLeft -= take;
+    if (Index == 255) {
+        WriteByte(255);
+        Write(Buffer, 255);
+        Index = 0;
+    }
+    Buffer[Index++] = b;
+}
+
+inline void WriteBits(unsigned bits, int numbits)
+{
+    BitAcc |= (bits & ((1u << numbits) - 1)) << BitCount;
+    BitCount += numbits;
+    while (BitCount >= 8) {
+        PutByte(static_cast<unsigned char>(BitAcc));
+        BitAcc >>= 8;
+        BitCount -= 8;
     }
 }
 
-// The last, possibly short, sub-block.
+// The last, possibly short, sub-block, with the bits of a part-filled byte.
 void ResetOutBitFile()
 {
-    const int count = Index + (BitsLeft < 8 ? 1 : 0);
-    if (count > 0) {
-        WriteByte(static_cast<unsigned char>(count));
-        Write(Buffer, count);
+    if (BitCount > 0) PutByte(static_cast<unsigned char>(BitAcc));
+    if (Index > 0) {
+        WriteByte(static_cast<unsigned char>(Index));
+        Write(Buffer, Index);
     }
     InitBitFile();
 }
 
 bool AllocStrtab()
 {
-    StrChr = static_cast<unsigned char *>(std::malloc(MAXSTR));
-    StrNxt = static_cast<uint16_t *>(std::malloc(MAXSTR * sizeof(uint16_t)));
-    StrHsh = static_cast<uint16_t *>(std::malloc(HASHSIZE * sizeof(uint16_t)));
-    return StrChr && StrNxt && StrHsh;
+    StrHsh = static_cast<uint32_t *>(std::malloc(HASHSIZE * sizeof(uint32_t)));
+    return StrHsh != nullptr;
 }
 
 void FreeStrtab()
 {
-    std::free(StrChr);
-    std::free(StrNxt);
     std::free(StrHsh);
-    StrChr = nullptr;
-    StrNxt = nullptr;
     StrHsh = nullptr;
+}
+
+// The probe sequence: steps of HASHSTEP around the table.
+inline unsigned next_slot(unsigned h)
+{
+    h += HASHSTEP;
+    return h >= HASHSIZE ? h - HASHSIZE : h;
 }
 
 unsigned AddCharString(unsigned prefix, unsigned c)
 {
     if (NumStrings >= MAXSTR) return NOCODE;
     unsigned h = ((c << 8) ^ prefix) % HASHSIZE;
-    while (StrHsh[h] != NOCODE) h = (h + HASHSTEP) % HASHSIZE;
-    StrHsh[h] = static_cast<uint16_t>(NumStrings);
-    StrChr[NumStrings] = static_cast<unsigned char>(c);
-    StrNxt[NumStrings] = static_cast<uint16_t>(prefix);
+    while (StrHsh[h] != EMPTY) h = next_slot(h);
+    const uint32_t key = prefix == NOCODE ? ROOTKEY : (prefix << 8 | c);
+    StrHsh[h] = key << 12 | NumStrings;
     return NumStrings++;
 }
 
-unsigned FindCharString(unsigned prefix, unsigned c)
+inline unsigned FindCharString(unsigned prefix, unsigned c)
 {
     if (prefix == NOCODE) return c;
-    unsigned h = (c << 8) ^ prefix;
-    for (;;) {
-        h %= HASHSIZE;
-        const unsigned code = StrHsh[h];
-        if (code == NOCODE) return NOCODE;
-        if (StrNxt[code] == prefix && StrChr[code] == c) return code;
-        h += HASHSTEP;
+    const uint32_t key = prefix << 8 | c;
+    for (unsigned h = ((c << 8) ^ prefix) % HASHSIZE;; h = next_slot(h)) {
+        const uint32_t slot = StrHsh[h];
+        if (slot == EMPTY) return NOCODE;
+        if (slot >> 12 == key && (slot & 0xFFF) >= FirstFree) return slot & 0xFFF;
     }
 }
 
 void ClearStrtab(int codesize)
 {
     NumStrings = 0;
-    std::memset(StrHsh, 0xFF, HASHSIZE * sizeof(uint16_t));
-    const unsigned n = (1u << codesize) + 2;
-    for (unsigned i = 0; i < n; i++) AddCharString(NOCODE, i);
+    std::memset(StrHsh, 0, HASHSIZE * sizeof(uint32_t));
+    FirstFree = (1u << codesize) + 2;
+    for (unsigned i = 0; i < FirstFree; i++) AddCharString(NOCODE, i);
 }
 
-int InputByte()
-{
-    if (RelPixY >= ImageHeight) return -1;
-    const int v = GIFGetPixel(static_cast<int>(ImageLeft + RelPixX), static_cast<int>(ImageTop + RelPixY)) & PixelMask;
-    if (++RelPixX >= ImageWidth) {
-        RelPixX = 0;
-        RelPixY++;
-    }
-    return v;
-}
-
-int LZW_Compress(int codesize, int (*inputbyte)())
+int LZW_Compress(int codesize)
 {
     InitBitFile();
     const unsigned clearcode = 1u << codesize;
@@ -165,25 +160,33 @@ int LZW_Compress(int codesize, int (*inputbyte)())
     ClearStrtab(codesize);
     WriteBits(clearcode, numbits);
 
+    // The pixels of the image, row by row, each row left to right, each reduced to a colour
+    // of the table. Kept in locals: the pixel source may touch any global.
+    const GIFPixelFunc getpixel = GIFGetPixel;
+    const unsigned mask = static_cast<unsigned>(PixelMask);
+    const int left = static_cast<int>(ImageLeft), top = static_cast<int>(ImageTop);
+    const int width = static_cast<int>(ImageWidth), height = static_cast<int>(ImageHeight);
     unsigned prefix = NOCODE;
-    int c;
-    while ((c = inputbyte()) != -1 && !WriteFailed) {
-        const unsigned found = FindCharString(prefix, static_cast<unsigned>(c));
-        if (found != NOCODE) {
-            prefix = found;
-            continue;
-        }
-        WriteBits(prefix, numbits);
-        // A full table returns NOCODE, which is above every limit: it always ends in a clear.
-        if (AddCharString(prefix, static_cast<unsigned>(c)) > limit) {
-            if (++numbits > 12) {
-                WriteBits(clearcode, numbits - 1);
-                ClearStrtab(codesize);
-                numbits = codesize + 1;
+    for (int y = top; y < top + height && !WriteFailed; y++) {
+        for (int x = left; x < left + width; x++) {
+            const unsigned c = static_cast<unsigned>(getpixel(x, y)) & mask;
+            const unsigned found = FindCharString(prefix, c);
+            if (found != NOCODE) {
+                prefix = found;
+                continue;
             }
-            limit = (1u << numbits) - 1;
+            WriteBits(prefix, numbits);
+            // A full table returns NOCODE, which is above every limit: it always ends in a clear.
+            if (AddCharString(prefix, c) > limit) {
+                if (++numbits > 12) {
+                    WriteBits(clearcode, numbits - 1);
+                    ClearStrtab(codesize);
+                    numbits = codesize + 1;
+                }
+                limit = (1u << numbits) - 1;
+            }
+            prefix = c;
         }
-        prefix = static_cast<unsigned>(c);
     }
     if (prefix != NOCODE) {
         WriteBits(prefix, numbits);
@@ -210,6 +213,7 @@ int BitsNeeded(unsigned n)
 int GIF_Create(const char *filename, int width, int height, int numcolors, int colorres)
 {
     gif_writer_reset();
+    if (numcolors > 256) numcolors = 256;  // the most a GIF colour table holds
     NumColors = numcolors > 0 ? 1 << BitsNeeded(static_cast<unsigned>(numcolors)) : 0;
     BitsPrPrimColor = colorres;
     ScreenWidth = static_cast<unsigned>(width);
@@ -278,13 +282,9 @@ int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc get
     WriteByte(static_cast<unsigned char>(codesize));
     if (WriteFailed) return KVGIF_ERRWRITE;
 
-    RelPixX = 0;
-    RelPixY = 0;
     GIFGetPixel = getpixel;
     PixelMask = (NumColors > 0 ? NumColors : 1 << codesize) - 1;
-    // An empty image still gets its clear and end codes, but no pixel.
-    if (ImageWidth == 0) ImageHeight = 0;
-    const int rc = LZW_Compress(codesize, InputByte);
+    const int rc = LZW_Compress(codesize);
     if (rc != KVGIF_OK) return rc;
     return WriteByte(0) ? KVGIF_OK : KVGIF_ERRWRITE;
 }

@@ -10,8 +10,8 @@ enum { KVGIF_OK = 0, KVGIF_ERRCREATE = 1, KVGIF_ERRWRITE = 2, KVGIF_OUTMEM = 3 }
 using GIFPixelFunc = int (*)(int x, int y);
 
 // Creates filename and writes the signature and the screen descriptor. The colour table holds
-// numcolors rounded up to a power of two (0: none); colorres is the bits per primary colour of
-// the caller's palette.
+// numcolors (at most 256) rounded up to a power of two (0: none); colorres is the bits per
+// primary colour of the caller's palette.
 int GIF_Create(const char *filename, int width, int height, int numcolors, int colorres);
 
 // Sets colour table entry colornum from components of colorres bits (scaled to 0-255).

@@ -181,6 +181,16 @@ TEST_F(GifWriterTest, TableSizeAndCodeSizeFollowTheColourCount)
             EXPECT_EQ(Bytes(b.begin() + 13 + 3 * i, b.begin() + 16 + 3 * i), (Bytes{0, 0, 0})) << i;
         expect_decodes_to(expected_rgb(Img, pal, tc.ncolors));
     }
+    // More colours than a GIF table holds: 256, and pixel values keep their low 8 bits.
+    ASSERT_EQ(GIF_Create("t.gif", 2, 1, 300, 6), KVGIF_OK);
+    ASSERT_EQ(GIF_CompressImage(0, 0, -1, -1, [](int x, int) { return x ? 299 : 43; }), KVGIF_OK);
+    ASSERT_EQ(GIF_Close(), KVGIF_OK);
+    const std::string s = read_file("t.gif");
+    const Parsed p = parse(Bytes(s.begin(), s.end()));
+    EXPECT_EQ(static_cast<unsigned char>(s[10]), 0xD7);
+    EXPECT_EQ(p.table_entries, 256u);
+    EXPECT_EQ(p.code_size, 8);
+    EXPECT_TRUE(p.ends_well);
 }
 
 TEST_F(GifWriterTest, SetColorScalesToEightBits)
