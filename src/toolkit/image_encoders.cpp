@@ -105,8 +105,8 @@ const char *const PS_COLORIMAGE_FALLBACK =
     "\n";
 
 const char *const PS_IMAGE =
-    "640 480 8\t\t\t% width, height, bits per sample\n"
-    "[640 0 0 -480 0 480]\t\t% first data row at the top\n"
+    "640 480 8              % width, height, bits per sample\n"
+    "[640 0 0 -480 0 480]   % first data row at the top\n"
     "{currentfile pix readhexstring pop}\n"
     "@OP@\n"
     "\n";
