@@ -116,23 +116,34 @@ inline unsigned next_slot(unsigned h)
     return h >= HASHSIZE ? h - HASHSIZE : h;
 }
 
-unsigned AddCharString(unsigned prefix, unsigned c)
+// Adds the string (prefix, c) in hash slot h, which must be the empty slot that ends its
+// probe sequence. Returns its code, or NOCODE when the table is full.
+inline unsigned AddCharStringAt(unsigned h, unsigned prefix, unsigned c)
 {
     if (NumStrings >= MAXSTR) return NOCODE;
-    unsigned h = ((c << 8) ^ prefix) % HASHSIZE;
-    while (StrHsh[h] != EMPTY) h = next_slot(h);
     const uint32_t key = prefix == NOCODE ? ROOTKEY : (prefix << 8 | c);
     StrHsh[h] = key << 12 | NumStrings;
     return NumStrings++;
 }
 
-inline unsigned FindCharString(unsigned prefix, unsigned c)
+unsigned AddCharString(unsigned prefix, unsigned c)
+{
+    unsigned h = ((c << 8) ^ prefix) % HASHSIZE;
+    while (StrHsh[h] != EMPTY) h = next_slot(h);
+    return AddCharStringAt(h, prefix, c);
+}
+
+// The code of the string (prefix, c), or NOCODE; then *empty is the slot where it would go.
+inline unsigned FindCharString(unsigned prefix, unsigned c, unsigned *empty)
 {
     if (prefix == NOCODE) return c;
     const uint32_t key = prefix << 8 | c;
     for (unsigned h = ((c << 8) ^ prefix) % HASHSIZE;; h = next_slot(h)) {
         const uint32_t slot = StrHsh[h];
-        if (slot == EMPTY) return NOCODE;
+        if (slot == EMPTY) {
+            *empty = h;
+            return NOCODE;
+        }
         if (slot >> 12 == key && (slot & 0xFFF) >= FirstFree) return slot & 0xFFF;
     }
 }
@@ -170,14 +181,15 @@ int LZW_Compress(int codesize)
     for (int y = top; y < top + height && !WriteFailed; y++) {
         for (int x = left; x < left + width; x++) {
             const unsigned c = static_cast<unsigned>(getpixel(x, y)) & mask;
-            const unsigned found = FindCharString(prefix, c);
+            unsigned slot = 0;
+            const unsigned found = FindCharString(prefix, c, &slot);
             if (found != NOCODE) {
                 prefix = found;
                 continue;
             }
             WriteBits(prefix, numbits);
             // A full table returns NOCODE, which is above every limit: it always ends in a clear.
-            if (AddCharString(prefix, c) > limit) {
+            if (AddCharStringAt(slot, prefix, c) > limit) {
                 if (++numbits > 12) {
                     WriteBits(clearcode, numbits - 1);
                     ClearStrtab(codesize);
