@@ -1,0 +1,162 @@
+// Our GIF writer against giflib on the same full screen (a bordered map, a graph, buttons and
+// text-like labels), in the same run. Prints our time and file size as ratios to giflib's.
+#include "../tests/toolkit/screen_fixture.h"
+#include "toolkit/gif_writer.h"
+
+#include <benchmark/benchmark.h>
+#ifdef TW_HAVE_GIFLIB
+#include <gif_lib.h>
+#endif
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::vector<unsigned char> Screen;
+std::vector<unsigned char> Palette;
+std::string Dir;
+
+int screen_pixel(int x, int y) { return Screen[static_cast<size_t>(y) * tw_fixture::kWd + x]; }
+
+double file_size(const std::string &path)
+{
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(path, ec);
+    return ec ? 0.0 : static_cast<double>(n);
+}
+
+bool encode_ours(const char *path)
+{
+    if (GIF_Create(path, 640, 480, 16, 6) != KVGIF_OK) return false;
+    for (int i = 0; i < 16; i++) GIF_SetColor(i, Palette[3 * i], Palette[3 * i + 1], Palette[3 * i + 2]);
+    const bool ok = GIF_CompressImage(0, 0, -1, -1, screen_pixel) == KVGIF_OK;
+    return GIF_Close() == KVGIF_OK && ok;
+}
+
+#ifdef TW_HAVE_GIFLIB
+bool encode_giflib(const char *path)
+{
+    GifColorType colors[16];
+    for (int i = 0; i < 16; i++) {
+        colors[i].Red = static_cast<GifByteType>(Palette[3 * i] * 255 / 63);
+        colors[i].Green = static_cast<GifByteType>(Palette[3 * i + 1] * 255 / 63);
+        colors[i].Blue = static_cast<GifByteType>(Palette[3 * i + 2] * 255 / 63);
+    }
+    int err = 0;
+    GifFileType *gif = EGifOpenFileName(path, false, &err);
+    if (!gif) return false;
+    ColorMapObject *map = GifMakeMapObject(16, colors);
+    bool ok = EGifPutScreenDesc(gif, 640, 480, 6, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, 640, 480, false, nullptr) == GIF_OK;
+    for (int y = 0; y < 480 && ok; y++) ok = EGifPutLine(gif, &Screen[static_cast<size_t>(y) * 640], 640) == GIF_OK;
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &err) == GIF_OK && ok;
+}
+#endif
+
+// The encoders proper write to /dev/null: creating files costs far more than encoding on
+// some file systems and would drown the difference. The file sizes come from real files.
+void BM_TarnwickGif(benchmark::State &state)
+{
+    for (auto _ : state)
+        if (!encode_ours("/dev/null")) state.SkipWithError("our GIF writer failed");
+}
+BENCHMARK(BM_TarnwickGif)->Unit(benchmark::kMillisecond);
+
+#ifdef TW_HAVE_GIFLIB
+void BM_Giflib(benchmark::State &state)
+{
+    for (auto _ : state)
+        if (!encode_giflib("/dev/null")) state.SkipWithError("giflib failed");
+}
+BENCHMARK(BM_Giflib)->Unit(benchmark::kMillisecond);
+#endif
+
+// Writing the real file, the way a screen dump does.
+void BM_TarnwickGifToFile(benchmark::State &state)
+{
+    const std::string path = Dir + "/ours.gif";
+    for (auto _ : state)
+        if (!encode_ours(path.c_str())) state.SkipWithError("our GIF writer failed");
+}
+BENCHMARK(BM_TarnwickGifToFile)->Unit(benchmark::kMillisecond);
+
+#ifdef TW_HAVE_GIFLIB
+void BM_GiflibToFile(benchmark::State &state)
+{
+    const std::string path = Dir + "/giflib.gif";
+    for (auto _ : state)
+        if (!encode_giflib(path.c_str())) state.SkipWithError("giflib failed");
+}
+BENCHMARK(BM_GiflibToFile)->Unit(benchmark::kMillisecond);
+#endif
+
+// Keeps each benchmark's real and CPU time per iteration for the closing ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Result {
+        double real = 0, cpu = 0;
+    };
+    std::map<std::string, Result> results;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (r.error_occurred) continue;
+            const std::string name = r.run_type == Run::RT_Aggregate ? r.run_name.function_name + "_" + r.aggregate_name
+                                                                     : r.run_name.function_name;
+            results[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    const Result *pick(const std::string &fn) const
+    {
+        for (const char *suffix : {"_median", "_mean", ""}) {
+            const auto it = results.find(fn + suffix);
+            if (it != results.end()) return &it->second;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Screen = tw_fixture::screen();
+    Palette = tw_fixture::palette6();
+    char tmpl[] = "/dev/shm/tw-gif-XXXXXX";
+    char tmpl2[] = "/tmp/tw-gif-XXXXXX";
+    const char *d = mkdtemp(tmpl);
+    if (!d) d = mkdtemp(tmpl2);
+    if (!d) return 1;
+    Dir = d;
+
+    const std::string ours_file = Dir + "/size-ours.gif", giflib_file = Dir + "/size-giflib.gif";
+    encode_ours(ours_file.c_str());
+#ifdef TW_HAVE_GIFLIB
+    encode_giflib(giflib_file.c_str());
+#endif
+    const double ours_bytes = file_size(ours_file), giflib_bytes = file_size(giflib_file);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nfile size: ours %.0f bytes", ours_bytes);
+    if (giflib_bytes > 0) std::printf(", giflib %.0f bytes, ratio %.4f", giflib_bytes, ours_bytes / giflib_bytes);
+    std::printf("\n");
+    for (const char *suffix : {"", "ToFile"}) {
+        const auto *ours = reporter.pick(std::string("BM_TarnwickGif") + suffix);
+        const auto *theirs = reporter.pick(std::string("BM_Giflib") + suffix);
+        if (ours && theirs && theirs->real > 0 && theirs->cpu > 0)
+            std::printf("time ours / giflib%s: real %.3f, cpu %.3f\n", *suffix ? " (to a file)" : "",
+                        ours->real / theirs->real, ours->cpu / theirs->cpu);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+    return 0;
+}

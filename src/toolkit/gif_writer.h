@@ -1,0 +1,33 @@
+// A small GIF87a encoder: one image per file, a global colour table, LZW with a fixed
+// open-addressing string table. One encoder at a time (module state).
+#pragma once
+
+// Result codes of the public operations (prefixed: giflib defines GIF_OK as a macro).
+enum { KVGIF_OK = 0, KVGIF_ERRCREATE = 1, KVGIF_ERRWRITE = 2, KVGIF_OUTMEM = 3 };
+
+// Pixel source: the value of pixel (x, y). Asked for row by row, top to bottom, each row left
+// to right.
+using GIFPixelFunc = int (*)(int x, int y);
+
+// Creates filename and writes the signature and the screen descriptor. The colour table holds
+// numcolors (at most 256) rounded up to a power of two (0: none); colorres is the bits per
+// primary colour of the caller's palette.
+int GIF_Create(const char *filename, int width, int height, int numcolors, int colorres);
+
+// Sets colour table entry colornum from components of colorres bits (scaled to 0-255).
+// Entries never set stay black; numbers outside the table are ignored.
+void GIF_SetColor(int colornum, int red, int green, int blue);
+
+// Writes the colour table, the image descriptor and the LZW-compressed pixels. A negative
+// width or height means the whole screen's; a negative left or top becomes 0. Pixel values
+// are taken modulo the table size, so the file always decodes.
+int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc getpixel);
+
+// Writes the trailer, closes the file and frees the colour table.
+int GIF_Close();
+
+// Bits for n distinct values: 0 for 0, else the bits of n - 1, at least 1.
+int BitsNeeded(unsigned n);
+
+// Closes an unfinished file and frees everything, as if no GIF had been started.
+void gif_writer_reset();
