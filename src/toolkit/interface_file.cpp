@@ -21,12 +21,15 @@ constexpr int LONG_NAME = 31;  // longer names and button labels draw a warning
 
 static std::string read_whole_file(const char *filename)
 {
-    FileHandle f = open_file(filename ? filename : "", "r");
-    if (!f) KVelog(-1, "Cannot open interface file |%s|.\n", filename ? filename : "");
+    if (!filename) filename = "";
+    FileHandle f = open_file(filename, "r");
+    if (!f) KVelog(-1, "Cannot open interface file |%s|.\n", filename);
     std::string text;
     char buf[8192];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
+    // A directory opens but cannot be read.
+    if (std::ferror(f.get())) KVelog(-1, "Cannot open interface file |%s|.\n", filename);
     return text;
 }
 

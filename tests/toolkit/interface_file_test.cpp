@@ -579,6 +579,10 @@ TEST_F(InterfaceFileTest, MissingFileIsFatalInBothPasses)
     KVreset_logs();
     EXPECT_TRUE(runs_fatal([] { readinterfacefile("nowhere.inf"); }));
     EXPECT_EQ(error_log(), Banner + "Cannot open interface file |nowhere.inf|.\n");
+    KVreset_logs();
+    std::filesystem::create_directory("dir.inf");
+    EXPECT_TRUE(runs_fatal([] { readfilepass1("dir.inf"); }));
+    EXPECT_EQ(error_log(), Banner + "Cannot open interface file |dir.inf|.\n");
 }
 
 TEST_F(InterfaceFileTest, FatalErrorExitsWith255)
