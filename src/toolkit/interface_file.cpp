@@ -1,37 +1,37 @@
 #include "toolkit/interface_file.h"
 
+#include "platform/platform.h"
+#include "toolkit/file_handle.h"
 #include "toolkit/interface_model.h"
 #include "toolkit/interface_parser.h"
+#include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 
 constexpr int MAX_WINDOWS = 99;
 constexpr int MAX_POPUPS = 24;
 constexpr int LONG_NAME = 31;  // longer names and button labels draw a warning
-constexpr int FONT_LARGE = 15, FONT_SMALL = 10;
 
 // ---- reading the file -------------------------------------------------------------------
 
 static std::string read_whole_file(const char *filename)
 {
-    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(filename ? filename : "", "r"),
-                                             std::fclose);
-    if (!f) KVelog(-1, "Cannot open interface file |%s|.\n", filename ? filename : "");
+    if (!filename) filename = "";
+    FileHandle f = open_file(filename, "r");
+    if (!f) KVelog(-1, "Cannot open interface file |%s|.\n", filename);
     std::string text;
     char buf[8192];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
+    // A directory opens but cannot be read.
+    if (std::ferror(f.get())) KVelog(-1, "Cannot open interface file |%s|.\n", filename);
     return text;
 }
-
-// Width of a popup item's text in the large font, as the open menu will draw it.
-static int item_text_width(const char *text);
 
 // ---- first pass: counting and allocation --------------------------------------------------
 
@@ -205,7 +205,7 @@ static void palette_entry(const IfStatement &st)
                    "  Please contact Project Kelvan about this problem.\n");
     const std::string &name = st.ops[0].text;
     const int mode = GraphicsMode == G640x480x256 ? G640x480x256 : G640x480x16;
-    int slot = colorlist_index(Colorlist, name.c_str());
+    int slot = KViselword(name.c_str(), Colorlist);
     if (slot < 0) {
         if (NextColor < mode) {
             slot = NextColor;
@@ -307,6 +307,16 @@ static void popup(const IfStatement &st)
     p.func = cancel;
 }
 
+// Width of a popup item's text in the large font, as the open menu will draw it.
+static int item_text_width(const char *text)
+{
+    int font = KVPgetfont();
+    KVsetfont(LARGE);
+    int wd = KVtextwidth(text);
+    KVsetfont(font);
+    return wd;
+}
+
 static void plabel(const IfStatement &st)
 {
     const std::string &name = st.ops[0].text;
@@ -382,7 +392,7 @@ static void button(const IfStatement &st)
     b.active = static_cast<ButtonStatusType>(st.ops[11].num);
     b.repeatable = st.ops[12].num;
     b.labpos = label_position(st.ops[13].text);
-    b.tsize = st.value ? FONT_LARGE : FONT_SMALL;
+    b.tsize = st.value ? LARGE : SMALL;
     b.drag = 0;
     b.depressed = 0;
     b.popupmenunum = menu;
@@ -407,7 +417,7 @@ static void dragarea(const IfStatement &st)
     b.repeatable = 0;
     b.depressed = 0;
     b.drag = 1;
-    b.tsize = FONT_LARGE;
+    b.tsize = LARGE;
     b.labpos = CENTER;
     b.popupmenunum = -1;
 }
@@ -545,7 +555,7 @@ int button_text_specials(char c, void *record)
 
 void writepalettefile(const unsigned char *palette)
 {
-    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen("palette.txt", "wb"), std::fclose);
+    FileHandle f = open_file("palette.txt", "wb");
     if (!f) {
         KVelog(0, "Error opening palette file for writing.\n");
         return;
@@ -553,12 +563,4 @@ void writepalettefile(const unsigned char *palette)
     for (int i = 0; i < 16; i++)
         std::fprintf(f.get(), "%2d  %2d  %2d\n", palette[3 * i], palette[3 * i + 1],
                      palette[3 * i + 2]);
-}
-
-// ---- measuring item texts -------------------------------------------------------------------------
-
-static int item_text_width(const char *text)
-{
-    (void)text;
-    return 0;  // INTERIM until the platform's fonts are in
 }

@@ -1,5 +1,6 @@
 #include "toolkit/interface_model.h"
 
+#include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
 #include <cstdio>
@@ -117,26 +118,18 @@ KVHandler getfunctionptr(const char *name)
     return i < 0 ? nullptr : KVcommandtable()[i].funcptr;
 }
 
-int colorlist_index(const char *const *list, const char *word)
-{
-    if (!word) return -1;
-    for (int i = 0; list[i] && list[i][0]; i++)
-        if (KVstricmp(list[i], word) == 0) return i;
-    return -1;
-}
-
 // Looks name up among the colours, then among the aliases. Returns the colour index, or -1
 // with *alias_hit telling whether an alias matched (its colour then being missing).
 static int resolve_color(char *const *alias, char *const *acolor, const char *name,
                          bool *alias_hit)
 {
     *alias_hit = false;
-    int c = colorlist_index(Colorlist, name);
+    int c = KViselword(name, Colorlist);
     if (c >= 0) return c;
-    int a = colorlist_index(alias, name);
+    int a = KViselword(name, alias);
     if (a < 0) return -1;
     *alias_hit = true;
-    return colorlist_index(Colorlist, acolor[a]);
+    return KViselword(acolor[a], Colorlist);
 }
 
 int convertcolor(char *const *alias, char *const *acolor, const char *name)

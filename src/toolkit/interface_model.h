@@ -38,7 +38,7 @@ struct KVButton {
     int x, y;    // relative to the window's corner
     int wd, ht;
     int popupmenunum;  // popup menu the button opens, -1 for none
-    int tsize;         // label font, a FontSizeType value (LARGE or SMALL)
+    FontSizeType tsize;  // label font
     ButtonStatusType active;
     unsigned char efgcolor, dfgcolor, bgcolor;
     KVHandler func;
@@ -215,10 +215,6 @@ int getname(const std::vector<Rec> &table, int count, const char *wanted, const 
 // The handler bound to a function name in the registered command table; one leading '@'
 // is skipped. A name that is not there is fatal (kind "function").
 KVHandler getfunctionptr(const char *name);
-
-// Position of word in list (case-insensitive), which ends at an empty pointer or an empty
-// text; -1 when absent.
-int colorlist_index(const char *const *list, const char *word);
 
 // Colour index of a colour name or of an alias of one; fatal when it resolves to nothing.
 // Used while reading the interface file.

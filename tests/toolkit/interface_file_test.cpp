@@ -193,13 +193,13 @@ TEST_F(InterfaceFileTest, FullFileFillsEveryRecord)
     EXPECT_EQ(b.active, ENABLED);
     EXPECT_EQ(b.repeatable, 0);
     EXPECT_EQ(b.labpos, LEFT);
-    EXPECT_EQ(b.tsize, 15);
+    EXPECT_EQ(b.tsize, LARGE);
     EXPECT_EQ(b.arrow, NO_ARROW_SYM);
     EXPECT_EQ(b.drag, 0);
 
     const KVButton &s = w.wb[1];
     EXPECT_STREQ(s.text, "a@b");
-    EXPECT_EQ(s.tsize, 10);
+    EXPECT_EQ(s.tsize, SMALL);
     EXPECT_EQ(s.active, INVISIBLE);
     EXPECT_EQ(s.repeatable, 1);
     EXPECT_EQ(s.labpos, RIGHT);
@@ -215,7 +215,7 @@ TEST_F(InterfaceFileTest, FullFileFillsEveryRecord)
     EXPECT_EQ(d.func, h_drag);
     EXPECT_EQ(d.active, ENABLED);
     EXPECT_EQ(d.border, 0);
-    EXPECT_EQ(d.tsize, 15);
+    EXPECT_EQ(d.tsize, LARGE);
     EXPECT_EQ(d.popupmenunum, -1);
 
     ASSERT_EQ(w.numgraphics, 6);
@@ -426,6 +426,23 @@ TEST_F(InterfaceFileTest, PopupColourOrderDependsOnTheCancelFunction)
     EXPECT_EQ(cancel.func, h_quit);
 }
 
+TEST_F(InterfaceFileTest, MenuWidthFollowsTheWidestItemInTheLargeFont)
+{
+    KVsetfont(12);  // any font setting survives the measuring
+    load("POPUP ( Plain 0 0 black black black black 0 )\n"
+         "PLABEL ( a 1 File |Wide item text| ) PLABEL ( b -1 File |x| )\n"
+         "POPUP ( Checks 0 0 black black black black 1 )\n"
+         "PLABEL ( a 1 File |x| ) PLABEL ( b 0 File |Wide item text| ) PLABEL ( c 1 File |y| )\n");
+    EXPECT_EQ(KVPgetfont(), 12);
+    KVsetfont(LARGE);
+    const int large = KVtextwidth("Wide item text");
+    KVsetfont(SMALL);
+    ASSERT_GT(large, KVtextwidth("Wide item text"));  // the bold face is wider
+    EXPECT_EQ(Popups[0].wd, large + 10);
+    EXPECT_EQ(Popups[1].wd, large + 20);
+    EXPECT_EQ(Popups[0].ht, 0);
+}
+
 TEST_F(InterfaceFileTest, FunctionWithoutMouseOffGetsOne)
 {
     load("FUNCTION ( DoIntro 7 0 )\nFUNCTION ( @File 0 1 5 )\n");
@@ -562,6 +579,10 @@ TEST_F(InterfaceFileTest, MissingFileIsFatalInBothPasses)
     KVreset_logs();
     EXPECT_TRUE(runs_fatal([] { readinterfacefile("nowhere.inf"); }));
     EXPECT_EQ(error_log(), Banner + "Cannot open interface file |nowhere.inf|.\n");
+    KVreset_logs();
+    std::filesystem::create_directory("dir.inf");
+    EXPECT_TRUE(runs_fatal([] { readfilepass1("dir.inf"); }));
+    EXPECT_EQ(error_log(), Banner + "Cannot open interface file |dir.inf|.\n");
 }
 
 TEST_F(InterfaceFileTest, FatalErrorExitsWith255)
