@@ -15,6 +15,7 @@
 #include "toolkit/toolkit.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -489,6 +490,11 @@ int main(int argc, char **argv)
             return 2;
         }
     }
+    // The program ends from inside the loop (quit, Control-Q); the model lives until then.
+    std::atexit([] {
+        KVreset_lists();
+        KVreset_interface_model();
+    });
     KVregistercommands(Commands, sizeof Commands / sizeof Commands[0]);
     KVinterfaceinit("Toolkit demonstration", path_of("demo.inf").c_str(), BSTORE, "w", 16, argc,
                     argv);
