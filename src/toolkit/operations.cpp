@@ -100,6 +100,9 @@ void KVquit(const char *format, ...)
         return;
     }
     closegraph();
+    // The model's names and texts belong to plain records: free them rather than leave
+    // them to the exit.
+    KVreset_interface_model();
     std::fflush(nullptr);
     std::exit(0);
 }
