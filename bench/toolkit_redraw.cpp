@@ -1,5 +1,7 @@
 // Speed of redrawing a full screen of windows (the expose redraw and the redraw after a
-// window goes without backing store), and of opening and closing a popup menu.
+// window goes without backing store), and of opening and closing a popup menu. Two
+// screens: the demonstration's interface file (when the source tree has it) and a screen
+// built here like the program's own.
 #include "toolkit/command_table.h"
 #include "toolkit/toolkit.h"
 
@@ -15,8 +17,18 @@ namespace {
 
 int nothing(const char *, int, int, int) { return 1; }
 
-const IntrFunction Commands[] = {{"Press", nothing}, {"Drag", nothing}, {"Item", nothing},
-                                 {"Menu", nothing}};
+// Every function name of both interface files, bound to one handler that does nothing.
+const IntrFunction Commands[] = {
+    {"Press", nothing},     {"Drag", nothing},       {"Item", nothing},       {"Menu", nothing},
+    {"RedrawAll", nothing}, {"Shapes", nothing},     {"Options", nothing},    {"Help", nothing},
+    {"HelpPrev", nothing},  {"HelpNext", nothing},   {"HelpDone", nothing},   {"About", nothing},
+    {"AlertOK", nothing},   {"Canvas", nothing},     {"Pointer", nothing},    {"Minus", nothing},
+    {"Plus", nothing},      {"Reset", nothing},      {"ColourList", nothing}, {"ListPrev", nothing},
+    {"ListNext", nothing},  {"ShapeItem", nothing},  {"QuitItem", nothing},   {"OptionItem", nothing},
+    {"OptionsDone", nothing}, {"KeyFunc", nothing},
+};
+
+const std::string DemoFile = std::string(TW_SOURCE_DIR) + "/tests/fixtures/demo/demo.inf";
 
 // A screen like the program's own: a title bar of menu buttons, two views with their
 // buttons, arrows, drag areas and decorations, a pick window and the message window.
@@ -54,42 +66,62 @@ std::string screen_interface()
     return s;
 }
 
-void start_toolkit()
+enum Screen { NO_SCREEN, DEMO, BUILT };
+
+// Starts the toolkit on one of the two screens and shows its windows (the last one over
+// the others, saving what it covers). False when the screen is not available.
+bool start_toolkit(Screen which)
 {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    static Screen current = NO_SCREEN;
+    if (which == current) return true;
+    if (which == DEMO && !std::filesystem::exists(DemoFile)) return false;
     setenv("TARNWICK_HEADLESS", "1", 1);
     std::string dir = (std::filesystem::temp_directory_path() / "tarnwick-bench").string();
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
-    std::ofstream("bench.inf") << screen_interface();
+    if (current != NO_SCREEN) KVreset_toolkit();
+    current = which;
     KVregistercommands(Commands, sizeof Commands / sizeof Commands[0]);
-    KVinterfaceinit("bench", "bench.inf", BSTORE, "w", 16, 0, nullptr);
-    KVdrawnamedwindow("root", 0, 0);
-    KVdrawnamedwindow("Upper", 0, 0);
-    KVdrawnamedwindow("Lower", 0, 0);
-    KVdrawnamedwindow("message", 0, 0);
-    KVdrawnamedwindow("PickList", BSTORE, 1);
+    if (which == DEMO) {
+        KVinterfaceinit("bench", DemoFile.c_str(), BSTORE, "w", 16, 0, nullptr);
+        KVdrawnamedwindow("root", 0, 0);
+        KVdrawnamedwindow("message", 0, 0);
+        KVdrawnamedwindow("help", BSTORE, 1);
+    } else {
+        std::ofstream("bench.inf") << screen_interface();
+        KVinterfaceinit("bench", "bench.inf", BSTORE, "w", 16, 0, nullptr);
+        KVdrawnamedwindow("root", 0, 0);
+        KVdrawnamedwindow("Upper", 0, 0);
+        KVdrawnamedwindow("Lower", 0, 0);
+        KVdrawnamedwindow("message", 0, 0);
+        KVdrawnamedwindow("PickList", BSTORE, 1);
+    }
     if (const char *shots = std::getenv("TW_SCREENSHOT_DIR"))
-        KVPsave_png((std::string(shots) + "/toolkit_redraw.png").c_str());
+        KVPsave_png((std::string(shots) + (which == DEMO ? "/redraw_demo.png" : "/redraw_built.png")).c_str());
+    return true;
 }
 
 void BM_RedrawActiveWindows(benchmark::State &state)
 {
-    start_toolkit();
+    if (!start_toolkit(static_cast<Screen>(state.range(0)))) {
+        state.SkipWithError("the demonstration's interface file is not in the source tree");
+        return;
+    }
     for (auto _ : state) KVredrawactivewindows();
-    int buttons = 0;
+    int windows = 0, buttons = 0;
     for (int w = 0; w < InfState.numwindows; w++)
-        if (Win[w].active) buttons += Win[w].numbuttons;
-    state.counters["windows"] = 5;
+        if (Win[w].active) {
+            windows++;
+            buttons += Win[w].numbuttons;
+        }
+    state.counters["windows"] = windows;
     state.counters["buttons"] = buttons;
 }
-BENCHMARK(BM_RedrawActiveWindows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawActiveWindows)->Arg(DEMO)->Arg(BUILT)->ArgName("screen")->Unit(benchmark::kMicrosecond);
 
 void BM_OpenAndClosePopupMenu(benchmark::State &state)
 {
-    start_toolkit();
+    start_toolkit(BUILT);
     for (auto _ : state) {
         KVcreatenamedpopup("Menu");
         removepopup();
@@ -99,7 +131,7 @@ BENCHMARK(BM_OpenAndClosePopupMenu)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawLabelledButton(benchmark::State &state)
 {
-    start_toolkit();
+    start_toolkit(BUILT);
     int w = getname(Win, InfState.numwindows, "Upper", "window");
     for (auto _ : state) drawbutton(w, 0, 0);
 }
