@@ -100,6 +100,9 @@ void KVquit(const char *format, ...)
         return;
     }
     closegraph();
+    // The model's names and texts belong to plain records: free them rather than leave
+    // them to the exit.
+    KVreset_interface_model();
     std::fflush(nullptr);
     std::exit(0);
 }
@@ -164,6 +167,24 @@ template <class T, class U> static void put(T *out, U value)
 template <class T, class U> static void take(T &field, const U *in)
 {
     if (in) field = static_cast<T>(*in);
+}
+
+// Position and size of a window, button or field, out and in.
+template <class Rec> static void put_box(const Rec &r, int *x, int *y, int *wd, int *ht)
+{
+    put(x, r.x);
+    put(y, r.y);
+    put(wd, r.wd);
+    put(ht, r.ht);
+}
+
+template <class Rec>
+static void take_box(Rec &r, const int *x, const int *y, const int *wd, const int *ht)
+{
+    take(r.x, x);
+    take(r.y, y);
+    take(r.wd, wd);
+    take(r.ht, ht);
 }
 
 // ---- windows ----------------------------------------------------------------------------
@@ -241,10 +262,7 @@ int KVgetwindowspecs(const char *name, int *x, int *y, int *wd, int *ht, int *ac
     int w = window_index(name);
     if (w < 0) return 0;
     const KVWindow &win = Win[w];
-    put(x, win.x);
-    put(y, win.y);
-    put(wd, win.wd);
-    put(ht, win.ht);
+    put_box(win, x, y, wd, ht);
     put(active, win.active);
     return 1;
 }
@@ -283,10 +301,7 @@ int KVgetbuttonspecs(const char *wname, const char *bname, int *x, int *y, int *
 {
     KVButton *b = find_button(wname, bname);
     if (!b) return 0;
-    put(x, b->x);
-    put(y, b->y);
-    put(wd, b->wd);
-    put(ht, b->ht);
+    put_box(*b, x, y, wd, ht);
     put(status, b->active);
     return 1;
 }
@@ -296,10 +311,7 @@ int KVsetbuttonspecs(const char *wName, const char *bName, const int *x, const i
 {
     KVButton *b = find_button(wName, bName);
     if (!b) return 0;
-    take(b->x, x);
-    take(b->y, y);
-    take(b->wd, wd);
-    take(b->ht, ht);
+    take_box(*b, x, y, wd, ht);
     take(b->bgcolor, bgColor);
     return 1;
 }
@@ -447,10 +459,7 @@ int KVgetfieldrect(const char *name, int *x, int *y, int *wd, int *ht, int *colo
 {
     FieldType *f = find_field(name);
     if (!f) return 0;
-    put(x, f->x);
-    put(y, f->y);
-    put(wd, f->wd);
-    put(ht, f->ht);
+    put_box(*f, x, y, wd, ht);
     put(color, f->color);
     return 1;
 }
@@ -460,10 +469,7 @@ int KVsetfieldrect(const char *fName, const int *x, const int *y, const int *wd,
 {
     FieldType *f = find_field(fName);
     if (!f) return 0;
-    take(f->x, x);
-    take(f->y, y);
-    take(f->wd, wd);
-    take(f->ht, ht);
+    take_box(*f, x, y, wd, ht);
     take(f->color, color);
     return 1;
 }
