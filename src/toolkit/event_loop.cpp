@@ -1,0 +1,467 @@
+// The event loop: one platform event at a time, matched against the buttons and drag
+// areas of the windows at the current level and against an open popup menu, then the
+// active functions. The model is read fresh after every handler call, since handlers may
+// show and remove windows, open menus and change buttons.
+#include "toolkit/event_loop.h"
+
+#include "toolkit/drawing.h"
+#include "toolkit/interface_model.h"
+#include "toolkit/log.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+// Repeat intervals of a held repeatable button, in ms (divided by InfState.speedup).
+constexpr int FIRST_REPEAT_MS = 1000;
+constexpr int SLOW_REPEAT_MS = 500;
+constexpr int FAST_REPEAT_MS = 200;
+constexpr int SLOW_REPEATS = 4; // after the first repeat, four at 500 ms, then four at 200
+constexpr int FAST_REPEATS = 8;
+
+EventLoopState CurrState = NORMAL_STATE;
+int CurrWinnum = 0, CurrButtnum = 0;
+int Depressed = 0;
+int InDragProcess = 0;
+int FirstPressed = 0;
+int holding = 0;
+int threshold = 0;
+long tused = 0;
+int ButtonSaveCurrWinNum = 0;
+int Oldx = 0, Oldy = 0;
+int Drag_initx = 0, Drag_inity = 0;
+int FirstExposeSeen = 0;
+// Drag areas that last had MOUSE_INSIDE; -1 marks a free entry.
+int lastw[MAX_INSIDE_AREAS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int lastb[MAX_INSIDE_AREAS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+static_assert(MAX_INSIDE_AREAS == 10, "initialisers above hold one entry each");
+
+bool valid_window(int w) { return w >= 0 && w < InfState.numwindows && w < (int)Win.size(); }
+
+bool valid_button(int w, int b)
+{
+    return valid_window(w) && b >= 0 && b < Win[w].numbuttons && b < (int)Win[w].wb.size();
+}
+
+bool valid_menu(int m) { return m >= 0 && m < InfState.numpopups && m < (int)Popups.size(); }
+
+bool menu_open() { return valid_menu(InfState.activepopupwindow); }
+
+void free_inside_table()
+{
+    for (int i = 0; i < MAX_INSIDE_AREAS; i++) lastw[i] = lastb[i] = -1;
+}
+
+// The pointer relative to button b of window w.
+int relx(int w, int b) { return Cursx - (Win[w].x + Win[w].wb[b].x); }
+int rely(int w, int b) { return Cursy - (Win[w].y + Win[w].wb[b].y); }
+
+void call_button(int w, int b)
+{
+    KVHandler f = Win[w].wb[b].func;
+    if (f) f(Win[w].wb[b].name, 0, 0, 0);
+}
+
+void call_drag(int w, int b, int status)
+{
+    KVHandler f = Win[w].wb[b].func;
+    if (f) f(Win[w].wb[b].name, relx(w, b), rely(w, b), status);
+}
+
+void record_button(int w, int b) { setlastcontrol(WINDOW, Win[w].name, Win[w].wb[b].name, -1); }
+
+bool pressed_button_valid() { return valid_button(CurrWinnum, CurrButtnum); }
+
+// A new press starts with none of the previous press's drag, push-in or repeat state, even
+// when that press ended on a button that had been disabled meanwhile.
+void forget_press()
+{
+    Depressed = 0;
+    InDragProcess = 0;
+    FirstPressed = 0;
+    holding = 0;
+    threshold = 0;
+    tused = 0;
+}
+
+void repeat_tick(int w, int b)
+{
+    if (FirstPressed) {
+        holding = 0;
+        threshold = FIRST_REPEAT_MS;
+        KVPstart_timer();
+        FirstPressed = 0;
+        return;
+    }
+    tused = static_cast<long>(KVPread_timer()) * InfState.speedup;
+    if (tused <= threshold) return;
+    record_button(w, b);
+    call_button(w, b);
+    threshold = holding < SLOW_REPEATS ? SLOW_REPEAT_MS : holding < FAST_REPEATS ? FAST_REPEAT_MS : 0;
+    KVPstart_timer();
+    holding++;
+}
+
+}  // namespace
+
+// ---- key function -------------------------------------------------------------------------
+
+void KVcharfunc(const char *name)
+{
+    int f = getname(InfState.funcs, InfState.numfuncs, name, "function");
+    if (f >= 0) InfState.keyfunc = InfState.funcs[f].func;
+}
+
+void KVclearcharfunc() { InfState.keyfunc = nullptr; }
+
+// ---- hit tests --------------------------------------------------------------------------
+
+int KVPinside_button(int x, int y, int w, int b)
+{
+    if (!valid_button(w, b)) return 0;
+    const KVWindow &win = Win[w];
+    const KVButton &bt = win.wb[b];
+    int left = win.x + bt.x, top = win.y + bt.y;
+    return left < x && x < left + bt.wd && top < y && y < top + bt.ht;
+}
+
+int KVPgetbutton(int x, int y, int *w, int *b)
+{
+    int wi = w ? *w : 0, bi = b ? *b : 0;
+    if (wi < 0) wi = 0;
+    if (bi < 0) bi = 0;
+    for (; wi < InfState.numwindows && wi < (int)Win.size(); wi++, bi = 0) {
+        if (Win[wi].active != InfState.level) continue;
+        for (; bi < Win[wi].numbuttons && bi < (int)Win[wi].wb.size(); bi++) {
+            if (KVPinside_button(x, y, wi, bi)) {
+                if (w) *w = wi;
+                if (b) *b = bi;
+                return 1;
+            }
+        }
+    }
+    if (w) *w = wi;
+    if (b) *b = bi;
+    return 0;
+}
+
+int KVPget_popup_item(int x, int y)
+{
+    int m = InfState.activepopupwindow;
+    if (!valid_menu(m)) return -1;
+    const Popupmenu &p = Popups[m];
+    if (x < p.x || x > p.x + p.wd || y < p.y || y > p.y + p.ht) return -1;
+    return pickitem(y, m);
+}
+
+// ---- popup menus --------------------------------------------------------------------------
+
+int KVPhandle_popups(int y, int item)
+{
+    int m = InfState.activepopupwindow;
+    if (!valid_menu(m)) return 0;
+    Popupmenu &p = Popups[m];
+    if (y <= p.y + 1 || item < 0 || item >= p.numitems || item >= (int)p.item.size()) {
+        setlastcontrol(NONE, "", "", -1);
+        removepopup();
+        if (p.func) p.func("", 0, 0, 0);
+        return 0;
+    }
+    Menuitem &it = p.item[item];
+    if (it.active == DISABLED) {
+        KVbell();
+        setlastcontrol(NONE, "", "", -1);
+        return 0;
+    }
+    if (!it.func) return 1;
+    if (p.checklist) {
+        toggle_check(m, item, InfState.highlight);
+    } else {
+        setlastcontrol(NONE, "", "", -1);
+        removepopup();
+    }
+    setlastcontrol(MENU, p.name, "", item);
+    it.func(it.name, 0, 0, 0);
+    return 1;
+}
+
+// ---- notices and active functions ---------------------------------------------------------
+
+void KVPprocessmouseinside(int x, int y)
+{
+    int saved = InfState.cw;
+    for (int i = 0; i < MAX_INSIDE_AREAS; i++) {
+        int w = lastw[i], b = lastb[i];
+        if (w < 0) continue;
+        if (!valid_button(w, b) || Win[w].active != InfState.level) {
+            lastw[i] = lastb[i] = -1;
+            continue;
+        }
+        if (KVPinside_button(x, y, w, b)) continue;
+        lastw[i] = lastb[i] = -1;
+        KVPsetcurrentwindow(w);
+        call_drag(w, b, MOUSE_OUTSIDE);
+    }
+    int w = 0, b = 0;
+    while (KVPgetbutton(x, y, &w, &b)) {
+        if (Win[w].wb[b].drag) {
+            int held = -1, free_entry = -1;
+            for (int i = 0; i < MAX_INSIDE_AREAS; i++) {
+                if (lastw[i] == w && lastb[i] == b) held = i;
+                if (lastw[i] < 0 && free_entry < 0) free_entry = i;
+            }
+            if (held < 0) {
+                if (free_entry < 0) {
+                    KVelog(0, "processmouseinside: Too many overlapping drag areas.");
+                    KVelog(-1, "Max = |%d|\n", MAX_INSIDE_AREAS);
+                    return;
+                }
+                lastw[free_entry] = w;
+                lastb[free_entry] = b;
+            }
+            KVPsetcurrentwindow(w);
+            call_drag(w, b, MOUSE_INSIDE);
+        }
+        b++;
+    }
+    KVPsetcurrentwindow(saved);
+}
+
+void KVPdoactivefuncts(int x, int y)
+{
+    for (int i = 0; i < InfState.numfuncs && i < (int)InfState.funcs.size(); i++) {
+        const Function &f = InfState.funcs[i];
+        if (f.active && f.func) f.func("", x, y, 0);
+    }
+}
+
+void KVPkeyevent(int x, int y, int ch)
+{
+    if (ch == 17) KVelog(-1, "Program terminated by the user pressing 'Control-Q'.");
+    if (ch == 20) return;
+    if (!InfState.keyfunc) return;
+    int wx = 0, wy = 0;
+    if (valid_window(InfState.cw)) {
+        wx = Win[InfState.cw].x;
+        wy = Win[InfState.cw].y;
+    }
+    InfState.keyfunc("", x - wx, y - wy, ch);
+}
+
+// ---- the handlers of the event kinds --------------------------------------------------------
+
+void KVPdo_evexpose()
+{
+    FirstExposeSeen = 1;
+    int colour = KVgetcolor();
+    int size = KVPgetlinesize();
+    int window = InfState.cw;
+    callredrawfunc();
+    int m = InfState.activepopupwindow;
+    if (valid_menu(m)) {
+        // The redraw painted over the open menu: draw it again on top.
+        const Popupmenu &p = Popups[m];
+        KVsetlinesize(1);
+        KVsetcurrentnamedwindow("root");
+        KVsetcolor(p.bg);
+        KVPfill_rect(p.x, p.y, p.wd, p.ht);
+        KVsetcolor(p.bcolor);
+        KVPframe_rect(p.x, p.y, p.wd, p.ht);
+        int slot = 0;
+        for (int i = 0; i < p.numitems && i < (int)p.item.size(); i++)
+            if (p.item[i].active != INVISIBLE) display_popup_label(m, i, slot++);
+    }
+    KVsetcolor(colour);
+    KVPsetcurrentwindow(window);
+    KVsetlinesize(size);
+}
+
+void KVPdo_evmousedown()
+{
+    if (CurrState != NORMAL_STATE) return;
+    if (menu_open()) {
+        // The choice is made on release.
+        CurrState = MOUSEDOWN_STATE;
+        return;
+    }
+    // Windows later in the table lie on top, and so do later buttons: the last enabled
+    // hit wins.
+    int cand_w = -1, cand_b = -1;
+    int w = 0, b = 0;
+    while (KVPgetbutton(Cursx, Cursy, &w, &b)) {
+        if (Win[w].wb[b].active == ENABLED) {
+            cand_w = w;
+            cand_b = b;
+        }
+        b++;
+    }
+    if (cand_w < 0) {
+        KVbell();
+        return;
+    }
+    forget_press();
+    CurrState = MOUSEDOWN_STATE;
+    CurrWinnum = cand_w;
+    CurrButtnum = cand_b;
+    ButtonSaveCurrWinNum = InfState.cw;
+    KVPsetcurrentwindow(cand_w);
+    InfState.cb = cand_b;
+    const KVButton &bt = Win[cand_w].wb[cand_b];
+    if (!bt.drag) {
+        Depressed = 1;
+        KVPdraw_depressed_button(cand_w, cand_b);
+        if (bt.repeatable) FirstPressed = 1;
+    } else {
+        Drag_initx = Cursx;
+        Drag_inity = Cursy;
+    }
+}
+
+void KVPdo_evnone()
+{
+    if (CurrState != MOUSEDOWN_STATE || menu_open() || !pressed_button_valid()) return;
+    int w = CurrWinnum, b = CurrButtnum;
+    const KVButton &bt = Win[w].wb[b];
+    if (KVPinside_button(Cursx, Cursy, w, b) && bt.active == ENABLED) {
+        KVPsetcurrentwindow(w);
+        if (!bt.drag && !Depressed) {
+            Depressed = 1;
+            KVPdraw_depressed_button(w, b);
+        }
+        if (bt.repeatable) {
+            repeat_tick(w, b);
+        } else if (bt.drag) {
+            if (!InDragProcess) {
+                if (Cursx != Drag_initx || Cursy != Drag_inity) {
+                    InDragProcess = 1;
+                    record_button(w, b);
+                    call_drag(w, b, DRAG_INIT);
+                }
+            } else if (Cursx != Oldx || Cursy != Oldy) {
+                call_drag(w, b, DRAG_PROCESS);
+            }
+        }
+    } else if (!bt.drag && Depressed) {
+        KVPdraw_released_button(w, b);
+        Depressed = 0;
+    }
+}
+
+void KVPdo_evmouseup()
+{
+    if (CurrState != MOUSEDOWN_STATE) return;
+    CurrState = NORMAL_STATE;
+    if (menu_open()) {
+        KVPhandle_popups(Cursy, KVPget_popup_item(Cursx, Cursy));
+    } else if (pressed_button_valid() && Win[CurrWinnum].wb[CurrButtnum].active == ENABLED) {
+        int w = CurrWinnum, b = CurrButtnum;
+        const KVButton &bt = Win[w].wb[b];
+        bool inside = KVPinside_button(Cursx, Cursy, w, b);
+        if (!bt.drag) {
+            if (Depressed) {
+                KVPdraw_released_button(w, b);
+                Depressed = 0;
+            }
+            if (inside) {
+                record_button(w, b);
+                KVPsetcurrentwindow(ButtonSaveCurrWinNum);
+                PopupSaveMsg = KVgetcurrmsg();
+                call_button(w, b);
+                int menu = Win[w].wb[b].popupmenunum;
+                if (menu != -1 && valid_menu(menu)) createpopupmenu(menu);
+            }
+        } else {
+            record_button(w, b);
+            if (InDragProcess) {
+                InDragProcess = 0;
+                KVPsetcurrentwindow(w);
+                call_drag(w, b, DRAG_FINAL);
+            } else if (inside) {
+                KVPsetcurrentwindow(w);
+                call_drag(w, b, MOUSE_CLICK);
+            }
+        }
+    }
+    CurrWinnum = CurrButtnum = 0;
+}
+
+// ---- one event, and the loops --------------------------------------------------------------
+
+int KVPdo_one_event(KVEvent *ev)
+{
+    KVEvent next;
+    if (!ev) {
+        KVPnext_event(&next);
+        ev = &next;
+    }
+    Oldx = Cursx;
+    Oldy = Cursy;
+    if (ev->type != EV_EXPOSE) {
+        Cursx = ev->mousex;
+        Cursy = ev->mousey;
+    }
+    switch (ev->type) {
+    case EV_EXPOSE: KVPdo_evexpose(); break;
+    case EV_MOUSEDOWN: KVPdo_evmousedown(); break;
+    case EV_MOUSEUP: KVPdo_evmouseup(); break;
+    case EV_KEY: KVPkeyevent(Cursx, Cursy, static_cast<unsigned char>(ev->key)); break;
+    case EV_NONE: KVPdo_evnone(); break;
+    default: break;
+    }
+    if (menu_open()) highlight(Cursx, Cursy);
+    if (Cursx != Oldx || Cursy != Oldy) KVPprocessmouseinside(Cursx, Cursy);
+    KVPdoactivefuncts(Cursx, Cursy);
+    return 1;
+}
+
+void KVPdo_events_forever()
+{
+    KVEvent ev;
+    KVPnext_event(&ev);
+    while (!FirstExposeSeen && ev.type != EV_EXPOSE) KVPnext_event(&ev);
+    for (;;) {
+        KVPdo_one_event(&ev);
+        KVPnext_event(&ev);
+    }
+}
+
+void KVdoeventsandreturn()
+{
+    KVEvent ev;
+    while (KVPnext_event(&ev)) {
+        KVPdo_one_event(&ev);
+        KVPflush();
+    }
+}
+
+// ---- state --------------------------------------------------------------------------------
+
+EventLoopStatus KVPevent_loop_status()
+{
+    EventLoopStatus s{};
+    s.state = CurrState;
+    s.winnum = CurrWinnum;
+    s.buttnum = CurrButtnum;
+    s.depressed = Depressed;
+    s.in_drag = InDragProcess;
+    s.first_pressed = FirstPressed;
+    s.holding = holding;
+    s.threshold = threshold;
+    s.first_expose_seen = FirstExposeSeen;
+    for (int i = 0; i < MAX_INSIDE_AREAS; i++) {
+        s.lastw[i] = lastw[i];
+        s.lastb[i] = lastb[i];
+    }
+    return s;
+}
+
+void KVreset_event_loop()
+{
+    CurrState = NORMAL_STATE;
+    CurrWinnum = CurrButtnum = 0;
+    forget_press();
+    ButtonSaveCurrWinNum = 0;
+    Oldx = Oldy = 0;
+    Drag_initx = Drag_inity = 0;
+    FirstExposeSeen = 0;
+    free_inside_table();
+}

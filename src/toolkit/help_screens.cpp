@@ -1,0 +1,216 @@
+// The three-line help message in the window "message", the alert window, the paged help
+// reader in the window "help" and the version line.
+#include "toolkit/help_screens.h"
+
+#include "toolkit/drawing_state.h"
+#include "toolkit/file_handle.h"
+#include "toolkit/log.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
+int Currmsg = -1;
+int Lastmsg = -1;
+int AlertUp = 0;
+static int pagenum = 0;
+static char line[KV_NAME_LEN] = "";
+
+constexpr int HELP_LINE_LEN = 80;
+constexpr int HELP_PAGE_LINES = 25;
+
+int KVhelppagenum() { return pagenum; }
+
+void reset_help_screens()
+{
+    Currmsg = Lastmsg = -1;
+    AlertUp = 0;
+    pagenum = 0;
+    line[0] = '\0';
+}
+
+int KVgetcurrmsg() { return Currmsg; }
+
+void KVdisplayhelpmessage(int whichMessage)
+{
+    if (whichMessage == Currmsg) return;
+    int taken;
+    if (whichMessage == -2) {
+        taken = Currmsg = Lastmsg;
+    } else if (whichMessage == -1) {
+        taken = Currmsg;
+    } else {
+        Lastmsg = Currmsg;
+        taken = Currmsg = whichMessage;
+    }
+    if (taken < 1) return;
+    int saved = InfState.cw;
+    int w = getname(Win, InfState.numwindows, "message", "window");
+    // Help text goes only into the message window itself, never over another window.
+    if (w >= 0 && Win[w].active >= 1) {
+        SavedPen pen;
+        KVredrawnamedwindow("message");
+        KVsetfont(LARGE);
+        KVsetcolor(Win[w].fgcolor);
+        for (int k = 0; k < 3; k++) {
+            char name[32];
+            std::snprintf(name, sizeof name, "hm%lld", 10LL * taken + k);
+            KVwwritenamedmsg(25, 12 + 10 * k, name);
+        }
+    }
+    KVPsetcurrentwindow(saved);
+}
+
+void KValert(int helpmsg, int bstore, const char *name, ...)
+{
+    KVdisplayhelpmessage(helpmsg);
+    if (!AlertUp) {
+        KVbell();
+        KVdrawnamedwindow("alert", bstore, 1);
+        AlertUp = 1;
+    } else {
+        KVredrawnamedwindow("alert");
+    }
+    int w = getname(Win, InfState.numwindows, "alert", "window");
+    KVPsetcurrentwindow(w);
+    SavedPen pen;
+    KVsetfont(LARGE);
+    KVsetcolor(Win[w].fgcolor);
+    va_list ap;
+    va_start(ap, name);
+    for (int y = 15; name && *name; y += 15) {
+        KVwwritemsg(6, y, KVgetmsg(name));
+        name = va_arg(ap, const char *);
+    }
+    va_end(ap);
+}
+
+// One line of a help file: at most 80 characters, with its line end when it has one (a
+// longer line comes in pieces of 80). False at the end of the file.
+static bool read_help_line(FILE *fp, std::string &out)
+{
+    out.clear();
+    int c;
+    while ((c = std::fgetc(fp)) != EOF) {
+        out += static_cast<char>(c);
+        if (c == '\n') return true;
+        if (static_cast<int>(out.size()) == HELP_LINE_LEN) {
+            // A line of exactly 80 characters is one line, not a line and an empty one.
+            int next = std::fgetc(fp);
+            if (next == '\n')
+                out += '\n';
+            else if (next != EOF)
+                std::ungetc(next, fp);
+            return true;
+        }
+    }
+    return !out.empty();
+}
+
+// Reads one page: up to 25 lines, or up to and including a line with a form feed.
+static void read_help_page(FILE *fp, std::string *lines, int *count)
+{
+    std::string l;
+    int n = 0;
+    while (n < HELP_PAGE_LINES && read_help_line(fp, l)) {
+        if (lines) lines[n] = l;
+        n++;
+        if (l.find('\f') != std::string::npos) break;
+    }
+    if (count) *count = n;
+}
+
+static bool at_end_of_file(FILE *fp)
+{
+    int c = std::fgetc(fp);
+    if (c == EOF) return true;
+    std::ungetc(c, fp);
+    return false;
+}
+
+int KVdohelpscreens(const char *filename, int pagecommand, int bstore, int helpmsg)
+{
+    KVdisplayhelpmessage(helpmsg);
+    switch (pagecommand) {
+    case FirstPage:
+        KVdrawnamedwindow("help", bstore, 1);
+        pagenum = 0;
+        break;
+    case NextPage: KVredrawnamedwindow("help"); break;
+    case PrevPage:
+        pagenum = pagenum >= 2 ? pagenum - 2 : 0;
+        KVredrawnamedwindow("help");
+        break;
+    case CurrPage:
+        pagenum = pagenum >= 1 ? pagenum - 1 : 0;
+        KVredrawnamedwindow("help");
+        break;
+    default: break;
+    }
+    int w = getname(Win, InfState.numwindows, "help", "window");
+    KVPsetcurrentwindow(w);
+    SavedPen pen;
+    FileHandle fp(KVopen(filename, "r"));
+    if (!fp) {
+        KVdisablebutton("help", "helpnext", 1);
+        KVdisablebutton("help", "helpprev", 1);
+        KVsetfont(SMALL);
+        KVsetcolor(Win[w].fgcolor);
+        KVwwritemsg(15, 13, "Unable to open this help file");
+        return 0;
+    }
+    for (int p = 0; p < pagenum; p++) read_help_page(fp.get(), nullptr, nullptr);
+    std::string lines[HELP_PAGE_LINES];
+    int n = 0;
+    read_help_page(fp.get(), lines, &n);
+    KVsetfont(SMALL);
+    KVsetcolor(Win[w].fgcolor);
+    for (int i = 0; i < n; i++) KVwwritemsg(15, 13 * (i + 1), lines[i].c_str());
+
+    bool end = at_end_of_file(fp.get()), first = pagenum == 0;
+    if (end && first) {
+        KVinvisiblebutton("help", "helpnext", 1);
+        KVinvisiblebutton("help", "helpprev", 1);
+    } else if (end) {
+        KVdisablebutton("help", "helpnext", 1);
+        KVenablebutton("help", "helpprev", 1);
+    } else {
+        KVenablebutton("help", "helpnext", 1);
+        if (first)
+            KVdisablebutton("help", "helpprev", 1);
+        else
+            KVenablebutton("help", "helpprev", 1);
+    }
+    pagenum++;
+    return 1;
+}
+
+void KVdisplayversion(const char *versionname)
+{
+    if (line[0] == '\0') {
+        FileHandle fp(KVopen(versionname, "r"));
+        if (!fp) {
+            KVelog(0, "Can't open version file |%s|\n", versionname ? versionname : "");
+        } else {
+            char buf[KV_NAME_LEN - 1];
+            while (std::fgets(buf, sizeof buf, fp.get())) {
+                buf[std::strcspn(buf, "\r\n")] = '\0';
+                std::strcpy(line, buf);
+                if (std::strncmp(buf, "Version", 7) == 0) break;
+            }
+        }
+    }
+    if (line[0] == '\0') return;
+    int fx = 0, fy = 0, fcolor = 0;
+    KVgetfieldrect("VERSION", &fx, &fy, nullptr, nullptr, &fcolor);
+    int saved = InfState.cw;
+    {
+        SavedPen pen;
+        KVsetcurrentnamedwindow("root");
+        KVsetfont(SMALL);
+        KVsetcolor(fcolor);
+        KVwwritemsg(fx, fy + KVtextheight(line), line);
+    }
+    KVPsetcurrentwindow(saved);
+}

@@ -1,0 +1,93 @@
+// Lists: a run of items laid out in a grid of cells inside a drag area of a window. The
+// application supplies the items through callbacks; the list turns the drag area's
+// notices (event_loop.h) into cells, highlights the item under the pointer and reports
+// selections. Scrolling is by page or from a given item.
+//
+// Item numbers are the application's own. The cell of an item on screen is
+// (item - firstitem): column = that modulo cols, row = that divided by cols. Cell (column,
+// row) lies at x = area x + itemx + column * (itemwd + colgap),
+// y = area y + itemy + row * (itemht + rowgap), relative to the area's window.
+//
+// Drawing goes to the current window: KVlistfromitem makes the list's window current
+// itself; for the other operations the caller does (the event loop does so before it
+// calls a drag function).
+#pragma once
+
+#include <memory>
+
+constexpr int KV_MAX_LISTS = 5;
+
+enum KVjustType { JUST_LEFT = 0, JUST_RIGHT = 1, JUST_CENTER = 2 };
+
+// How KVdrawlistitem draws a cell.
+enum disptype { Highlight = 0, Unhighlight = 1, New = 2 };
+
+using KVListSizeFunc = int (*)(int list, int pagenum);   // items on page pagenum (from 1)
+using KVListLabelFunc = const char *(*)(int item);       // the item's text
+using KVListTextFunc = void (*)(int list, int item);     // sets colour (and font)
+using KVListItemFunc = void (*)(int item);               // pointer onto item; item chosen
+using KVListOutFunc = void (*)();                        // pointer left the items
+
+struct KVlistType {
+    char wname[81];  // window holding the drag area
+    char daname[81]; // the drag area
+    int cols;
+    int itemx, itemy;   // first cell, relative to the drag area's corner
+    int itemht, itemwd; // every cell
+    int colgap, rowgap;
+    int currpagesize;   // items shown now
+    int firstitem;      // item in the first cell
+    KVjustType just;
+    KVListSizeFunc psize_func;
+    KVListLabelFunc label_func;
+    KVListTextFunc settext_func;
+    KVListItemFunc in_func;     // may be empty
+    KVListOutFunc out_func;     // may be empty
+    KVListItemFunc click_func;  // may be empty
+    int oldslot;                // item highlighted, -1 for none
+    int pagenum;                // page last shown by KVlistpage
+    unsigned char bgcolor;      // colour of an unhighlighted cell
+    int winnum, areanum;        // the window and drag area, found once at setup
+};
+
+// The lists, by handle; an empty entry is a free handle.
+extern std::unique_ptr<KVlistType> Lists[KV_MAX_LISTS];
+
+// Makes a list in the first free handle: the cells take the position and size of the
+// field labelfield, the unhighlighted colour the drag area's face colour. Fatal when all
+// five handles are taken or a name matches nothing. Returns the handle.
+int KVlistsetup(const char *wname, const char *daname, int cols, const char *labelfield,
+                int colgap, int rowgap, KVjustType just, KVListSizeFunc psize_func,
+                KVListLabelFunc label_func, KVListTextFunc settext_func,
+                KVListItemFunc in_func, KVListOutFunc out_func, KVListItemFunc click_func);
+
+// Frees the list (a handle outside 0..4 is ignored) and returns -1, for the caller to
+// store back into its handle.
+int KVdismantlelist(int list);
+
+// Shows page pagenum (from 1): the items after those of the earlier pages, each cell
+// drawn anew over what is there; no item highlighted afterwards.
+void KVlistpage(int list, int pagenum);
+
+// Clears the drag area, then shows as many items as page 1 holds starting at firstItem;
+// no item highlighted afterwards.
+void KVlistfromitem(int list, int firstItem);
+
+// Draws the cell of item slot (-1: the highlighted item, -2: the one highlighted at the
+// end of the previous call) as displaytype says, if it lies wholly within the area's
+// height.
+void KVdrawlistitem(int list, int displaytype, int slot);
+
+// The list's share of the drag area's function: pass its arguments on.
+void KVhandlelist(int list, int relx, int rely, int status);
+
+// A selection at cell (column, row): unhighlights, then reports a valid item to
+// click_func or sounds the bell.
+void selectitem(int list, int column, int row);
+
+// The pointer over cell (column, row): moves the highlight and calls in_func or out_func
+// when the item under the pointer changed.
+void processinside(int list, int column, int row);
+
+// Frees every list.
+void KVreset_lists();
