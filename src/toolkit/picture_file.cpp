@@ -76,7 +76,7 @@ size_t decode_picture_row(uint32_t tag, const unsigned char *data, size_t len, i
 }
 
 // Header read of every file operation; short reads end the program with the fixed messages.
-static void read_header(FILE *fp, uint32_t *tag, int *rows, int *cols)
+void read_picture_header(FILE *fp, uint32_t *tag, int *rows, int *cols)
 {
     uint32_t t = 0;
     uint16_t r = 0, c = 0;
@@ -93,7 +93,7 @@ void KVgetfilepictspecs(FILE *fp, int *n_rows, int *n_cols)
 {
     uint32_t tag;
     int rows, cols;
-    read_header(fp, &tag, &rows, &cols);
+    read_picture_header(fp, &tag, &rows, &cols);
     if (n_rows) *n_rows = rows;
     if (n_cols) *n_cols = cols;
 }
@@ -102,7 +102,7 @@ void KVgetfilepixel(FILE *fp, int x, int y, uint16_t *buff, int n)
 {
     uint32_t tag;
     int rows, cols;
-    read_header(fp, &tag, &rows, &cols);
+    read_picture_header(fp, &tag, &rows, &cols);
     if (y < 0 || y >= rows || x < 0 || x >= cols || n <= 0) return;
     const int rs = pict_runsize(tag);
     if (rs == 0) KVelog(-1, "Unknown tag type (%lx)\n", static_cast<unsigned long>(tag));

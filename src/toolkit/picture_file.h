@@ -31,6 +31,10 @@ struct KVPicture {
 // Bytes per run code of a tag, 0 for an unknown tag.
 int pict_runsize(uint32_t tag);
 
+// Reads tag, rows and cols from the start of fp (every pointer required). A short read is
+// fatal with the message of the missing field; the tag is not checked.
+void read_picture_header(FILE *fp, uint32_t *tag, int *rows, int *cols);
+
 // Reads the header from the start of fp; rows and cols go to whichever pointer is given.
 // The tag is not checked. A short read is fatal.
 void KVgetfilepictspecs(FILE *fp, int *n_rows, int *n_cols);
@@ -67,3 +71,27 @@ int KVinitpic(FILE *fp, KVPicture *pict, unsigned char *mem);
 // In-memory counterpart of KVgetfilepixel: buff[0..n-1] = pixels x .. x+n-1 of row y;
 // positions outside the picture or past the end of the row give 0xFFFF.
 void KVgetpixel(const KVPicture *pic, int x, int y, uint16_t *buff, int n);
+
+// ---- drawing into the current window (picture_drawing.cpp) -----------------------------
+
+// Colour of a picture value; the low 8 bits of the result are the colour index.
+using KVPictColorFunc = int (*)(int value);
+// The same for a scaled drawing: the value, the output column (0 .. wd-1), the picture row
+// counted from offy and the repeat index across (0 .. scale-1).
+using KVPictScaledColorFunc = int (*)(int value, int col, int row, int repeat);
+
+// Draws the part of the picture in fp from column offx of row offy at window position
+// (x, y), wd pixels wide and ht rows high (ht cut to the rows left), one KVwfastrow a row.
+// Without user_func a value's low 8 bits are its colour; columns past the picture's width
+// are colour 255. Nothing is drawn (result 0) when offx or offy lies outside the picture.
+// More than KVMAXPICTCOLS columns or an unknown tag is fatal. Rows the data does not reach
+// read as 0. Returns 1 otherwise.
+int KVwdrawfilepict(FILE *fp, int x, int y, int wd, int ht, int offx, int offy,
+                    KVPictColorFunc user_func);
+
+// In-memory counterpart of KVwdrawfilepict that enlarges by scale (1 or more): each picture
+// pixel becomes scale output pixels across and each picture row scale output rows; ht counts
+// output rows and is cut to (rows - offy) x scale. Positions past the row's end have the
+// value 0xFFFF (colour 255 without user_func).
+int KVwdrawpict(const KVPicture *pic, int x, int y, int wd, int ht, int offx, int offy, int scale,
+                KVPictScaledColorFunc user_func);

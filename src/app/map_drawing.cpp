@@ -1,0 +1,254 @@
+#include "app/map_drawing.h"
+
+#include "app/config.h"
+#include "app/data_model.h"
+#include "toolkit/file_handle.h"
+#include "toolkit/log.h"
+#include "toolkit/picture_file.h"
+#include "toolkit/toolkit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+int CntyMapWd = 0, CntyMapHt = 0;
+
+namespace {
+
+// Set until the first map of the run has been drawn: only that drawing records anchors.
+int first = 1;
+
+// Counties the tables can describe: the data's count, never more than the records held.
+int county_limit() { return std::min<int>(NumCounties, static_cast<int>(County.size())); }
+
+inline bool is_county(int v) { return v >= 1 && v <= county_limit(); }
+
+// County and state of a neighbouring pixel; a pixel that is no county has neither and so
+// differs from every county and state.
+struct Division {
+    int cnty, st;
+};
+
+inline Division division_of(int v)
+{
+    if (!is_county(v)) return {-1, -1};
+    return {v - 1, County[v - 1].fips / 1000};
+}
+
+inline bool other_state(const Division &n, int st) { return n.cnty < 0 || n.st != st; }
+inline bool other_cnty(const Division &n, int cnty) { return n.cnty < 0 || n.cnty != cnty; }
+inline bool is_state(const Division &n, int st) { return n.cnty >= 0 && n.st == st; }
+inline bool is_cnty(const Division &n, int cnty) { return n.cnty >= 0 && n.cnty == cnty; }
+
+// Picture value at column c of a row of cols values; background outside the picture.
+inline int value_at(const std::vector<uint16_t> &row, int c)
+{
+    return c >= 0 && c < static_cast<int>(row.size()) ? row[c] : 0;
+}
+
+// Border colour of a county met by a background pixel.
+inline unsigned char county_border_color(int v, int hl_cnty, int hl_state)
+{
+    const Division d = division_of(v);
+    return d.cnty == hl_cnty || d.st == hl_state ? HighlightBorderColor : BorderColor;
+}
+
+}  // namespace
+
+int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col_index,
+               int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st, unsigned char *brdr_color)
+{
+    const int col = col_index;
+    const Division L = division_of(col > 0 ? row[col - 1] : row[col]);
+    const Division A = division_of(lastrow[col]);
+    bool highlight;
+    if (other_state(L, st) && repeat < 2)
+        highlight = st == hl_st || is_state(L, hl_st) || cnty == hl_cnty || is_cnty(L, hl_cnty);
+    else if (other_state(A, st))
+        highlight = st == hl_st || is_state(A, hl_st);
+    else if (!cnty_brdrs)
+        return 0;
+    else {
+        const Division AA = division_of(rowbeforelast[col]);
+        const Division AL = division_of(col > 0 ? lastrow[col - 1] : row[col]);
+        const Division AAL = division_of(col > 0 ? rowbeforelast[col - 1] : row[col]);
+        if (other_cnty(L, cnty) && repeat == 0)
+            highlight = cnty == hl_cnty || is_cnty(L, hl_cnty);
+        else if (other_cnty(A, cnty))
+            highlight = cnty == hl_cnty || is_cnty(A, hl_cnty);
+        else if (other_state(AA, st))
+            highlight = cnty == hl_cnty || is_cnty(AA, hl_cnty);
+        else if (other_cnty(AL, cnty) && repeat == 0)
+            highlight = cnty == hl_cnty || is_cnty(AL, hl_cnty);
+        else if (other_state(AL, st) && repeat < 2)
+            highlight = cnty == hl_cnty || is_cnty(AL, hl_cnty);
+        else if (other_state(AAL, st) && repeat < 2)
+            highlight = cnty == hl_cnty || is_cnty(AAL, hl_cnty);
+        else
+            return 0;
+    }
+    if (brdr_color) *brdr_color = highlight ? HighlightBorderColor : BorderColor;
+    return 1;
+}
+
+int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_off_y, int magnif,
+             const char *mfname, int hl_cnty, int hl_state, const unsigned char *colray, const char *mapfile)
+{
+    const unsigned char black = static_cast<unsigned char>(KVconvertcolor("black"));
+    const unsigned char white = static_cast<unsigned char>(KVconvertcolor("white"));
+    const unsigned char notype = static_cast<unsigned char>(KVconvertcolor("notypecol"));
+    const unsigned char badpix = static_cast<unsigned char>(KVconvertcolor("badpixcol"));
+    unsigned char mapcol[5];
+    for (int i = 0; i < 5; i++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "mapcol%d", i);
+        mapcol[i] = static_cast<unsigned char>(KVconvertcolor(name));
+    }
+    KVsetcolor(black);
+    if (div_type != CNTY && div_type != STATE && div_type != NO_TYPE) KVelog(-1, "Bad div_type in draw_map\n");
+
+    FileHandle fp(KVopen(mapfile, "rb"));
+    if (!fp) KVelog(-1, "Cannot open map file |%s|\n", mapfile);
+    int rows = 0, cols = 0;
+    KVgetfilepictspecs(fp.get(), &rows, &cols);
+
+    const int cnty_brdrs = KVstricmp(mfname, "CntyMap") == 0;
+    int fx = 0, fy = 0, fwd = 0, fht = 0, fcolor_i = 0;
+    KVgetfieldrect(mfname, &fx, &fy, &fwd, &fht, &fcolor_i);
+    const unsigned char fcolor = static_cast<unsigned char>(fcolor_i);
+    if (magnif < 1) magnif = 1;  // a zero enlargement would divide by zero
+    fwd = std::max(fwd, 0);
+    const std::vector<unsigned char> blackrow(fwd, black);
+
+    // The colour of every picture value that is not the background, worked out once.
+    const int ncounties = county_limit();
+    std::vector<unsigned char> fill(MAP_CLASS4 + 1, badpix);
+    for (int v = 1; v <= ncounties; v++) {
+        int c = 255;
+        if (colray && div_type == CNTY) c = colray[v - 1];
+        else if (colray && div_type == STATE) {
+            const int s = County[v - 1].fips / 1000;
+            if (s < NUM_STATE_SLOTS) c = colray[s];
+        }
+        fill[v] = c == 255 ? notype : static_cast<unsigned char>(c);
+    }
+    fill[MAP_BLACK] = black;
+    fill[MAP_WHITE] = white;
+    for (int i = 0; i < 5; i++) fill[MAP_CLASS0 + i] = mapcol[i];
+    auto colour_of = [&](int v) { return v == 0 ? fcolor : v < static_cast<int>(fill.size()) ? fill[v] : badpix; };
+
+    // Picture columns drawn per row, limited by the picture's right end.
+    const int col_limit = std::max(0, std::min((fwd + magnif - 1) / magnif, cols - map_off_x));
+    const int out_rows = std::min(rows, fht);
+    // Past the last picture column the field keeps its own colour.
+    std::vector<unsigned char> outrow(static_cast<size_t>(std::max(fwd, col_limit * magnif)), fcolor);
+
+    const bool plain = StateBorder == 0 && !cnty_brdrs;
+    std::vector<uint16_t> bufs[3] = {std::vector<uint16_t>(cols), std::vector<uint16_t>(cols),
+                                     std::vector<uint16_t>(cols)};
+    int last_prow = -1;
+    for (int y = 0; y < out_rows; y++) {
+        std::vector<uint16_t> &row = bufs[y % 3];
+        const std::vector<uint16_t> &lastrow = y >= 1 ? bufs[(y - 1) % 3] : row;
+        const std::vector<uint16_t> &rowbeforelast = y >= 2 ? bufs[(y - 2) % 3] : lastrow;
+
+        // A picture row shows on magnif output rows: it is decoded once and copied after.
+        const int prow = y / magnif + map_off_y;
+        if (y > 0 && prow == last_prow)
+            row = lastrow;
+        else if (prow >= 0 && prow < rows)
+            KVgetfilepixel(fp.get(), 0, prow, row.data(), cols);
+        else
+            std::fill(row.begin(), row.end(), 0);  // rows outside the picture are background
+        last_prow = prow;
+
+        for (int i = 0; i < col_limit; i++) {
+            const int c = map_off_x + i;
+            const int v = value_at(row, c);
+            unsigned char *out = &outrow[static_cast<size_t>(i) * magnif];
+            if (plain || (v != 0 && !is_county(v))) {
+                std::fill(out, out + magnif, colour_of(v));
+                continue;
+            }
+            if (v == 0) {
+                // Background takes the border of a county to its left or above: the share of
+                // the boundary on its own side.
+                auto background = [&](bool k_below_2) -> unsigned char {
+                    const int left = value_at(row, c - 1), above = value_at(lastrow, c);
+                    if (k_below_2 && c > 0 && is_county(left)) return county_border_color(left, hl_cnty, hl_state);
+                    if (y > 0 && is_county(above)) return county_border_color(above, hl_cnty, hl_state);
+                    if (!cnty_brdrs) return fcolor;
+                    const int above2 = value_at(rowbeforelast, c);
+                    if (y > 1 && is_county(above2)) return county_border_color(above2, hl_cnty, hl_state);
+                    if (!k_below_2) return fcolor;
+                    const int above_left = value_at(lastrow, c - 1), above2_left = value_at(rowbeforelast, c - 1);
+                    if (y > 0 && c >= 2 && is_county(above_left))
+                        return county_border_color(above_left, hl_cnty, hl_state);
+                    if (y > 1 && c >= 2 && is_county(above2_left))
+                        return county_border_color(above2_left, hl_cnty, hl_state);
+                    return fcolor;
+                };
+                const unsigned char near = background(true);
+                const unsigned char far = magnif > 2 ? background(false) : near;
+                for (int k = 0; k < magnif; k++) out[k] = k < 2 ? near : far;
+                continue;
+            }
+
+            const int cnty = v - 1, st = County[cnty].fips / 1000;
+            if (first && County[cnty].map_x == 0) {
+                County[cnty].map_y = y + fld_off_y;
+                County[cnty].map_x = fld_off_x + c;
+            }
+            // Only repeats 0, 1 and 2 can differ: every later one is drawn as repeat 2.
+            for (int k = 0; k < magnif && k < 3; k++) {
+                unsigned char bc;
+                out[k] = brdr_pixel(row.data(), lastrow.data(), rowbeforelast.data(), c, cnty, st, k, cnty_brdrs,
+                                    hl_cnty, hl_state, &bc)
+                             ? bc
+                             : fill[v];
+            }
+            if (magnif > 3) std::fill(out + 3, out + magnif, out[2]);
+        }
+        KVwfastrow(fx + fld_off_x, fy + y + fld_off_y, outrow.data(), fwd);
+        KVwfastrow(fx + fld_off_x, fy + y + 1 + fld_off_y, blackrow.data(), fwd);
+    }
+    first = 0;
+    return 1;
+}
+
+void compute_map_dragbox(int cursor_x, int cursor_y, int magnification, float scale_factor, int small_map_wd,
+                         int small_map_ht, int magn_map_wd, int magn_map_ht, int *xor_x, int *xor_y, int *xor_wd,
+                         int *xor_ht)
+{
+    float scale = static_cast<float>(magnification) * scale_factor;
+    if (!(scale > 0.0f)) scale = 1.0f;  // no box size from a zero or negative scale
+    const int wd = static_cast<int>(std::lround(static_cast<float>(magn_map_wd) / scale));
+    const int ht = static_cast<int>(std::lround(static_cast<float>(magn_map_ht) / scale));
+
+    int x = cursor_x - wd / 2;
+    if (x < 1) x = 1;
+    if (x + wd > small_map_wd - 1) x = small_map_wd - wd - 1;
+    int y = cursor_y - ht / 2;
+    if (y < 0) y = 0;
+    if (y + ht > small_map_ht - 1) y = small_map_ht - ht - 1;
+
+    if (xor_x) *xor_x = x;
+    if (xor_y) *xor_y = y;
+    if (xor_wd) *xor_wd = wd;
+    if (xor_ht) *xor_ht = ht;
+}
+
+void draw_map_dragbox(int x, int y)
+{
+    const int size = KVPgetlinesize();
+    KVsetlinesize(XorLineWidth);
+    KVdrawinvertbox(x + CntyMapX - 1, y + CntyMapY - 1, CntyMapWd + 2, CntyMapHt + 2);
+    KVsetlinesize(size);
+}
+
+void reset_map_drawing()
+{
+    first = 1;
+    CntyMapWd = CntyMapHt = 0;
+}
