@@ -1,5 +1,11 @@
 #include "toolkit/screen_dump.h"
 
+#include "toolkit/drawing.h"
+#include "toolkit/gif_writer.h"
+#include "toolkit/image_encoders.h"
+#include "toolkit/log.h"
+#include "toolkit/toolkit.h"
+
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -28,4 +34,130 @@ int find_dump_name(const char *base, const char *ext, char *fname)
         return 1;
     }
     return 0;
+}
+
+// ---- the dumps ------------------------------------------------------------------------------
+
+namespace {
+
+enum { BMP_KIND = 1, PS_GRAY_KIND = 2, PS_COLOR_KIND = 3, GIF_KIND = 4 };
+constexpr int kNUMCOLORS = 16;
+constexpr int kCOLORRES = 6;
+
+// The drawing state a writer changes and gives back.
+struct DumpFrame {
+    int colour;
+    char window[KV_NAME_LEN];
+};
+
+void begin_dump(DumpFrame *f)
+{
+    f->colour = KVgetcolor();
+    KVgetcurrentwindowname(f->window);
+    KVsetcolor(KVconvertcolor("white"));
+    KVsetcurrentnamedwindow("root");
+}
+
+void end_dump(const DumpFrame &f)
+{
+    KVsetcolor(f.colour);
+    if (f.window[0]) KVsetcurrentnamedwindow(f.window);
+    callredrawfunc();
+}
+
+// Five pixels at each edge of screen row y show how far the dump has come.
+void mark_row(int y)
+{
+    for (int x = 0; x < 5; x++) KVwdrawpoint(x, y);
+    for (int x = KVDUMPWD; x > KVDUMPWD - 5; x--) KVwdrawpoint(x, y);
+}
+
+void screen_row(int y, unsigned char *row, void *)
+{
+    KVPget_row(y, row);
+    mark_row(y);
+}
+
+unsigned char rowbuf[KVDUMPWD];
+
+}  // namespace
+
+int KVPscreen_to_bmp(FILE *outfile)
+{
+    DumpFrame f;
+    begin_dump(&f);
+    const int ok = write_bmp16(outfile, Interface_Palette, screen_row, nullptr);
+    end_dump(f);
+    return ok;
+}
+
+int KVPscreen_to_ps(FILE *outfile, int use_color)
+{
+    DumpFrame f;
+    begin_dump(&f);
+    const int ok = write_eps(outfile, use_color, Interface_Palette, screen_row, nullptr);
+    end_dump(f);
+    return ok;
+}
+
+int gpixel(int x, int y)
+{
+    if (x == 0) {
+        KVPget_row(y, rowbuf);
+        if (y > 0) mark_row(y - 1);
+    }
+    return x >= 0 && x < KVDUMPWD ? rowbuf[x] : 0;
+}
+
+int KVPscreen_to_gif()
+{
+    DumpFrame f;
+    begin_dump(&f);
+    for (int i = 0; i < kNUMCOLORS; i++)
+        GIF_SetColor(i, Interface_Palette[3 * i], Interface_Palette[3 * i + 1], Interface_Palette[3 * i + 2]);
+    int ok = 1;
+    if (GIF_CompressImage(0, 0, -1, -1, gpixel) != KVGIF_OK) {
+        KVelog(0, "Error compressing GIF file.\n");
+        GIF_Close();  // the file is given up, but not left open
+        ok = 0;
+    } else if (GIF_Close() != KVGIF_OK) {
+        KVelog(0, "Error closing GIF file.\n");
+        ok = 0;
+    }
+    end_dump(f);
+    return ok;
+}
+
+int KVdumpscreen(char *fname, int filetype)
+{
+    const char *ext = dump_extension(filetype);
+    if (!ext) {
+        KVelog(0, "Invalid screen save file type.\n");
+        return 0;
+    }
+    int ok = 0;
+    char name[KV_NAME_LEN];
+    if (fname && find_dump_name(fname, ext, name)) {
+        if (filetype == GIF_KIND) {
+            if (GIF_Create(name, KVDUMPWD, KVDUMPHT, kNUMCOLORS, kCOLORRES) != KVGIF_OK) {
+                KVelog(0, "Cannot open graphics output file |%s|.\n", name);
+                gif_writer_reset();  // a file created but not written is closed
+            } else {
+                std::snprintf(fname, KV_NAME_LEN, "%s", name);
+                ok = KVPscreen_to_gif();
+            }
+        } else {
+            FILE *out = KVopen(name, "wb");
+            if (!out) {
+                KVelog(0, "Cannot open graphics output file |%s|.\n", name);
+            } else {
+                std::snprintf(fname, KV_NAME_LEN, "%s", name);
+                ok = filetype == BMP_KIND ? KVPscreen_to_bmp(out) : KVPscreen_to_ps(out, filetype == PS_COLOR_KIND);
+                // Data still buffered can fail to reach the disk only now.
+                if (std::fclose(out) != 0) ok = 0;
+            }
+        }
+    }
+    if (!ok) KVelog(0, "Error:  Screen not copied to output file.\n");
+    return ok;
 }

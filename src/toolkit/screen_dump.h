@@ -1,6 +1,8 @@
 // Screen dumps: the file names "tarnwk00.bmp" ... "tarnwk99.bmp" and friends.
 #pragma once
 
+#include <cstdio>
+
 // Kinds of dump file (the application's GraphicsFileType): 0 none, 1 16-colour BMP,
 // 2 grey PostScript, 3 colour PostScript, 4 GIF.
 // The extension of a kind (".bmp", ".ps", ".gif"), or nullptr for none or an unknown kind.
@@ -10,3 +12,22 @@ const char *dump_extension(int filetype);
 // directory, into fname (room for 81 characters). 1, or 0 when all hundred are taken or the
 // name would not fit.
 int find_dump_name(const char *base, const char *ext, char *fname);
+
+// Saves the whole screen: the first free name fname + two digits + the kind's extension in
+// the working directory, written by the kind's writer. fname holds the base on entry and the
+// name written on return (room for 81 characters). 1 on success; a failure (bad kind, no free
+// name, a file that cannot be opened or written) is logged as a warning and gives 0.
+int KVdumpscreen(char *fname, int filetype);
+
+// The writers. Each reads the screen row by row, marks its progress at both edges of each
+// row read (in "white", relative to the window "root"), then restores the colour and the
+// current window and calls the interface's redraw function, which removes the marks.
+// 1 on success, 0 on failure (logged). The BMP and PostScript writers leave closing the file
+// to the caller; KVPscreen_to_gif writes the file GIF_Create opened and closes it.
+int KVPscreen_to_bmp(FILE *outfile);
+int KVPscreen_to_ps(FILE *outfile, int use_color);
+int KVPscreen_to_gif();
+
+// The GIF writer's pixel source: screen pixel (x, y). Asking for x = 0 reads row y (and
+// marks row y - 1), so rows must be asked for in order, each from x = 0.
+int gpixel(int x, int y);
