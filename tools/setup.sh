@@ -11,6 +11,7 @@ PACKAGES=(
   libgif-dev giflib-tools imagemagick ghostscript
   libpng-dev zlib1g-dev
   clang libclang-rt-14-dev
+  r-base-core r-cran-maps r-cran-spdata
 )
 
 missing=()
@@ -19,6 +20,13 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# The data-set builder runs on Node with npm; Debian's npm would clash with a Node that
+# brings its own, so it is only added when npm is missing.
+if ! command -v npm >/dev/null 2>&1; then
+  for p in nodejs npm; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

@@ -27,5 +27,12 @@ void configure();
 // KVgenreader callback for the configuration; data points at the int section counter.
 int config_reader(char *buffer, int status, void *data);
 
+// out = dir + name + ext, as a path of at most 80 characters. 0 (out untouched) when the
+// path would be longer.
+int compose_path(char *out, const char *dir, const char *name, const char *ext = "");
+
+// The path of the configuration file: Home + Config_name.
+const char *config_path();
+
 // Puts every configuration global back to its default.
 void reset_config();

@@ -8,6 +8,7 @@ int NumStates = 0;
 DataFileListT DataFileList;
 Statnamelist Stats;
 std::vector<Countyrec> County;
+std::vector<int> CountyAnchorX, CountyAnchorY;
 int CntyStringLen = 0;
 std::string CntyString;
 std::vector<Staterec> State;
@@ -85,6 +86,8 @@ void reset_data_model()
     DataFileList = DataFileListT{};
     Stats = Statnamelist{};
     County.clear();
+    CountyAnchorX.clear();
+    CountyAnchorY.clear();
     CntyStringLen = 0;
     CntyString.clear();
     State.clear();

@@ -84,6 +84,9 @@ struct Countyrec {
     int map_x = 0, map_y = 0;
 };
 extern std::vector<Countyrec> County;  // NumCounties records
+// Map anchors preset by anchors.kva, per county (0, 0: none). Kept apart from map_x and
+// map_y because the introduction clears those and then puts the presets back.
+extern std::vector<int> CountyAnchorX, CountyAnchorY;
 extern int CntyStringLen;
 extern std::string CntyString;          // all county names, no separators
 
@@ -97,9 +100,11 @@ extern std::vector<Staterec> State;  // NUM_STATE_RECS records
 // ---- values, colours and ranks on show -------------------------------------------------
 extern std::vector<double> CntyData;           // NumCounties
 extern std::vector<double> StData;             // NUM_STATE_SLOTS
-extern std::vector<signed char> Tempcnt;       // NumCounties (first 57 for states)
+// Tempcnt and CCDBColor also serve the 57 state slots, so they hold at least 57 entries
+// even for a data set of fewer counties.
+extern std::vector<signed char> Tempcnt;       // max(NumCounties, 57)
 extern double MinCCDBData, MaxCCDBData;
-extern std::vector<unsigned char> CCDBColor;   // NumCounties (first 57 for states)
+extern std::vector<unsigned char> CCDBColor;   // max(NumCounties, 57); 255: no colour
 extern std::vector<int> CntyRanks, StateRanks; // rank 1..n of each division
 extern std::vector<int> RankCounties, RankStates;  // division at each sorted position
 

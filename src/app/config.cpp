@@ -1,0 +1,274 @@
+#include "app/config.h"
+
+#include "platform/platform.h"
+#include "toolkit/file_handle.h"
+#include "toolkit/keyword_reader.h"
+#include "toolkit/log.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
+char Home[NAME_LEN] = "";
+const char Config_name[14] = "config.kvc";
+char DataPath[NAME_LEN] = "../dbase/";
+char InfoPath[NAME_LEN] = "../info/";
+char InterfaceFile[NAME_LEN] = "tarnwick.inf";
+char StMapFile[NAME_LEN] = "";
+char CntyMapFile[NAME_LEN] = "";
+char VersionFile[NAME_LEN] = "";
+int XorLineWidth = 1;
+int CntyMapMagn = 8;
+int IntroHelpDesired = 1;
+char YourState[NAME_LEN] = "";
+char YourCounty[NAME_LEN] = "";
+int FindCounty = 0;
+int UseBstore = 1;
+int ConfirmQuit = 0;
+int CntyMapX = -1, CntyMapY = -1;
+unsigned char HighlightBorderColor = 0, BorderColor = 0;
+
+// The county map is magnified 1 to 8 times; the preferences step between these bounds
+// and map interaction divides by the factor.
+constexpr int MIN_MAGNIFY = 1;
+constexpr int MAX_MAGNIFY = 8;
+
+int compose_path(char *out, const char *dir, const char *name, const char *ext)
+{
+    std::string path = std::string(dir) + name + ext;
+    if (path.size() > NAME_LEN - 1) return 0;
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return 1;
+}
+
+const char *config_path()
+{
+    static std::string path;
+    path = std::string(Home) + Config_name;
+    return path.c_str();
+}
+
+// ---- values of the keys ------------------------------------------------------------------
+
+// A word value; its failure (end of file, more than 80 characters) fails the whole file.
+static int read_word(char *word) { return KVrdword(word, NAME_LEN - 1); }
+
+static int set_path(char *target, const char *dir, const char *word)
+{
+    if (compose_path(target, dir, word)) return 1;
+    KVelog(0, "Path longer than 80 characters: |%s%s|\n", dir, word);
+    return 0;
+}
+
+// An integer that cannot be read leaves the value as it was.
+static void read_int(int *target)
+{
+    long v;
+    if (!KVtryrdinteger(&v)) return;
+    *target = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
+// ---- one handler per key -------------------------------------------------------------------
+
+static int key_mapboxlinewidth(int *)
+{
+    char word[NAME_LEN];
+    if (!read_word(word)) return 0;
+    if (KVstricmp(word, "thick") == 0) XorLineWidth = 3;
+    return 1;
+}
+
+static int key_cntymapmagnify(int *)
+{
+    int magnify = CntyMapMagn;
+    read_int(&magnify);
+    if (magnify < MIN_MAGNIFY || magnify > MAX_MAGNIFY) {
+        int used = magnify < MIN_MAGNIFY ? MIN_MAGNIFY : MAX_MAGNIFY;
+        KVelog(0, "CntyMapMagnify= %d is outside 1 to 8; using %d\n", magnify, used);
+        magnify = used;
+    }
+    CntyMapMagn = magnify;
+    return 1;
+}
+
+static int key_introhelpdesired(int *)
+{
+    IntroHelpDesired = KVrdboolean();
+    return 1;
+}
+
+static int key_yourstate(int *)
+{
+    return read_word(YourState);
+}
+
+static int key_yourcounty(int *)
+{
+    FindCounty = 1;
+    return read_word(YourCounty);
+}
+
+static int key_datapath(int *)
+{
+    char word[NAME_LEN];
+    return read_word(word) && set_path(DataPath, Home, word);
+}
+
+static int key_stmapfile(int *)
+{
+    char word[NAME_LEN];
+    return read_word(word) && set_path(StMapFile, DataPath, word);
+}
+
+static int key_cntymapfile(int *)
+{
+    char word[NAME_LEN];
+    return read_word(word) && set_path(CntyMapFile, DataPath, word);
+}
+
+static int key_infopath(int *)
+{
+    char word[NAME_LEN];
+    return read_word(word) && set_path(InfoPath, Home, word);
+}
+
+static int key_interfacefile(int *)
+{
+    char word[NAME_LEN];
+    return read_word(word) && set_path(InterfaceFile, Home, word);
+}
+
+static int key_bstore(int *)
+{
+    UseBstore = KVrdboolean();
+    return 1;
+}
+
+static int key_confirmquit(int *)
+{
+    ConfirmQuit = KVrdboolean();
+    return 1;
+}
+
+static int key_countymapx(int *)
+{
+    read_int(&CntyMapX);
+    return 1;
+}
+
+static int key_countymapy(int *)
+{
+    read_int(&CntyMapY);
+    return 1;
+}
+
+// The records are added as their DataSection= lines arrive, so an announced count costs
+// nothing until it is used; configure checks at the end that every one was given.
+static int key_ndatasections(int *)
+{
+    long n;
+    if (!KVtryrdinteger(&n)) return 1;
+    if (n < 0 || n > INT_MAX)
+        KVelog(-1, "nDataSections= in |%s| must give a number of data sections, not %ld\n",
+               config_path(), n);
+    DataFileList.n_files = static_cast<int>(n);
+    return 1;
+}
+
+static int key_datasection(int *counter)
+{
+    if (*counter + 1 > DataFileList.n_files)
+        KVelog(-1, "nDataFiles in |%s| must give number of DataFile entries.\n", config_path());
+
+    char line[NAME_LEN];
+    if (!KVrdstringeol(line, NAME_LEN - 1)) return 0;
+
+    try {
+        std::string text = line;
+        size_t blank = text.find(' ');
+        DataFileRec rec;
+        rec.name = text.substr(0, blank);
+        if (blank != std::string::npos) {
+            size_t open = text.find('|', blank + 1);
+            size_t close = open == std::string::npos ? open : text.find('|', open + 1);
+            if (close != std::string::npos) rec.longName = text.substr(open + 1, close - open - 1);
+        }
+        DataFileList.file_recs.push_back(std::move(rec));
+    } catch (const std::bad_alloc &) {
+        KVelog(-1, "Out of memory for data file records\n");
+    }
+    ++*counter;
+    return 1;
+}
+
+struct ConfigKey {
+    const char *key;
+    int (*handler)(int *counter);
+};
+
+static const ConfigKey ConfigKeys[] = {
+    {"mapboxlinewidth=", key_mapboxlinewidth},
+    {"CntyMapMagnify=", key_cntymapmagnify},
+    {"introhelpdesired=", key_introhelpdesired},
+    {"yourstate=", key_yourstate},
+    {"yourcounty=", key_yourcounty},
+    {"datapath=", key_datapath},
+    {"StMapFile=", key_stmapfile},
+    {"CntyMapFile=", key_cntymapfile},
+    {"infopath=", key_infopath},
+    {"interfacefile=", key_interfacefile},
+    {"bstore=", key_bstore},
+    {"confirmquit=", key_confirmquit},
+    {"countymapx=", key_countymapx},
+    {"countymapy=", key_countymapy},
+    {"nDataSections=", key_ndatasections},
+    {"DataSection=", key_datasection},
+};
+
+int config_reader(char *buffer, int status, void *data)
+{
+    if (status != READ_PROCESS) return 1;
+    for (const ConfigKey &k : ConfigKeys)
+        if (KVstricmp(buffer, k.key) == 0) return k.handler(static_cast<int *>(data));
+    return 1;  // keys of other programs are none of ours
+}
+
+void configure()
+{
+    std::string path = config_path();
+    FileHandle fp = open_file(path.c_str(), "r");
+    if (!fp) KVelog(-1, "Unable to open configuration file |%s|\n", path.c_str());
+
+    int counter = 0;
+    if (!KVgenreader(fp.get(), config_reader, "TW_config", &counter))
+        KVelog(-1, "Error processing configuration file|%s|\n", path.c_str());
+    fp.reset();
+
+    // Every announced section must have been described: the dictionaries and databases
+    // are looked up by the records' names.
+    if (counter < DataFileList.n_files)
+        KVelog(-1, "nDataSections= in |%s| announces %d data sections, but only %d DataSection= lines follow\n",
+               path.c_str(), DataFileList.n_files, counter);
+    if (counter > DataFileList.n_files)
+        KVelog(-1, "nDataFiles in |%s| must give number of DataFile entries.\n", path.c_str());
+}
+
+void reset_config()
+{
+    Home[0] = '\0';
+    std::strcpy(DataPath, "../dbase/");
+    std::strcpy(InfoPath, "../info/");
+    std::strcpy(InterfaceFile, "tarnwick.inf");
+    StMapFile[0] = CntyMapFile[0] = VersionFile[0] = '\0';
+    XorLineWidth = 1;
+    CntyMapMagn = 8;
+    IntroHelpDesired = 1;
+    YourState[0] = YourCounty[0] = '\0';
+    FindCounty = 0;
+    UseBstore = 1;
+    ConfirmQuit = 0;
+    CntyMapX = CntyMapY = -1;
+    HighlightBorderColor = BorderColor = 0;
+    DataFileList = DataFileListT{};
+}

@@ -1,0 +1,286 @@
+#include "app/data_writers.h"
+
+#include "app/data_model.h"
+#include "toolkit/log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Longest text the keyword reader takes for a word or a rest-of-line value.
+constexpr size_t WORD_MAX = 80;
+constexpr size_t LINE_MAX = 255;
+constexpr int MAX_STATE_CODE = NUM_STATE_SLOTS - 1;
+
+struct FileCloser {
+    void operator()(FILE *fp) const { std::fclose(fp); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+File open_for_writing(const char *path)
+{
+    File fp(std::fopen(path, "wb"));
+    if (!fp) KVelog(0, "Cannot write file |%s|\n", path);
+    return fp;
+}
+
+// Closing flushes; a full disk shows up here.
+int finish(File fp, const char *path)
+{
+    bool bad = std::ferror(fp.get()) != 0;
+    if (std::fclose(fp.release()) != 0) bad = true;
+    if (bad) {
+        KVelog(0, "Error writing file |%s|\n", path);
+        return 0;
+    }
+    return 1;
+}
+
+bool is_word(const std::string &s, size_t max)
+{
+    if (s.empty() || s.size() > max) return false;
+    for (unsigned char c : s)
+        if (c <= ' ' || c == '#' || c >= 127) return false;
+    return true;
+}
+
+// Text read back as the rest of a line: printable, no comment sign, no blank at either end
+// and no run of blanks (the reader would fold it).
+bool is_line_text(const std::string &s, size_t max)
+{
+    if (s.empty() || s.size() > max || s.front() == ' ' || s.back() == ' ') return false;
+    for (size_t i = 0; i < s.size(); i++) {
+        unsigned char c = s[i];
+        if (c < ' ' || c == '#' || c >= 127) return false;
+        if (c == ' ' && s[i + 1] == ' ') return false;
+    }
+    return true;
+}
+
+bool reject(const char *what, const std::string &value, const char *path)
+{
+    KVelog(0, "Bad %s |%s| for file |%s|\n", what, value.c_str(), path);
+    return false;
+}
+
+bool check_stat(const TwdStatRec &s, const char *path)
+{
+    if (!is_word(s.slabel, SLABEL_MAX)) return reject("short label", s.slabel, path);
+    if (!is_line_text(s.long_label, LABEL_LEN - 1) ||
+        s.long_label.find("endformat") != std::string::npos)
+        return reject("long label", s.long_label, path);
+    if (s.cnty_use < 0 || s.cnty_use > 1 || s.st_use < 0 || s.st_use > 1 || s.is_int < 0 ||
+        s.is_int > 1)
+        return reject("use flag of", s.slabel, path);
+    return true;
+}
+
+}  // namespace
+
+int twb_encode(double value, int32_t *code)
+{
+    if (std::isnan(value) || value == MISSING) {
+        *code = TWB_MISSING;
+        return 1;
+    }
+    double scaled = std::round(value * 100.0);
+    if (!(scaled >= INT32_MIN && scaled <= INT32_MAX) || scaled == TWB_MISSING) return 0;
+    *code = static_cast<int32_t>(scaled);
+    return 1;
+}
+
+std::string format_hundredths(int64_t hundredths)
+{
+    char buf[32];
+    uint64_t a = hundredths < 0 ? 0 - static_cast<uint64_t>(hundredths) : hundredths;
+    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", hundredths < 0 ? "-" : "",
+                  static_cast<unsigned long long>(a / 100), static_cast<unsigned long long>(a % 100));
+    return buf;
+}
+
+int write_twd(const char *path, const char *section, const std::vector<TwdStatRec> &stats,
+              const char *comment)
+{
+    if (!is_word(section, WORD_MAX)) return reject("section name", section, path), 0;
+    if (comment && std::strpbrk(comment, "\r\n")) return reject("comment", comment, path), 0;
+    std::vector<std::string> lines;
+    for (const TwdStatRec &s : stats) {
+        if (!check_stat(s, path)) return 0;
+        std::string line = s.slabel + " " + std::to_string(s.cnty_use) + " " +
+                           format_hundredths(s.cntymin) + " " + format_hundredths(s.cntymean) +
+                           " " + format_hundredths(s.cntymax) + " " + std::to_string(s.st_use) +
+                           " " + format_hundredths(s.stmin) + " " + format_hundredths(s.stmean) +
+                           " " + format_hundredths(s.stmax) + " " + std::to_string(s.is_int) +
+                           " " + s.long_label;
+        // The counting pass reads each statistic line whole, at most 255 characters.
+        if (line.size() > LINE_MAX) return reject("dictionary line (too long) of", s.slabel, path), 0;
+        lines.push_back(line);
+    }
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    std::fprintf(fp.get(), "database= %s\n", section);
+    if (comment) std::fprintf(fp.get(), "# %s\n", comment);
+    std::fprintf(fp.get(), "format= ShortLabel CntyUse CntyMin CntyMean CntyMax StUse StMin "
+                           "StMean StMax IsInt LongLabel tamrof\n");
+    for (const std::string &line : lines) std::fprintf(fp.get(), "%s\n", line.c_str());
+    std::fprintf(fp.get(), "endformat\n");
+    return finish(std::move(fp), path);
+}
+
+int write_twb(const char *path, int n_rows, int n_stats, const std::vector<int32_t> &codes)
+{
+    if (n_rows < 0 || n_stats < 0 ||
+        codes.size() != static_cast<size_t>(n_rows) * static_cast<size_t>(n_stats)) {
+        KVelog(0, "Database |%s| needs %d x %d values, got %zu\n", path, n_rows, n_stats,
+               codes.size());
+        return 0;
+    }
+    std::vector<unsigned char> bytes(codes.size() * 4);
+    for (size_t i = 0; i < codes.size(); i++) {
+        uint32_t u = static_cast<uint32_t>(codes[i]);
+        for (int b = 0; b < 4; b++) bytes[4 * i + b] = static_cast<unsigned char>(u >> (8 * b));
+    }
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), fp.get());
+    return finish(std::move(fp), path);
+}
+
+int write_county_names(const char *path, const std::vector<CountyOutRec> &counties,
+                       std::vector<int> *namepos)
+{
+    std::string text;
+    namepos->clear();
+    for (const CountyOutRec &c : counties) {
+        if (c.name.empty() || !is_line_text(c.name, NAME_LEN - 1))
+            return reject("county name", c.name, path), 0;
+        namepos->push_back(static_cast<int>(text.size()));
+        text += c.name;
+    }
+    // Offsets are stored as unsigned 16-bit numbers.
+    if (text.size() > UINT16_MAX) {
+        KVelog(0, "County names of |%s| are %zu characters, more than %d\n", path, text.size(),
+               UINT16_MAX);
+        return 0;
+    }
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    std::fwrite(text.data(), 1, text.size(), fp.get());
+    return finish(std::move(fp), path);
+}
+
+int write_county_kva(const char *path, const std::vector<CountyOutRec> &counties,
+                     const std::vector<int> &namepos, int namelen)
+{
+    if (counties.empty() || counties.size() > static_cast<size_t>(MAX_COUNTIES) ||
+        namepos.size() != counties.size()) {
+        KVelog(0, "County file |%s| needs 1 to %d counties with a name position each\n", path,
+               MAX_COUNTIES);
+        return 0;
+    }
+    for (size_t i = 0; i < counties.size(); i++) {
+        int f = counties[i].fips;
+        if (f < 1000 || f / 1000 > MAX_STATE_CODE || f > UINT16_MAX)
+            return reject("county FIPS code", std::to_string(f), path), 0;
+        if (namepos[i] < 0 || namepos[i] > namelen || namepos[i] > UINT16_MAX)
+            return reject("name position", std::to_string(namepos[i]), path), 0;
+    }
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    std::fprintf(fp.get(), "database= DOR_kva\n# %zu counties: FIPS code and the offset of the "
+                           "name in county.txt\nnamelen= %d\nformat= fipscode position tamrof\n",
+                 counties.size(), namelen);
+    for (size_t i = 0; i < counties.size(); i++)
+        std::fprintf(fp.get(), "%d %d\n", counties[i].fips, namepos[i]);
+    std::fprintf(fp.get(), "endformat\n");
+    return finish(std::move(fp), path);
+}
+
+int write_state_kva(const char *path, const std::vector<StateOutRec> &states)
+{
+    for (const StateOutRec &s : states) {
+        if (s.fips < 1 || s.fips > MAX_STATE_CODE)
+            return reject("state FIPS code", std::to_string(s.fips), path), 0;
+        // The name is read as a phrase: words joined by single blanks, at most 21.
+        if (!is_line_text(s.name, sizeof(Staterec::name) - 1)) return reject("state name", s.name, path), 0;
+        if (!is_word(s.abbrev, 2) || s.abbrev.size() != 2) return reject("state abbreviation", s.abbrev, path), 0;
+        if (s.position < 0 || s.position > MAX_COUNTIES)
+            return reject("state position", std::to_string(s.position), path), 0;
+    }
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    std::fprintf(fp.get(), "database= DOR_kva\n# FIPS code, name (ended by two blanks), "
+                           "abbreviation, index of the first county, colour (unused)\n"
+                           "format= fipscode name abbrev position color tamrof\n");
+    for (const StateOutRec &s : states)
+        std::fprintf(fp.get(), "%2d %-22s  %s %4d 0\n", s.fips, s.name.c_str(), s.abbrev.c_str(),
+                     s.position);
+    std::fprintf(fp.get(), "endformat\n");
+    return finish(std::move(fp), path);
+}
+
+int write_anchors_kva(const char *path, const std::vector<AnchorRec> &anchors)
+{
+    for (const AnchorRec &a : anchors)
+        if (a.fips < 1000 || a.fips / 1000 > MAX_STATE_CODE || a.x < 0 || a.y < 0 ||
+            a.x > UINT16_MAX || a.y > UINT16_MAX)
+            return reject("anchor of county", std::to_string(a.fips), path), 0;
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    std::fprintf(fp.get(), "database= DOR_kva\n# A pixel well inside each county on the state "
+                           "map picture: FIPS code, column, row\nformat= fipscode x y tamrof\n");
+    for (const AnchorRec &a : anchors) std::fprintf(fp.get(), "%d %d %d\n", a.fips, a.x, a.y);
+    std::fprintf(fp.get(), "endformat\n");
+    return finish(std::move(fp), path);
+}
+
+int write_config_kvc(const char *path, const ConfigOutRec &c)
+{
+    for (const std::string *w : {&c.datapath, &c.infopath, &c.interfacefile, &c.stmapfile,
+                                 &c.cntymapfile, &c.mapboxlinewidth})
+        if (!is_word(*w, WORD_MAX)) return reject("configuration word", *w, path), 0;
+    if (c.yourstate.empty() != c.yourcounty.empty() ||
+        (!c.yourstate.empty() && (!is_word(c.yourstate, WORD_MAX) || !is_word(c.yourcounty, WORD_MAX))))
+        return reject("user's county", c.yourstate + " " + c.yourcounty, path), 0;
+    std::vector<std::string> lines;
+    for (const ConfigSectionRec &s : c.sections) {
+        if (!is_word(s.name, WORD_MAX) || s.name.find('|') != std::string::npos)
+            return reject("section name", s.name, path), 0;
+        std::string line = s.name;
+        if (!s.long_name.empty()) {
+            if (!is_line_text(s.long_name, WORD_MAX) || s.long_name.find('|') != std::string::npos)
+                return reject("section long name", s.long_name, path), 0;
+            line += " |" + s.long_name + "|";
+        }
+        // The section line is read as the rest of the line, at most 80 characters.
+        if (line.size() > WORD_MAX) return reject("data section line", line, path), 0;
+        lines.push_back(line);
+    }
+    const char *yes[] = {"false", "true"};
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    FILE *f = fp.get();
+    std::fprintf(f, "database= TW_config\n"
+                    "# Tarnwick configuration; the program runs with this directory as its "
+                    "working directory.\n\n# Where the data, the help texts and the interface "
+                    "are\ndatapath= %s\ninfopath= %s\ninterfacefile= %s\n\n# Map pictures (in "
+                    "datapath)\nStMapFile= %s\nCntyMapFile= %s\n\n# Preferences\n"
+                    "mapboxlinewidth= %s\nCntyMapMagnify= %d\nintrohelpdesired= %s\nbstore= %s\n"
+                    "confirmquit= %s\n",
+                 c.datapath.c_str(), c.infopath.c_str(), c.interfacefile.c_str(),
+                 c.stmapfile.c_str(), c.cntymapfile.c_str(), c.mapboxlinewidth.c_str(),
+                 c.cntymapmagnify, yes[c.introhelpdesired != 0], yes[c.bstore != 0],
+                 yes[c.confirmquit != 0]);
+    if (!c.yourstate.empty())
+        std::fprintf(f, "yourstate= %s\nyourcounty= %s\n", c.yourstate.c_str(), c.yourcounty.c_str());
+    else
+        std::fprintf(f, "# Your own county, marked on the map at start-up (state abbreviation and "
+                        "county name):\n# yourstate= VA\n# yourcounty= Arlington\n");
+    std::fprintf(f, "\n# Data sections: file stem, then the subject's name between bars\n"
+                    "nDataSections= %zu\n", lines.size());
+    for (const std::string &line : lines) std::fprintf(f, "DataSection= %s\n", line.c_str());
+    return finish(std::move(fp), path);
+}

@@ -1,0 +1,89 @@
+// Writers of the data set's files: statistics dictionaries (.twd), statistics databases
+// (.twb), the county, state and anchor records (.kva), the county names text and the
+// configuration. They are the counterparts of the start-up and database readers and refuse
+// anything those readers would misread (a long label with "#", a short label with a blank,
+// a dictionary line longer than the reader's 255 characters, a value that does not fit the
+// database's integers), so a file they write always reads back as written.
+// All return 1 on success and 0 on failure, with a warning in the error log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The database's code for a missing value.
+constexpr int32_t TWB_MISSING = -900000000;
+
+// One statistic of a dictionary. The ranges are in hundredths (the database's integers),
+// so that the dictionary shows exactly the stored values.
+struct TwdStatRec {
+    std::string slabel;     // a word of at most 19 characters
+    int cnty_use = 0;       // 1: offered for counties
+    int64_t cntymin = 0, cntymean = 0, cntymax = 0;
+    int st_use = 0;         // 1: offered for states
+    int64_t stmin = 0, stmean = 0, stmax = 0;
+    int is_int = 0;         // 1: whole numbers
+    std::string long_label; // what it is, its unit and its year
+};
+
+struct CountyOutRec {
+    int fips = 0;           // state code x 1000 + county code
+    std::string name;
+};
+
+struct StateOutRec {
+    int fips = 0;           // 1..56
+    std::string name;       // at most 21 characters
+    std::string abbrev;     // two letters
+    int position = 0;       // county index of the state's first county
+};
+
+struct AnchorRec {
+    int fips = 0;
+    int x = 0, y = 0;       // a pixel of the state map picture
+};
+
+struct ConfigSectionRec {
+    std::string name;       // stem of name.twd / name.twb
+    std::string long_name;  // label of the subject; empty for none
+};
+
+struct ConfigOutRec {
+    std::string datapath, infopath, interfacefile, stmapfile, cntymapfile;
+    std::string mapboxlinewidth = "thin";  // "thin" or "thick"
+    int cntymapmagnify = 8;
+    int introhelpdesired = 1;
+    int bstore = 1;
+    int confirmquit = 0;
+    std::string yourstate, yourcounty;     // both empty: no county of the user's
+    std::vector<ConfigSectionRec> sections;
+};
+
+// Value x 100 rounded to the nearest integer, or TWB_MISSING for a missing value (NaN or
+// the program's -9999999.0). 0 if the value does not fit a 32-bit integer or would read
+// back as missing.
+int twb_encode(double value, int32_t *code);
+
+// Hundredths written as a decimal number with two places: -1234 -> "-12.34".
+std::string format_hundredths(int64_t hundredths);
+
+// Dictionary of section `section` (also its identification tag).
+int write_twd(const char *path, const char *section, const std::vector<TwdStatRec> &stats,
+              const char *comment);
+
+// Database: n_rows rows of n_stats values (row-major), each encoded by twb_encode and
+// stored as a little-endian 32-bit integer.
+int write_twb(const char *path, int n_rows, int n_stats, const std::vector<int32_t> &codes);
+
+// county.txt: the names one after another; fills namepos with each name's offset.
+int write_county_names(const char *path, const std::vector<CountyOutRec> &counties,
+                       std::vector<int> *namepos);
+// county.kva: namelen and the (fipscode, position) pairs in county index order.
+int write_county_kva(const char *path, const std::vector<CountyOutRec> &counties,
+                     const std::vector<int> &namepos, int namelen);
+// state.kva: one line per state, its name ended by two blanks.
+int write_state_kva(const char *path, const std::vector<StateOutRec> &states);
+// anchors.kva: a preset map position per county.
+int write_anchors_kva(const char *path, const std::vector<AnchorRec> &anchors);
+// config.kvc: paths, preferences and data sections.
+int write_config_kvc(const char *path, const ConfigOutRec &config);

@@ -1,0 +1,52 @@
+// Time: the millisecond clock behind KVPstart_timer / KVPread_timer and KVdelay. With the
+// window it is the monotonic system clock; headless it is a virtual clock that only ticks,
+// KVdelay and tests move, so timed behaviour replays exactly and no test ever sleeps.
+#include "platform/platform_internal.h"
+
+#include <chrono>
+#include <thread>
+
+namespace twp {
+
+static uint32_t VirtualMs = 0;
+static uint32_t TimerStart = 0;
+
+static uint32_t real_ms()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Before KVPinit_system the backend is not chosen yet: ask the environment.
+static bool virtual_time() { return SystemOpen ? Headless : KVPis_headless() != 0; }
+
+uint32_t now_ms() { return virtual_time() ? VirtualMs : real_ms(); }
+
+void reset_clock()
+{
+    VirtualMs = 0;
+    TimerStart = 0;
+}
+
+}  // namespace twp
+
+using namespace twp;
+
+void KVPstart_timer() { TimerStart = now_ms(); }
+
+unsigned long KVPread_timer() { return static_cast<uint32_t>(now_ms() - TimerStart); }
+
+void KVdelay(int ms)
+{
+    if (ms <= 0) return;
+    if (virtual_time()) {
+        VirtualMs += static_cast<uint32_t>(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+unsigned long KVPclock() { return VirtualMs; }
+void KVPset_clock(unsigned long ms) { VirtualMs = static_cast<uint32_t>(ms); }
+void KVPadvance_clock(unsigned long ms) { VirtualMs += static_cast<uint32_t>(ms); }

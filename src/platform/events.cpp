@@ -1,0 +1,253 @@
+// Events: the current event record, the input queue (pushed by tests, read from session
+// scripts, or translated from the window's messages) and the wait for the next event.
+//
+// The record keeps the last known pointer position: each input overwrites only the
+// fields it carries (press, release and motion: type and position; a key: type and
+// key; expose and tick: type only).
+#include "platform/platform_internal.h"
+
+#include <SDL2/SDL_keycode.h>
+
+#include <cstdio>
+#include <deque>
+
+namespace twp {
+
+static KVEvent Current = {EV_NONE, 0, 0, 0};
+static std::deque<Input> Queue; // pushed and scripted input
+static std::deque<Input> Live;  // input from the window
+bool ExposePending = false;
+bool ClosePending = false;
+static uint32_t NextTick = 0;
+static bool TickStarted = false;
+static std::string ScriptError;
+
+void queue_input(const Input &in) { Queue.push_back(in); }
+void queue_live(const Input &in) { Live.push_back(in); }
+
+void reset_events()
+{
+    Current = {EV_NONE, 0, 0, 0};
+    Queue.clear();
+    Live.clear();
+    ExposePending = false;
+    ClosePending = false;
+    NextTick = 0;
+    TickStarted = false;
+    ScriptError.clear();
+}
+
+static short clamp_short(int v) { return static_cast<short>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+void apply_input(const Input &in, KVEvent *cur)
+{
+    switch (in.kind) {
+    case IN_MOVE:
+        cur->type = EV_NONE;
+        break;
+    case IN_PRESS:
+        cur->type = EV_MOUSEDOWN;
+        break;
+    case IN_RELEASE:
+        cur->type = EV_MOUSEUP;
+        break;
+    case IN_KEY:
+        cur->type = EV_KEY;
+        cur->key = static_cast<char>(in.code);
+        return;
+    case IN_EXPOSE:
+        cur->type = EV_EXPOSE;
+        return;
+    default:
+        cur->type = EV_NONE;
+        return;
+    }
+    if (in.has_pos) {
+        cur->mousex = clamp_short(in.x);
+        cur->mousey = clamp_short(in.y);
+    }
+}
+
+int translate_keydown(int keycode, unsigned mods)
+{
+    switch (keycode) {
+    case SDLK_LEFT:
+        return KVK_LEFT;
+    case SDLK_RIGHT:
+        return KVK_RIGHT;
+    case SDLK_UP:
+        return KVK_UP;
+    case SDLK_DOWN:
+        return KVK_DOWN;
+    case SDLK_DELETE:
+    case SDLK_BACKSPACE:
+        return KVK_BACKSPACE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KVK_ENTER;
+    case SDLK_TAB:
+        return 9;
+    case SDLK_ESCAPE:
+        return 27;
+    default:
+        break;
+    }
+    // Control with a letter types the control code (Control-Q 17, Control-T 20).
+    if ((mods & KMOD_CTRL) && keycode >= 'a' && keycode <= 'z') return keycode - 'a' + 1;
+    return -1;
+}
+
+// The 10 ms tick of the window: due when its time has come; ticks that fall behind are
+// not stacked up, as a busy program gets one tick when it next waits.
+static bool tick_due(uint32_t now)
+{
+    if (!TickStarted) {
+        TickStarted = true;
+        NextTick = now + 10;
+    }
+    return static_cast<int32_t>(now - NextTick) >= 0;
+}
+
+static void tick_taken(uint32_t now) { NextTick = now + 10; }
+
+static void take_screenshot(const std::string &path)
+{
+    if (!KVPsave_png(path.c_str())) std::fprintf(stderr, "Cannot write screenshot |%s|\n", path.c_str());
+}
+
+// The next event into ev. In run mode (KVPrun_events) only the expose flag and the queue
+// are read and false is returned at their end; otherwise the end of the session quits.
+static bool fetch(KVEvent *ev, bool run_mode)
+{
+    for (;;) {
+        KVPpresent();
+        bool window = SystemOpen && !Headless;
+        if (window) window_pump(!Queue.empty());
+        if (ClosePending) {
+            ClosePending = false;
+            if (run_mode) return false;
+            quit_program();
+        }
+        if (ExposePending) {
+            ExposePending = false;
+            Current.type = EV_EXPOSE;
+            *ev = Current;
+            return true;
+        }
+        if (!Queue.empty()) {
+            Input &front = Queue.front();
+            if (front.kind == IN_TICK && window) {
+                // Replayed on screen, ticks keep real time, so timed behaviour looks real.
+                uint32_t now = now_ms();
+                if (!tick_due(now)) {
+                    window_wait(static_cast<int>(NextTick - now));
+                    continue;
+                }
+                tick_taken(now);
+            }
+            Input in = front;
+            Queue.pop_front();
+            if (in.kind == IN_SCREENSHOT) {
+                take_screenshot(in.path);
+                continue;
+            }
+            if (in.kind == IN_END || in.kind == IN_CLOSE) {
+                if (run_mode) return false;
+                quit_program();
+            }
+            if (in.kind == IN_TICK && !window) KVPadvance_clock(10);
+            apply_input(in, &Current);
+            *ev = Current;
+            return true;
+        }
+        if (!window || run_mode) {
+            if (run_mode) return false;
+            quit_program(); // headless: the input is exhausted
+        }
+        if (!Live.empty()) {
+            Input in = Live.front();
+            Live.pop_front();
+            if (in.kind == IN_CLOSE) quit_program();
+            apply_input(in, &Current);
+            *ev = Current;
+            return true;
+        }
+        uint32_t now = now_ms();
+        if (tick_due(now)) {
+            tick_taken(now);
+            Current.type = EV_NONE;
+            *ev = Current;
+            return true;
+        }
+        window_wait(static_cast<int>(NextTick - now));
+    }
+}
+
+}  // namespace twp
+
+using namespace twp;
+
+void KVPinit_events() {}
+void KVPclose_events() {}
+void KVPflush() {}
+
+int KVPnext_event(KVEvent *ev)
+{
+    KVEvent scratch;
+    fetch(ev ? ev : &scratch, false);
+    return 1;
+}
+
+int KVPrun_events(void (*handle)(KVEvent *ev))
+{
+    int n = 0;
+    KVEvent ev;
+    while (fetch(&ev, true)) {
+        n++;
+        if (handle) handle(&ev);
+    }
+    KVPpresent();
+    return n;
+}
+
+static Input positioned(InputKind kind, int x, int y)
+{
+    Input in{kind};
+    in.x = x;
+    in.y = y;
+    in.has_pos = true;
+    return in;
+}
+
+void KVPpush_move(int x, int y) { queue_input(positioned(IN_MOVE, x, y)); }
+void KVPpush_press(int x, int y) { queue_input(positioned(IN_PRESS, x, y)); }
+void KVPpush_release(int x, int y) { queue_input(positioned(IN_RELEASE, x, y)); }
+
+void KVPpush_key(int code)
+{
+    Input in{IN_KEY};
+    in.code = code;
+    queue_input(in);
+}
+
+void KVPpush_ticks(int n)
+{
+    for (int i = 0; i < n; i++) queue_input(Input{IN_TICK});
+}
+
+void KVPpush_expose() { queue_input(Input{IN_EXPOSE}); }
+
+int KVPpush_script(const char *text)
+{
+    std::vector<Input> inputs;
+    ScriptError.clear();
+    if (!parse_script(text ? text : "", &inputs, &ScriptError)) return 0;
+    for (const Input &in : inputs) queue_input(in);
+    return 1;
+}
+
+const char *KVPscript_error() { return ScriptError.c_str(); }
+
+int KVPpending_input() { return static_cast<int>(Queue.size()); }
+
+void KVPclear_input() { Queue.clear(); }

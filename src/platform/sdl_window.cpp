@@ -1,0 +1,236 @@
+// The window backend on SDL2: a 640x480 window that shows the framebuffer through the
+// palette, turns SDL's messages into input, waits without spinning, and beeps.
+#include "platform/platform_internal.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <poll.h>
+
+#include <cmath>
+#include <vector>
+
+namespace twp {
+
+static SDL_Window *Window = nullptr;
+static SDL_Surface *IndexSurface = nullptr; // wraps Frame as an 8-bit paletted surface
+static unsigned ShownPalette = ~0u;
+
+// Waiting: on X11 the layer polls the display connection itself and pumps SDL only when
+// the connection has something to read (or a while has passed), so an idle tick costs
+// one system call instead of a round of SDL's event pumping. Elsewhere SDL waits.
+static int DisplayFd = -1;
+static bool NeedPump = true;
+static uint32_t LastPump = 0;
+constexpr uint32_t kPumpInterval = 100; // ms; also catches SDL's own events (signals)
+
+// Audio for the bell: opened on the first bell, closed again once the beep has played so
+// that an idle program keeps no audio thread busy.
+static SDL_AudioDeviceID Audio = 0;
+static bool AudioFailed = false;
+static bool AudioStarted = false;
+static int AudioRate = 22050;
+
+bool window_open(const char *title, std::string *error)
+{
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The frame is blitted in software and handed to the display as it is: no GL
+    // renderer behind the window surface (its threads and uploads cost idle time).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                              SDL_WINDOW_SHOWN);
+    if (!Window) {
+        *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    IndexSurface = SDL_CreateRGBSurfaceWithFormatFrom(Frame, kWidth, kHeight, 8, kWidth,
+                                                      SDL_PIXELFORMAT_INDEX8);
+    if (!IndexSurface) {
+        *error = SDL_GetError();
+        window_close();
+        return false;
+    }
+    ShownPalette = ~0u;
+    DisplayFd = -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
+        DisplayFd = ConnectionNumber(info.info.x11.display);
+    NeedPump = true;
+    Dirty = true; // show the framebuffer at the first wait
+    return true;
+}
+
+static void close_audio()
+{
+    if (Audio) SDL_CloseAudioDevice(Audio);
+    Audio = 0;
+    if (AudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    AudioStarted = false;
+}
+
+void window_close()
+{
+    close_audio();
+    AudioFailed = false;
+    if (IndexSurface) SDL_FreeSurface(IndexSurface);
+    IndexSurface = nullptr;
+    if (Window) SDL_DestroyWindow(Window);
+    Window = nullptr;
+    DisplayFd = -1;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+void window_present()
+{
+    if (!Window || !IndexSurface) return;
+    if (ShownPalette != Palette.version) {
+        SDL_Color colors[256];
+        for (int i = 0; i < 256; i++)
+            colors[i] = {Palette.rgb[i][0], Palette.rgb[i][1], Palette.rgb[i][2], 255};
+        SDL_SetPaletteColors(IndexSurface->format->palette, colors, 0, 256);
+        ShownPalette = Palette.version;
+    }
+    SDL_Surface *target = SDL_GetWindowSurface(Window);
+    if (!target) return;
+    SDL_BlitSurface(IndexSurface, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(Window);
+    // Showing the frame talks to the display, which may queue events inside Xlib.
+    NeedPump = true;
+}
+
+static Input at(InputKind kind, int x, int y)
+{
+    Input in{kind};
+    in.x = x;
+    in.y = y;
+    in.has_pos = true;
+    return in;
+}
+
+void window_pump(bool drop_input)
+{
+    // The beep has played: release the device.
+    if (Audio && SDL_GetQueuedAudioSize(Audio) == 0) close_audio();
+
+    // At most one pump of the display connection, then SDL's queue is drained.
+    uint32_t now = now_ms();
+    if (DisplayFd < 0 || NeedPump || now - LastPump >= kPumpInterval) {
+        SDL_PumpEvents();
+        LastPump = now;
+        NeedPump = false;
+    }
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        Input in{IN_OTHER};
+        bool is_input = true;
+        switch (e.type) {
+        case SDL_QUIT:
+            ClosePending = true;
+            continue;
+        case SDL_WINDOWEVENT:
+            is_input = false;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                ClosePending = true;
+                continue;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                // The window's surface may be new: show the whole frame again.
+                ExposePending = true;
+                Dirty = true;
+                continue;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            in = at(IN_MOVE, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                in = at(e.type == SDL_MOUSEBUTTONDOWN ? IN_PRESS : IN_RELEASE, e.button.x, e.button.y);
+            break;
+        case SDL_KEYDOWN: {
+            int code = translate_keydown(e.key.keysym.sym, e.key.keysym.mod);
+            if (code >= 0) {
+                in.kind = IN_KEY;
+                in.code = code;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            // Typed characters; only ASCII has a code the program knows.
+            for (const char *c = e.text.text; *c; c++) {
+                unsigned char u = static_cast<unsigned char>(*c);
+                if (u < 32 || u > 126 || drop_input) continue;
+                Input k{IN_KEY};
+                k.code = u;
+                queue_live(k);
+            }
+            continue;
+        default:
+            break;
+        }
+        if (drop_input && is_input) continue;
+        queue_live(in);
+    }
+}
+
+void window_wait(int ms)
+{
+    if (ms < 1) ms = 1;
+    if (DisplayFd < 0) {
+        // Blocks in SDL until a message arrives or the tick is due.
+        SDL_WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    pollfd p = {DisplayFd, POLLIN, 0};
+    if (poll(&p, 1, ms) != 0) NeedPump = true;
+}
+
+void window_beep()
+{
+    if (AudioFailed) return;
+    if (!Audio) {
+        if (!AudioStarted) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                AudioFailed = true;
+                return;
+            }
+            AudioStarted = true;
+        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = AudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        Audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!Audio) {
+            close_audio();
+            AudioFailed = true;
+            return;
+        }
+        SDL_PauseAudioDevice(Audio, 0);
+    }
+    // 120 ms of an 880 Hz tone with short fades, so it clicks neither in nor out.
+    // Silence follows, so closing the device once the queue is empty cuts none of it.
+    const int n = AudioRate * 120 / 1000, fade = AudioRate * 5 / 1000;
+    std::vector<int16_t> samples(n + 2048, 0);
+    for (int i = 0; i < n; i++) {
+        double env = std::min(1.0, std::min(i, n - 1 - i) / static_cast<double>(fade));
+        samples[i] = static_cast<int16_t>(8000 * env * std::sin(2 * M_PI * 880.0 * i / AudioRate));
+    }
+    SDL_QueueAudio(Audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+}  // namespace twp

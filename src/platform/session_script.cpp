@@ -1,0 +1,252 @@
+// Session scripts: a recorded session, one input a line, replayed by either backend.
+//
+//   # comment                 blank lines and lines starting with # are skipped
+//   move X Y                  the pointer moves to (X, Y)            -> EV_NONE
+//   press [X Y]               left button down (at X, Y)             -> EV_MOUSEDOWN
+//   release [X Y]             left button up (at X, Y)               -> EV_MOUSEUP
+//   click X Y                 press and release at (X, Y)            -> both
+//   key K                     one key going down: a single character (key a, key 7,
+//                             key #), a key name (enter, return, backspace, delete, tab,
+//                             escape, space, left, right, up, down, and keys without a
+//                             code: shift, ctrl, alt, home, end, pageup, pagedown, insert,
+//                             f1 .. f12), or ctrl+LETTER (ctrl+q)    -> EV_KEY or EV_NONE
+//   code N                    the character code N (0..255)         -> EV_KEY
+//   type TEXT                 every character after "type " as a key -> EV_KEY each
+//   tick [N], ticks N         N ticks of 10 ms (default 1)           -> EV_NONE each
+//   expose                    the window was uncovered               -> EV_EXPOSE
+//   screenshot FILE           writes the framebuffer to FILE as PNG  (no event)
+//   end                       ends the session as the close box does
+//
+// Words are case-insensitive; numbers are decimal. Coordinates are surface pixels.
+#include "platform/platform_internal.h"
+
+#include <SDL2/SDL_keycode.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace twp {
+
+static std::string ScriptPath;
+static bool ScriptChosen = false;
+
+static std::string lower(std::string s)
+{
+    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+static bool parse_int(const std::string &w, long lo, long hi, int *out)
+{
+    if (w.empty()) return false;
+    char *end = nullptr;
+    long v = std::strtol(w.c_str(), &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+struct KeyName {
+    const char *name;
+    int keycode;
+};
+
+static const KeyName kKeyNames[] = {
+    {"enter", SDLK_RETURN},      {"return", SDLK_RETURN},     {"backspace", SDLK_BACKSPACE},
+    {"delete", SDLK_DELETE},     {"del", SDLK_DELETE},        {"tab", SDLK_TAB},
+    {"escape", SDLK_ESCAPE},     {"esc", SDLK_ESCAPE},        {"left", SDLK_LEFT},
+    {"right", SDLK_RIGHT},       {"up", SDLK_UP},             {"down", SDLK_DOWN},
+    {"shift", SDLK_LSHIFT},      {"ctrl", SDLK_LCTRL},        {"control", SDLK_LCTRL},
+    {"alt", SDLK_LALT},          {"home", SDLK_HOME},         {"end", SDLK_END},
+    {"pageup", SDLK_PAGEUP},     {"pagedown", SDLK_PAGEDOWN}, {"insert", SDLK_INSERT},
+    {"f1", SDLK_F1},             {"f2", SDLK_F2},             {"f3", SDLK_F3},
+    {"f4", SDLK_F4},             {"f5", SDLK_F5},             {"f6", SDLK_F6},
+    {"f7", SDLK_F7},             {"f8", SDLK_F8},             {"f9", SDLK_F9},
+    {"f10", SDLK_F10},           {"f11", SDLK_F11},           {"f12", SDLK_F12},
+};
+
+static Input key_input(int code)
+{
+    Input in{code >= 0 ? IN_KEY : IN_OTHER};
+    in.code = code;
+    return in;
+}
+
+// One key as the window would report it: translated special keys, typed characters,
+// and EV_NONE for keys that type nothing.
+static bool parse_key(const std::string &word, Input *out)
+{
+    if (word.size() == 1) {
+        *out = key_input(static_cast<unsigned char>(word[0]));
+        return true;
+    }
+    std::string w = lower(word);
+    if (w == "space") {
+        *out = key_input(' ');
+        return true;
+    }
+    for (const char *prefix : {"ctrl+", "ctrl-", "control+", "control-", "^"}) {
+        std::string p(prefix);
+        if (w.size() == p.size() + 1 && w.compare(0, p.size(), p) == 0) {
+            int c = w.back();
+            if (c < 'a' || c > 'z') return false;
+            *out = key_input(translate_keydown(c, KMOD_LCTRL));
+            return true;
+        }
+    }
+    for (const KeyName &k : kKeyNames) {
+        if (w == k.name) {
+            *out = key_input(translate_keydown(k.keycode, KMOD_NONE));
+            return true;
+        }
+    }
+    return false;
+}
+
+static bool parse_line(const std::string &line, std::vector<Input> *out, std::string *why)
+{
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    if (cmd.empty() || cmd[0] == '#') return true;
+    cmd = lower(cmd);
+    std::vector<std::string> args;
+    for (std::string w; in >> w;) args.push_back(w);
+
+    auto point = [&](size_t at, int *x, int *y) {
+        return parse_int(args[at], -32768, 32767, x) && parse_int(args[at + 1], -32768, 32767, y);
+    };
+
+    if (cmd == "move" || cmd == "click" || cmd == "press" || cmd == "release") {
+        Input a{cmd == "move" ? IN_MOVE : cmd == "release" ? IN_RELEASE : IN_PRESS};
+        bool optional = cmd == "press" || cmd == "release";
+        if (optional && args.empty()) {
+            out->push_back(a);
+            return true;
+        }
+        if (args.size() != 2 || !point(0, &a.x, &a.y)) {
+            *why = "expected " + cmd + (optional ? " [X Y]" : " X Y");
+            return false;
+        }
+        a.has_pos = true;
+        out->push_back(a);
+        if (cmd == "click") {
+            a.kind = IN_RELEASE;
+            out->push_back(a);
+        }
+        return true;
+    }
+    if (cmd == "key") {
+        Input k{IN_OTHER};
+        if (args.size() != 1 || !parse_key(args[0], &k)) {
+            *why = "unknown key";
+            return false;
+        }
+        out->push_back(k);
+        return true;
+    }
+    if (cmd == "code") {
+        int c;
+        if (args.size() != 1 || !parse_int(args[0], 0, 255, &c)) {
+            *why = "expected code N (0..255)";
+            return false;
+        }
+        out->push_back(key_input(c));
+        return true;
+    }
+    if (cmd == "type") {
+        size_t at = line.find_first_not_of(" \t");
+        at = line.find_first_of(" \t", at);
+        if (at == std::string::npos || at + 1 > line.size()) {
+            *why = "expected type TEXT";
+            return false;
+        }
+        for (char c : line.substr(at + 1)) out->push_back(key_input(static_cast<unsigned char>(c)));
+        return true;
+    }
+    if (cmd == "tick" || cmd == "ticks") {
+        int n = 1;
+        if (args.size() > 1 || (args.size() == 1 && !parse_int(args[0], 0, 1000000, &n)) ||
+            (cmd == "ticks" && args.empty())) {
+            *why = "expected " + cmd + (cmd == "tick" ? " [N]" : " N");
+            return false;
+        }
+        for (int i = 0; i < n; i++) out->push_back(Input{IN_TICK});
+        return true;
+    }
+    if (cmd == "expose" || cmd == "end") {
+        if (!args.empty()) {
+            *why = "expected " + cmd + " alone";
+            return false;
+        }
+        out->push_back(Input{cmd == "end" ? IN_END : IN_EXPOSE});
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (args.size() != 1) {
+            *why = "expected screenshot FILE";
+            return false;
+        }
+        Input s{IN_SCREENSHOT};
+        s.path = args[0];
+        out->push_back(s);
+        return true;
+    }
+    *why = "unknown command";
+    return false;
+}
+
+bool parse_script(const std::string &text, std::vector<Input> *out, std::string *error)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::vector<Input> inputs;
+    for (int n = 1; std::getline(in, line); n++) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string why;
+        if (!parse_line(line, &inputs, &why)) {
+            *error = "line " + std::to_string(n) + ": " + why + ": |" + line + "|";
+            return false;
+        }
+    }
+    out->insert(out->end(), inputs.begin(), inputs.end());
+    return true;
+}
+
+bool load_script_file(const std::string &path, std::string *error)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        *error = "cannot open it";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    std::vector<Input> inputs;
+    if (!parse_script(ss.str(), &inputs, error)) return false;
+    for (const Input &in : inputs) queue_input(in);
+    return true;
+}
+
+std::string chosen_script()
+{
+    if (ScriptChosen) return ScriptPath;
+    const char *env = std::getenv("TARNWICK_SCRIPT");
+    return env ? env : "";
+}
+
+void reset_script_choice()
+{
+    ScriptPath.clear();
+    ScriptChosen = false;
+}
+
+}  // namespace twp
+
+void KVPset_session_script(const char *path)
+{
+    twp::ScriptChosen = path != nullptr;
+    twp::ScriptPath = path ? path : "";
+}

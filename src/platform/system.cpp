@@ -1,0 +1,148 @@
+// Start and end of the platform, the choice of backend, the handlers through which the
+// layer reaches upward (quit, fatal errors), and the small services (bell, mouse,
+// case-insensitive comparison).
+#include "platform/platform_internal.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace twp {
+
+bool Headless = false;
+bool SystemOpen = false;
+static int HeadlessChoice = -1; // -1: TARNWICK_HEADLESS decides
+static void (*QuitHandler)() = nullptr;
+static void (*FatalHandler)(const char *) = nullptr;
+static int BellCount = 0;
+static int PresentCount = 0;
+
+void fatal(const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int n = std::vsnprintf(nullptr, 0, format, ap);
+    va_end(ap);
+    std::vector<char> msg(n > 0 ? n + 1 : 1, '\0');
+    va_start(ap, format);
+    std::vsnprintf(msg.data(), msg.size(), format, ap);
+    va_end(ap);
+    if (FatalHandler) FatalHandler(msg.data());
+    std::fputs(msg.data(), stdout);
+    std::fflush(stdout);
+    closegraph();
+    std::exit(-1);
+}
+
+void quit_program()
+{
+    if (QuitHandler) QuitHandler();
+    closegraph();
+    std::exit(0);
+}
+
+void reset_system_handlers()
+{
+    QuitHandler = nullptr;
+    FatalHandler = nullptr;
+    HeadlessChoice = -1;
+}
+
+}  // namespace twp
+
+using namespace twp;
+
+void KVPset_headless(int on) { HeadlessChoice = on < 0 ? -1 : on != 0; }
+
+int KVPis_headless()
+{
+    if (HeadlessChoice >= 0) return HeadlessChoice;
+    const char *env = std::getenv("TARNWICK_HEADLESS");
+    return env && *env && !(env[0] == '0' && env[1] == '\0');
+}
+
+void KVPset_quit_handler(void (*handler)()) { QuitHandler = handler; }
+void KVPset_fatal_handler(void (*handler)(const char *message)) { FatalHandler = handler; }
+
+int KVPinit_system(const char *appl_name, int, char **)
+{
+    if (SystemOpen) closegraph();
+    Headless = KVPis_headless() != 0;
+    if (!Headless) {
+        std::string error;
+        if (!window_open(appl_name ? appl_name : "", &error))
+            fatal("Cannot open the window: %s\n", error.c_str());
+    }
+    SystemOpen = true;
+    reset_slots();
+    KVsetfont(SMALL);
+    KVtextheight(""); // loads and measures both fonts now, as start-up did
+    // The first event the program sees is an expose.
+    ExposePending = true;
+    std::string script = chosen_script();
+    if (!script.empty()) {
+        std::string error;
+        if (!load_script_file(script, &error))
+            fatal("Cannot read session script |%s|: %s\n", script.c_str(), error.c_str());
+    }
+    return 1;
+}
+
+void closegraph()
+{
+    if (SystemOpen && !Headless) window_close();
+    SystemOpen = false;
+    reset_slots();
+    close_fonts();
+}
+
+void KVPpresent()
+{
+    if (!Dirty) return;
+    Dirty = false;
+    PresentCount++;
+    if (SystemOpen && !Headless) window_present();
+}
+
+void KVbell()
+{
+    BellCount++;
+    if (SystemOpen && !Headless) window_beep();
+}
+
+int KVPbell_count() { return BellCount; }
+int KVPpresent_count() { return PresentCount; }
+
+int mouse_present() { return 1; }
+
+void set_mouse_position(int, int) {}
+
+int KVstricmp(const char *s1, const char *s2)
+{
+    for (;; s1++, s2++) {
+        int c1 = std::tolower(static_cast<unsigned char>(*s1));
+        int c2 = std::tolower(static_cast<unsigned char>(*s2));
+        if (c1 != c2) return c2 > c1 ? -1 : 1;
+        if (c1 == 0) return 0;
+    }
+}
+
+int KVPsave_png(const char *path)
+{
+    if (!path || !*path) return 0;
+    return write_png_indexed(path, &Frame[0][0], kWidth, kHeight, Palette.rgb, 256) ? 1 : 0;
+}
+
+void KVPreset_platform()
+{
+    closegraph();
+    reset_surface();
+    reset_events();
+    reset_clock();
+    reset_system_handlers();
+    reset_script_choice();
+    BellCount = 0;
+    PresentCount = 0;
+}

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: a short session script is replayed on screen and ends
+# cleanly; the X server shows exactly the framebuffer (through the palette); asking the
+# window to close ends the program with status 0; and the headless twin draws the same
+# picture from the same script.
+# Arguments: source dir, build dir. Exit 77 (skipped) only when xvfb-run is missing.
+set -u
+build=$(cd "$2" && pwd)
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "xvfb-run is not installed: skipped"
+    exit 77
+fi
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in import compare convert; do
+    command -v "$tool" >/dev/null 2>&1 || fail "ImageMagick's $tool is missing"
+done
+demo="$build/platform_demo"
+[ -x "$demo" ] || fail "$demo not built"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+# Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs.
+printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > lsan.supp
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+session() { # $1: screenshot file
+    cat <<EOF
+# A click, some typing (with a bell), a screenshot, then 5 s of ticks.
+move 320 240
+click 300 350
+type Tarnwick
+key backspace
+key b
+screenshot $1
+ticks 500
+end
+EOF
+}
+session "$work/window.png" > window.txt
+session "$work/headless.png" > headless.txt
+
+# The window is the whole 640x480 screen, so the root window shows exactly the frame.
+cat > inner.sh <<EOF
+unset TARNWICK_HEADLESS
+"$demo" --script window.txt > demo.log 2>&1 &
+pid=\$!
+for i in \$(seq 200); do [ -s window.png ] && break; sleep 0.1; done
+sleep 0.3
+import -window root root.png
+wait \$pid
+echo \$? > demo.rc
+
+# Asked to close (SDL turns SIGTERM into its quit message, as the close box does): the
+# program ends at once through the quit handler, with status 0.
+echo "screenshot $work/up.png" > live.txt
+"$demo" --script live.txt > live.log 2>&1 &
+pid=\$!
+for i in \$(seq 200); do [ -s up.png ] && break; sleep 0.1; done
+kill -TERM \$pid
+wait \$pid
+echo \$? > close.rc
+EOF
+timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash inner.sh || fail "xvfb-run failed"
+
+[ "$(cat demo.rc 2>/dev/null)" = 0 ] || { cat demo.log; fail "the demo did not exit with status 0"; }
+[ -s window.png ] || fail "no screenshot from the window"
+[ -s root.png ] || fail "could not capture the screen"
+[ "$(cat close.rc 2>/dev/null)" = 0 ] || { cat live.log; fail "closing did not end the program with status 0"; }
+
+differ=$(compare -metric AE window.png root.png null: 2>&1)
+[ "$differ" = 0 ] || fail "the window differs from the framebuffer in $differ pixels"
+
+# A pixel of the test card and the mark of the click, decoded by ImageMagick.
+red=$(convert window.png -format '%[pixel:p{30,80}]' info:)
+mark=$(convert window.png -format '%[pixel:p{300,350}]' info:)
+[ "$red" = "srgb(168,0,0)" ] || fail "filled rectangle shows $red"
+[ "$mark" = "srgb(168,0,0)" ] || fail "click mark shows $mark"
+
+TARNWICK_HEADLESS=1 "$demo" --script headless.txt || fail "headless run failed"
+cmp -s window.png headless.png || fail "the window and the headless twin drew differently"
+
+echo "window smoke test passed"
