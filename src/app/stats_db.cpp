@@ -1,8 +1,12 @@
 #include "app/stats_db.h"
 
 #include "app/config.h"
+#include "app/data_files.h"
 #include "app/progress_window.h"
+#include "platform/platform.h"
 #include "toolkit/byte_order.h"
+#include "toolkit/file_handle.h"
+#include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
 #include <cmath>
@@ -11,6 +15,10 @@
 #include <memory>
 #include <new>
 #include <string>
+
+char LongLabel[LABEL_LEN] = "";
+FILE *Dctfp = nullptr;
+int DctFileNum = -1;
 
 static ColorResolverFn ColorResolver = nullptr;
 static bool ForcePositionedReads = false;
@@ -47,14 +55,6 @@ void force_positioned_reads(int on) { ForcePositionedReads = on != 0; }
 // ---- files -----------------------------------------------------------------------------
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE *fp) const
-    {
-        if (fp) std::fclose(fp);
-    }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // Rows a database must hold: every county, then the 57 state slots.
 long needed_rows() { return static_cast<long>(NumCounties) + NUM_STATE_SLOTS; }
@@ -130,7 +130,7 @@ int read_stat_column(division div_type, int stat, DbReadKind kind, const char *p
     const int n_stats = DataFileList.file_recs[sp.file_n].n_stats;
     const std::string path = database_path(sp.file_n);
 
-    FilePtr fp(std::fopen(path.c_str(), "rb"));
+    FileHandle fp(std::fopen(path.c_str(), "rb"));
     if (!fp) {
         KVelog(0, "Unable to open database file |%s|\n", path.c_str());
         return 0;
@@ -254,7 +254,7 @@ int get_div_vals(division div_type, int index)
         return 0;
     };
 
-    FilePtr fp;
+    FileHandle fp;
     int open_file = -1;
     std::vector<int32_t> row;
     for (int k = 0; k < numstats; k++) {
@@ -358,8 +358,104 @@ void convertdata(division datatype, const double *data_array, double farthest_va
     }
 }
 
+// ---- long labels -------------------------------------------------------------------------
+
+// What the reader found in its last run: the label, or the end of the rows before the line.
+static bool LabelFound = false;
+static bool LineMissing = false;
+
+int long_label_reader(char *buffer, int status, void *data)
+{
+    if (status == READ_INIT) {
+        LabelFound = LineMissing = false;
+        return 1;
+    }
+    if (status == READ_FINAL) return 1;
+    // Once the label is in hand the rest of the file is only scanned to its end; a later
+    // label may hold a word ending in "=".
+    if (LabelFound) return 1;
+    if (std::strcmp(buffer, "format=") != 0) return 0;
+
+    int n;
+    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
+    if (!KVrdformat(&n, keywords)) return 0;
+    if (!is_dictionary_format(n, keywords)) return 1;
+
+    const int stat_n = *static_cast<const int *>(data);
+    char line[LABEL_LEN];
+    for (int line_n = 0;; line_n++) {
+        if (!KVrdstringeol(line, LABEL_LEN - 1)) {
+            if (line[0] == '\0') LineMissing = true;  // the end of the file came first
+            return 0;
+        }
+        if (KVstricmp(line, "endformat") == 0) {
+            LineMissing = true;
+            return 0;
+        }
+        if (line_n < stat_n) continue;
+        // The label follows the ten fields from ShortLabel to IsInt.
+        const char *p = line;
+        for (int field = 0; field < 10; field++) {
+            while (*p && *p != ' ') p++;
+            while (*p == ' ') p++;
+        }
+        std::snprintf(LongLabel, sizeof LongLabel, "%s", p);
+        LabelFound = true;
+        return 1;
+    }
+}
+
+int getlonglabel(int slot)
+{
+    LongLabel[0] = '\0';
+    if (slot < 0) return 0;
+    if (slot >= Stats.numstats || slot >= static_cast<int>(Stats.list.size())) {
+        KVelog(0, "Statistic %d is not in the dictionary\n", slot);
+        return 0;
+    }
+    const StatNameRec &sp = Stats.list[slot];
+    if (sp.file_n < 0 || sp.file_n >= static_cast<int>(DataFileList.file_recs.size())) {
+        KVelog(0, "Statistic %d belongs to no data section\n", slot);
+        return 0;
+    }
+    const DataFileRec &fr = DataFileList.file_recs[sp.file_n];
+    const std::string path = std::string(DataPath) + fr.name + ".twd";
+    if (Dctfp && sp.file_n == DctFileNum) {
+        std::rewind(Dctfp);
+    } else {
+        close_long_label_file();
+        Dctfp = std::fopen(path.c_str(), "r");
+        if (!Dctfp) {
+            KVelog(0, "Unable to open .DCT file |%s|\n", path.c_str());
+            return 0;
+        }
+        DctFileNum = sp.file_n;
+    }
+
+    int stat_n = sp.stat_n;
+    int ok = KVgenreader(Dctfp, long_label_reader, fr.name.c_str(), &stat_n);
+    if (ok && LabelFound) return 1;
+    LongLabel[0] = '\0';
+    if (LineMissing || ok) {
+        // The dictionary changed since start-up: no line, or no statement, for the statistic.
+        KVelog(0, "No line for statistic %d in file |%s|\n", sp.stat_n, path.c_str());
+        return 0;
+    }
+    KVelog(-1, "Error reading label in file |%s|\n", path.c_str());
+    return 0;
+}
+
+void close_long_label_file()
+{
+    if (Dctfp) std::fclose(Dctfp);
+    Dctfp = nullptr;
+    DctFileNum = -1;
+}
+
 void reset_stats_db()
 {
+    close_long_label_file();
+    LongLabel[0] = '\0';
     ColorResolver = nullptr;
     ForcePositionedReads = false;
 }

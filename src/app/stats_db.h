@@ -7,6 +7,7 @@
 #include "app/data_model.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 constexpr int32_t DB_MISSING_CODE = -900000000;  // stored for "no value"
@@ -42,6 +43,25 @@ int color_class(division datatype, int i, double value, double farthest_value);
 using ColorResolverFn = int (*)(const char *name);
 void set_color_resolver(ColorResolverFn fn);
 
+// ---- long labels ----------------------------------------------------------------------
+// The label of the statistic last asked for (at most 255 characters).
+extern char LongLabel[LABEL_LEN];
+// The dictionary last read for a long label stays open: the file and its section (-1 none).
+extern FILE *Dctfp;
+extern int DctFileNum;
+
+// Puts the long label of statistic slot into LongLabel: the text after the ten leading
+// fields of its dictionary line. 1 done. 0 with an empty label for a negative slot, and with
+// a warning for a slot past the dictionary, a dictionary that cannot be opened or that has
+// no line for the statistic. A dictionary that cannot be read otherwise is fatal.
+int getlonglabel(int slot);
+
+// KVgenreader callback for getlonglabel; data: the statistic's stat_n (int).
+int long_label_reader(char *buffer, int status, void *data);
+
+// Closes the dictionary kept open for long labels (at the end of a pick).
+void close_long_label_file();
+
 // ---- shared with the metric ----------------------------------------------------------
 // Which caller's messages a failed read reports.
 enum DbReadKind { DB_READ_PICK, DB_READ_ACCUM };
@@ -60,5 +80,6 @@ int division_rows(division div_type, int *first_row);
 // Takes the positioned-read path as if memory for the rows were lacking (tests, benchmarks).
 void force_positioned_reads(int on);
 
-// Closes the cached dictionary, forgets the colour resolver and the read mode.
+// Closes the cached dictionary, empties LongLabel, forgets the colour resolver and the
+// read mode.
 void reset_stats_db();

@@ -35,9 +35,14 @@ static void set_up_once()
     done = true;
     setenv("TARNWICK_HEADLESS", "1", 1);
     char tmpl[] = "/tmp/tarnwick-fuzz-db-XXXXXX";
+    // The files go to a directory of their own; the working directory (where libFuzzer
+    // finds its corpus by relative paths) stays as it is and receives error.log.
     if (!mkdtemp(tmpl)) std::abort();
-    std::filesystem::current_path(tmpl);
-    std::strcpy(DataPath, "./");
+    std::snprintf(DataPath, sizeof DataPath, "%s/", tmpl);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(DataPath, ec);
+    });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -81,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     DataFileList.n_files = 2;
     Stats.numstats = static_cast<int>(Stats.list.size());
-    write_bytes("fz0.twb", body, len0);
-    if (!(flags & 2)) write_bytes("fz1.twb", body + len0, rest - len0);
-    else std::remove("fz1.twb");
+    write_bytes(std::string(DataPath) + "fz0.twb", body, len0);
+    if (!(flags & 2)) write_bytes(std::string(DataPath) + "fz1.twb", body + len0, rest - len0);
+    else std::remove((std::string(DataPath) + "fz1.twb").c_str());
 
     // Arrays as read_data sizes them: NumCounties entries, at least 57 where states share them.
     CntyData.assign(NumCounties, 0);
