@@ -151,3 +151,73 @@ TEST_F(BundledStatsTest, MetricOfEightStatisticsRanksEveryCounty)
 }
 
 }  // namespace
+
+namespace {
+
+int county_by_fips(int fips)
+{
+    for (int i = 0; i < NumCounties; i++)
+        if (County[i].fips == fips) return i;
+    return -1;
+}
+
+std::string county_name(int i)
+{
+    int end = i + 1 < NumCounties ? County[i + 1].namepos : CntyStringLen;
+    return CntyString.substr(County[i].namepos, end - County[i].namepos);
+}
+
+int stat_by_label(const char *slabel)
+{
+    for (int s = 0; s < Stats.numstats; s++)
+        if (std::string(Stats.list[s].slabel) == slabel) return s;
+    return -1;
+}
+
+}  // namespace
+
+// A few known facts, read the way the maps and the graph read them.
+TEST_F(BundledStatsTest, KnownValuesThroughTheLoaders)
+{
+    struct Known {
+        int fips;
+        const char *name;
+        double unemployment;  // percent, 2009
+        double area;          // square miles, within 2 percent of the Census land area
+    };
+    const Known counties[] = {
+        {6037, "Los Angeles", 12.70, 4057.9},
+        {17031, "Cook", 10.60, 945.3},
+        {1001, "Autauga", -1, 594.4},
+        {11001, "District of Columbia", 11.70, -1},
+    };
+    int unemp = stat_by_label("Unemployment_rate");
+    int area = stat_by_label("Area_sq_mi");
+    ASSERT_GE(unemp, 0);
+    ASSERT_GE(area, 0);
+
+    ASSERT_EQ(get_pick_data(CNTY, unemp, CntyData.data()), 1);
+    for (const Known &k : counties) {
+        int c = county_by_fips(k.fips);
+        ASSERT_GE(c, 0) << k.name;
+        EXPECT_EQ(county_name(c), k.name);
+        if (k.unemployment >= 0) {
+            EXPECT_DOUBLE_EQ(CntyData[c], k.unemployment) << k.name;
+        }
+    }
+    ASSERT_EQ(get_pick_data(CNTY, area, CntyData.data()), 1);
+    for (const Known &k : counties) {
+        if (k.area >= 0) {
+            EXPECT_NEAR(CntyData[county_by_fips(k.fips)], k.area, 0.02 * k.area) << k.name;
+        }
+    }
+
+    // States: California's area and the county range of its state record.
+    ASSERT_EQ(get_pick_data(STATE, area, StData.data()), 1);
+    EXPECT_NEAR(StData[6], 155779.0, 0.02 * 155779.0);
+    EXPECT_STREQ(State[6].abbrev, "CA");
+    int la = county_by_fips(6037);
+    EXPECT_GE(la, State[6].fipsstart);
+    EXPECT_LT(la, State[7].fipsstart);
+    EXPECT_EQ(warnings(), "");
+}
