@@ -7,7 +7,8 @@
 
 // Opens the window with the named message when msgname is given (numcomplete is then
 // ignored); otherwise advances the bar to numcomplete of total and removes the window when
-// the two are equal. Without a display nothing is drawn; the calls are still recorded.
+// the two are equal. The window is drawn once an interface has been read (without one
+// nothing is drawn); the calls are recorded either way.
 void update_calcstat_window(int numcomplete, const char *msgname, int total);
 
 // Removes the window if it is still up, without drawing the bar: a read that failed half-way
