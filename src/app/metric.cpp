@@ -1,0 +1,235 @@
+#include "app/metric.h"
+
+#include "app/progress_window.h"
+#include "app/stats_db.h"
+#include "toolkit/log.h"
+
+#include <cmath>
+
+std::vector<double> Tempwgt;
+
+void initRankRec(std::vector<RankStatT> &stats, int *n)
+{
+    stats.assign(MAX_METRIC_STATS, RankStatT{});
+    for (auto &s : stats) {
+        s.stat = -1;
+        s.target = 1.0;
+        s.weight = 0.5;
+        s.min = 0.0;
+        s.max = 1.0;
+    }
+    if (n) *n = 0;
+}
+
+int rankslot(int stat)
+{
+    if (!RankRec) return MAX_METRIC_STATS;
+    int slots = static_cast<int>(RankRec->picks.size());
+    if (slots > MAX_METRIC_STATS) slots = MAX_METRIC_STATS;
+    for (int k = 0; k < slots; k++)
+        if (RankRec->picks[k].stat == stat) return k;
+    return MAX_METRIC_STATS;
+}
+
+// Entries 0..n-1 of a per-division array used for states as well as counties.
+template <typename T> static void ensure_size(std::vector<T> &v, int n)
+{
+    if (v.size() < static_cast<size_t>(n)) v.resize(n, T{});
+}
+
+// The largest weight among the metric's statistics; weights are counted relative to it.
+static double largest_weight()
+{
+    double wmax = 0;
+    for (const auto &s : RankRec->stats)
+        if (s.stat != -1 && s.weight > wmax) wmax = s.weight;
+    return wmax;
+}
+
+int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
+{
+    if (!RankRec || rank_rec_n < 0 || rank_rec_n >= static_cast<int>(RankRec->stats.size())) {
+        KVelog(0, "Metric slot %d is not in use\n", rank_rec_n);
+        return 0;
+    }
+    std::vector<int32_t> raw;
+    if (!read_stat_column(div_type, stat_n, DB_READ_ACCUM, nullptr, raw)) return 0;
+
+    const StatNameRec &s = Stats.list[stat_n];
+    const RankStatT &r = RankRec->stats[rank_rec_n];
+    double min = div_type == STATE ? s.stmin : s.cntymin;
+    double max = div_type == STATE ? s.stmax : s.cntymax;
+    MinCCDBData = min;
+    MaxCCDBData = max;
+
+    double range = max - min;
+    double lo = min + range * r.min;
+    double hi = min + range * r.max;
+    double target = r.target;
+    double far = (hi - target) >= (target - lo) ? hi - target : target - lo;
+    double wmax = largest_weight();
+    double w = wmax > 0 ? r.weight / wmax : 0.0;
+    if (w < 0) w = 0;
+
+    const int n = static_cast<int>(raw.size());
+    ensure_size(Tempcnt, n);
+    ensure_size(Tempwgt, n);
+    for (int d = 0; d < n; d++) {
+        double v = db_value(raw[d]);
+        if (v == MISSING) continue;
+        if (data[d] == EXCLUDED || v < lo || v > hi) {
+            data[d] = EXCLUDED;
+            continue;
+        }
+        Tempcnt[d]++;
+        Tempwgt[d] += w;
+        // far is 0 only when lo = hi = target, so every admitted value is on target.
+        double dist = far > 0 ? std::fabs(target - v) / far : 0.0;
+        data[d] += w * dist;
+    }
+    return 1;
+}
+
+int compute_metric(int sort)
+{
+    if (!RankRec) return 0;
+    int n;
+    std::vector<double> *shown;
+    std::vector<int> *ranks, *order;
+    if (DivType == STATE) {
+        n = NUM_STATE_SLOTS;
+        shown = &StData;
+        ranks = &StateRanks;
+        order = &RankStates;
+    } else if (DivType == CNTY) {
+        n = NumCounties;
+        shown = &CntyData;
+        ranks = &CntyRanks;
+        order = &RankCounties;
+    } else {
+        return 0;
+    }
+
+    // Scores are built apart and take the place of the values on show only when complete.
+    std::vector<double> scores(n, 0.0);
+    ensure_size(Tempcnt, n);
+    Tempwgt.assign(n, 0.0);
+    for (int i = 0; i < n; i++) Tempcnt[i] = 0;
+    const double old_min = MinCCDBData, old_max = MaxCCDBData;
+
+    update_calcstat_window(0, "RankingMsg", RankRec->n);
+    int done = 0;
+    for (int k = 0; k < MAX_METRIC_STATS && k < static_cast<int>(RankRec->stats.size()); k++) {
+        int stat = RankRec->stats[k].stat;
+        if (stat == -1) continue;
+        if (!accum_pick_data(DivType, stat, k, scores.data())) {
+            close_calcstat_window();
+            MinCCDBData = old_min;
+            MaxCCDBData = old_max;
+            return 0;
+        }
+        update_calcstat_window(++done, nullptr, RankRec->n);
+    }
+    close_calcstat_window();  // an empty metric never counts up to its total
+
+    MinCCDBData = EXCLUDED;
+    MaxCCDBData = FLOOR_VALUE;
+    for (int i = 0; i < n; i++) {
+        double &sc = scores[i];
+        if (Tempcnt[i] == 0 || sc == EXCLUDED || !(Tempwgt[i] > 0))
+            sc = MISSING;
+        else
+            sc = 1000 * sc / Tempwgt[i];
+        if (sc < MinCCDBData && sc > FLOOR_VALUE) MinCCDBData = sc;
+        if (sc > MaxCCDBData && sc < EXCLUDED) MaxCCDBData = sc;
+    }
+    ensure_size(*shown, n);
+    ensure_size(*ranks, n);
+    ensure_size(*order, n);
+    for (int i = 0; i < n; i++) (*shown)[i] = scores[i];
+
+    if (!sort) return 1;
+    if (!myqsort(n, ranks->data(), shown->data(), order->data(), 1, nullptr)) return 0;
+    convertdata(DivType, shown->data(), MaxCCDBData - MinCCDBData);
+    return 1;
+}
+
+// ---- the ranking sort --------------------------------------------------------------------
+
+namespace {
+
+struct SortRange {
+    int left, right;
+};
+constexpr int QSORT_STACK = 15;
+
+struct Keys {
+    const double *data;
+    double (*item_func)(double);
+    double operator()(int item) const
+    {
+        double k = item_func ? item_func(data[item]) : data[item];
+        return std::isnan(k) ? MISSING : k;  // a NaN would stop the scans from ever meeting
+    }
+};
+
+}  // namespace
+
+int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarray, int order,
+            double (*item_func)(double))
+{
+    if (rankitems <= 0) return 1;
+    const Keys key{datarray, item_func};
+    for (int i = 0; i < rankitems; i++) rankarray[i] = i;
+
+    SortRange stack[QSORT_STACK];
+    int top = 0;
+    stack[0] = {0, rankitems - 1};
+    while (top >= 0) {
+        const int left = stack[top].left, right = stack[top].right;
+        top--;
+
+        const double first = key(rankarray[left]);
+        int i = left + 1;
+        while (i <= right && key(rankarray[i]) == first) i++;
+        if (i > right) continue;  // all keys of the range are equal
+        const double other = key(rankarray[i]);
+        double pivot;
+        if (order == 0)
+            pivot = first > other ? first : other;
+        else
+            pivot = first < other ? first : other;
+
+        int l = left, r = right;
+        do {
+            int t = rankarray[l];
+            rankarray[l] = rankarray[r];
+            rankarray[r] = t;
+            if (order == 0) {
+                while (key(rankarray[l]) < pivot) l++;
+                while (key(rankarray[r]) >= pivot) r--;
+            } else {
+                while (key(rankarray[l]) > pivot) l++;
+                while (key(rankarray[r]) <= pivot) r--;
+            }
+        } while (r > l);
+
+        top++;
+        if (top == QSORT_STACK - 1) {
+            KVelog(0, "Qsort stack full\n");
+            return 0;
+        }
+        if (r - left > right - l) {
+            stack[top] = {left, r};
+            stack[top + 1] = {l, right};
+        } else {
+            stack[top] = {l, right};
+            stack[top + 1] = {left, r};
+        }
+        top++;
+    }
+    for (int p = 0; p < rankitems; p++) finalrank[rankarray[p]] = p + 1;
+    return 1;
+}
+
+void reset_metric() { Tempwgt.clear(); }

@@ -1,0 +1,38 @@
+// The user's metric (up to 8 statistics with targets, admitted ranges and weights), the
+// scores it gives every county or state, and the ranking sort shared with single statistics.
+#pragma once
+
+#include "app/data_model.h"
+
+#include <vector>
+
+// While a metric is computed: the summed weights of the statistics counted for each division
+// (Tempcnt keeps their number). Weights enter relative to the largest weight of the metric,
+// so equal weights count 1 each and give exactly the unweighted mean.
+extern std::vector<double> Tempwgt;
+
+// Empties one array of 8 metric slots (stat -1, target 1.0, weight 0.5, range 0..1); *n = 0.
+void initRankRec(std::vector<RankStatT> &stats, int *n);
+
+// The slot 0..7 of RankRec->picks holding statistic stat, or 8 if none does.
+int rankslot(int stat);
+
+// Adds the distances of statistic stat_n, used in slot rank_rec_n of RankRec->stats, to the
+// running scores in data (Tempcnt and Tempwgt count it). 1 done, 0 failed with a warning.
+int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data);
+
+// Scores every division of DivType with RankRec->stats: 1000 x the weighted mean distance from
+// the targets over the statistics with a value in range, MISSING when none counted, for a
+// division out of range in any statistic, or when the counted weights sum to 0. With sort also
+// ranks them (descending) and colours the map. 1 done; 0 failed, the values on show untouched.
+int compute_metric(int sort);
+
+// Ranks rankitems items by key (datarray[i], or item_func(datarray[i])): order 0 ascending,
+// non-zero descending. finalrank[item] = rank 1..n, rankarray[position] = item. A
+// non-recursive quicksort with a 15-entry stack, smaller range first; equal keys get
+// consecutive ranks in the order it leaves them. 1 sorted, 0 stack full. Keys must not be NaN.
+int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarray, int order,
+            double (*item_func)(double));
+
+// Frees Tempwgt.
+void reset_metric();

@@ -1,0 +1,124 @@
+// The progress window "CalcStatus": its message, the bar in slices, its removal at 100 %.
+#include "app/progress_window.h"
+
+#include "app/config.h"
+#include "toolkit/toolkit.h"
+
+// The window is drawn through the toolkit when an interface has been read; without one
+// (statistics read by tools and tests) the bar state is kept and the calls are recorded.
+static bool WindowUp = false;
+static bool Drawn = false;  // the window is on the screen
+static int oldbarwd = 0;
+// Rectangle of the field "PercentComplete", relative to the window.
+static int BarX = 0, BarY = 0, BarWd = 0, BarHt = 0;
+static int barcolor = 0, topleftcolor = 0, bottomrightcolor = 0;
+static std::vector<CalcStatCall> Calls;
+
+static bool interface_loaded() { return InfState.numwindows > 0 && !Win.empty(); }
+
+static int calcstat_window() { return getname(Win, InfState.numwindows, "CalcStatus", "window"); }
+
+int calcstat_bar_width(int numcomplete, int total, int wd)
+{
+    if (total <= 0 || wd <= 0 || numcomplete <= 0) return 0;
+    int barwd = static_cast<int>(static_cast<float>(numcomplete) / static_cast<float>(total) *
+                                 static_cast<float>(wd));
+    return barwd > wd ? wd : barwd;
+}
+
+// Shows the window with the named message and takes the bar's field and colours.
+static void open_window(const char *msgname)
+{
+    int saved = InfState.cw;
+    KVdrawnamedwindow("CalcStatus", UseBstore, 0);
+    Drawn = true;
+    int font = KVPgetfont(), colour = KVgetcolor();
+    int mx = 0, my = 0;
+    KVgetfieldrect("Message", &mx, &my, nullptr, nullptr, nullptr);
+    KVsetfont(LARGE);
+    KVsetcolor(KVconvertcolor("black"));
+    KVwwritenamedmsg(mx, my + KVtextheight(""), msgname);
+    KVsetfont(font);
+    KVsetcolor(colour);
+    barcolor = KVconvertcolor("PercCompBar");
+    topleftcolor = KVconvertcolor("TLColor");
+    bottomrightcolor = KVconvertcolor("BRColor");
+    KVgetfieldrect("PercentComplete", &BarX, &BarY, &BarWd, &BarHt, nullptr);
+    // Handlers go on drawing where they drew before the window came up.
+    KVPsetcurrentwindow(saved);
+}
+
+// Draws the slice of the bar from oldbarwd to barwd with its shaded edges.
+static void draw_slice(int barwd)
+{
+    int colour = KVgetcolor(), size = KVPgetlinesize();
+    KVsetlinesize(1);
+    KVsetcolor(barcolor);
+    KVwfillrect(BarX + oldbarwd, BarY, barwd - oldbarwd, BarHt);
+    KVsetcolor(topleftcolor);
+    KVwdrawline(BarX + oldbarwd, BarY, BarX + barwd, BarY);
+    KVwdrawline(BarX, BarY, BarX, BarY + BarHt);
+    KVsetcolor(bottomrightcolor);
+    KVwdrawline(BarX + oldbarwd, BarY + BarHt, BarX + barwd, BarY + BarHt);
+    KVwdrawline(BarX + barwd, BarY, BarX + barwd, BarY + BarHt);
+    KVsetlinesize(size);
+    KVsetcolor(colour);
+}
+
+// Takes the window off the screen; the current window stays unless it was this one.
+static void remove_window()
+{
+    int saved = InfState.cw, w = calcstat_window();
+    KVremovenamedwindow("CalcStatus");
+    if (saved != w) KVPsetcurrentwindow(saved);
+    Drawn = false;
+}
+
+void update_calcstat_window(int numcomplete, const char *msgname, int total)
+{
+    if (msgname) {
+        if (Drawn) remove_window();  // a window left up by a read that never finished
+        Calls.clear();
+        Calls.push_back({numcomplete, msgname, total, false});
+        WindowUp = true;
+        oldbarwd = 0;
+        if (interface_loaded()) open_window(msgname);
+        return;
+    }
+    Calls.push_back({numcomplete, "", total, false});
+    if (!WindowUp) return;
+    int barwd = calcstat_bar_width(numcomplete, total, BarWd);
+    if (Drawn && barwd > oldbarwd) {
+        int saved = InfState.cw;
+        KVPsetcurrentwindow(calcstat_window());
+        draw_slice(barwd);
+        KVPsetcurrentwindow(saved);
+    }
+    if (barwd > oldbarwd) oldbarwd = barwd;
+    if (numcomplete == total) {
+        if (Drawn) remove_window();
+        WindowUp = false;
+        Calls.back().closed = true;
+    }
+}
+
+void close_calcstat_window()
+{
+    if (!WindowUp) return;
+    Calls.push_back({0, "", -1, true});
+    if (Drawn) remove_window();
+    WindowUp = false;
+}
+
+const std::vector<CalcStatCall> &calcstat_calls() { return Calls; }
+
+int calcstat_window_open() { return WindowUp ? 1 : 0; }
+
+void reset_progress_window()
+{
+    WindowUp = Drawn = false;
+    oldbarwd = 0;
+    BarX = BarY = BarWd = BarHt = 0;
+    barcolor = topleftcolor = bottomrightcolor = 0;
+    Calls.clear();
+}

@@ -1,0 +1,461 @@
+#include "app/stats_db.h"
+
+#include "app/config.h"
+#include "app/data_files.h"
+#include "app/progress_window.h"
+#include "platform/platform.h"
+#include "toolkit/byte_order.h"
+#include "toolkit/file_handle.h"
+#include "toolkit/keyword_reader.h"
+#include "toolkit/log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+char LongLabel[LABEL_LEN] = "";
+FILE *Dctfp = nullptr;
+int DctFileNum = -1;
+
+static ColorResolverFn ColorResolver = nullptr;
+static bool ForcePositionedReads = false;
+
+int state_row(int fips) { return NumCounties + fips; }
+
+double db_value(int32_t stored) { return stored == DB_MISSING_CODE ? MISSING : stored * 0.01; }
+
+int division_rows(division div_type, int *first_row)
+{
+    switch (div_type) {
+    case CNTY:
+        if (first_row) *first_row = 0;
+        return NumCounties;
+    case STATE:
+        if (first_row) *first_row = NumCounties;
+        return NUM_STATE_SLOTS;
+    default:
+        if (first_row) *first_row = 0;
+        return 0;
+    }
+}
+
+void set_color_resolver(ColorResolverFn fn) { ColorResolver = fn; }
+
+static unsigned char resolve_color(const char *name)
+{
+    if (!ColorResolver) return 255;
+    return static_cast<unsigned char>(ColorResolver(name));
+}
+
+void force_positioned_reads(int on) { ForcePositionedReads = on != 0; }
+
+// ---- files -----------------------------------------------------------------------------
+
+namespace {
+
+// Rows a database must hold: every county, then the 57 state slots.
+long needed_rows() { return static_cast<long>(NumCounties) + NUM_STATE_SLOTS; }
+
+std::string database_path(int file_n)
+{
+    return std::string(DataPath) + DataFileList.file_recs[file_n].name + ".twb";
+}
+
+// Checks that statistic stat exists and has a column in its section; warns otherwise.
+bool check_stat(int stat)
+{
+    if (stat < 0 || stat >= Stats.numstats || stat >= static_cast<int>(Stats.list.size())) {
+        KVelog(0, "Statistic %d is not in the dictionary\n", stat);
+        return false;
+    }
+    const StatNameRec &sp = Stats.list[stat];
+    if (sp.file_n < 0 || sp.file_n >= static_cast<int>(DataFileList.file_recs.size())) {
+        KVelog(0, "Statistic %d belongs to no data section\n", stat);
+        return false;
+    }
+    const DataFileRec &fr = DataFileList.file_recs[sp.file_n];
+    if (sp.stat_n < 0 || sp.stat_n >= fr.n_stats) {
+        KVelog(0, "Statistic %d is past the %d statistics of section |%s|\n", stat, fr.n_stats,
+               fr.name.c_str());
+        return false;
+    }
+    return true;
+}
+
+enum SizeCheck { SIZE_OK, SIZE_SHORT, SIZE_RAGGED };
+
+// Compares the file's length with whole rows of n_stats integers, NumCounties + 57 of them.
+// *bytes receives the length.
+SizeCheck check_size(FILE *fp, int n_stats, long *bytes)
+{
+    *bytes = -1;
+    if (std::fseek(fp, 0, SEEK_END) != 0) return SIZE_SHORT;
+    long len = std::ftell(fp);
+    *bytes = len;
+    if (len < 0) return SIZE_SHORT;
+    long row_bytes = 4L * n_stats;
+    if (len % row_bytes != 0) return SIZE_RAGGED;
+    if (len / row_bytes < needed_rows()) return SIZE_SHORT;
+    return SIZE_OK;
+}
+
+void log_size_problem(SizeCheck sc, const std::string &path, long bytes, int n_stats)
+{
+    if (sc == SIZE_RAGGED)
+        KVelog(0, "Database file |%s| holds %ld bytes, not whole rows of %d values\n",
+               path.c_str(), bytes, n_stats);
+    else
+        KVelog(0, "Database file |%s| holds %ld bytes; %ld rows of %d values are needed\n",
+               path.c_str(), bytes, needed_rows(), n_stats);
+}
+
+}  // namespace
+
+// ---- one statistic for all divisions ---------------------------------------------------
+
+int read_stat_column(division div_type, int stat, DbReadKind kind, const char *progress_msg,
+                     std::vector<int32_t> &raw)
+{
+    int first_row = 0;
+    int n = division_rows(div_type, &first_row);
+    if (div_type != CNTY && div_type != STATE) {
+        KVelog(0, "Bad datatype in %s\n", kind == DB_READ_PICK ? "get_pick_data" : "accum_pick_data");
+        return 0;
+    }
+    if (!check_stat(stat)) return 0;
+    const StatNameRec &sp = Stats.list[stat];
+    const int n_stats = DataFileList.file_recs[sp.file_n].n_stats;
+    const std::string path = database_path(sp.file_n);
+
+    FileHandle fp(std::fopen(path.c_str(), "rb"));
+    if (!fp) {
+        KVelog(0, "Unable to open database file |%s|\n", path.c_str());
+        return 0;
+    }
+    if (progress_msg) update_calcstat_window(0, progress_msg, n);
+    auto fail = [&]() {
+        if (progress_msg) close_calcstat_window();
+        return 0;
+    };
+
+    long bytes = 0;
+    SizeCheck sc = check_size(fp.get(), n_stats, &bytes);
+    if (sc != SIZE_OK) {
+        // A short file is what the one-piece read would have found missing.
+        if (sc == SIZE_SHORT) KVelog(0, "Can't find item %d in database file |%s|\n", 0, path.c_str());
+        log_size_problem(sc, path, bytes, n_stats);
+        return fail();
+    }
+
+    // Offset of the statistic's first value; for counties this is 4 x stat_n.
+    long first_pos = 4L * (static_cast<long>(n_stats) * first_row + sp.stat_n);
+    if (kind == DB_READ_PICK) KVelog(0, "seekVal: %ld\n", first_pos);
+    if (std::fseek(fp.get(), first_pos, SEEK_SET) != 0) {
+        if (kind == DB_READ_PICK)
+            KVelog(0, "Can't find item 0 in database file |%s|\n", path.c_str());
+        else
+            KVelog(0, "Can't process item 0 in database file |%s|\n", path.c_str());
+        return fail();
+    }
+
+    raw.assign(n, 0);
+    size_t count = static_cast<size_t>(n) * n_stats;
+    std::unique_ptr<unsigned char[]> buf;
+    if (!ForcePositionedReads && n > 0) buf.reset(new (std::nothrow) unsigned char[count * 4]);
+    if (buf) {
+        if (std::fseek(fp.get(), 4L * n_stats * first_row, SEEK_SET) != 0 ||
+            std::fread(buf.get(), 4, count, fp.get()) != count) {
+            KVelog(0, "Can't find item %d in database file |%s|\n", 0, path.c_str());
+            return fail();
+        }
+        for (int d = 0; d < n; d++) {
+            int32_t v;
+            std::memcpy(&v, buf.get() + 4 * (static_cast<size_t>(d) * n_stats + sp.stat_n), 4);
+            twiddle_long(&v);
+            raw[d] = v;
+        }
+        return 1;
+    }
+
+    for (int d = 0; d < n; d++) {
+        long pos = 4L * (static_cast<long>(n_stats) * (first_row + d) + sp.stat_n);
+        if (std::fseek(fp.get(), pos, SEEK_SET) != 0) {
+            KVelog(0, "Can't find item %d in database file |%s|\n", d, path.c_str());
+            return fail();
+        }
+        int32_t v;
+        if (!fread_long(&v, fp.get())) {
+            if (kind == DB_READ_PICK) {
+                KVelog(0, "Can't read item %d in database file |%s|\n", d, path.c_str());
+                KVelog(0, "sp->stat_n: %d; DataFileList.file_recs[%d].n_stats: %d\n", sp.stat_n,
+                       sp.file_n, n_stats);
+            } else {
+                KVelog(0, "Can't find item %d in database file |%s|\n", d, path.c_str());
+            }
+            return fail();
+        }
+        raw[d] = v;
+    }
+    return 1;
+}
+
+int get_pick_data(division div_type, int stat_n, double *data)
+{
+    const char *msg = div_type == STATE ? "GetStateDataMsg" : "GetCntyDataMsg";
+    std::vector<int32_t> raw;
+    if (!read_stat_column(div_type, stat_n, DB_READ_PICK, msg, raw)) return 0;
+
+    // Nothing on show changes until every value has been read.
+    const StatNameRec &sp = Stats.list[stat_n];
+    const int n = static_cast<int>(raw.size());
+    for (int d = 0; d < n; d++) {
+        data[d] = db_value(raw[d]);
+        if (d % 20 == 0 || d == n - 1) update_calcstat_window(d + 1, nullptr, n);
+    }
+    close_calcstat_window();  // only when there were no divisions to count up
+    if (div_type == STATE) {
+        MinCCDBData = sp.stmin;
+        MaxCCDBData = sp.stmax;
+    } else {
+        MinCCDBData = sp.cntymin;
+        MaxCCDBData = sp.cntymax;
+    }
+    return 1;
+}
+
+// ---- every statistic for one division ---------------------------------------------------
+
+int get_div_vals(division div_type, int index)
+{
+    const int numstats = static_cast<int>(Stats.list.size()) < Stats.numstats
+                             ? static_cast<int>(Stats.list.size())
+                             : Stats.numstats;
+    std::vector<double> vals(numstats > 0 ? numstats : 0, MISSING);
+    auto commit = [&]() {
+        for (int k = 0; k < numstats; k++) Stats.list[k].value = vals[k];
+    };
+
+    int first_row = 0;
+    int rows = division_rows(div_type, &first_row);
+    if (index < first_row || index >= first_row + rows) {
+        KVelog(0, "Division %d has no row in the databases\n", index);
+        commit();
+        return 0;
+    }
+    if (numstats <= 0) return 1;
+
+    update_calcstat_window(0, div_type == CNTY ? "GetCntyDataMsg" : "GetStateDataMsg", numstats);
+    auto fail = [&]() {
+        close_calcstat_window();
+        commit();
+        return 0;
+    };
+
+    FileHandle fp;
+    int open_file = -1;
+    std::vector<int32_t> row;
+    for (int k = 0; k < numstats; k++) {
+        const StatNameRec &sp = Stats.list[k];
+        if (k == 0 || sp.file_n != open_file) {
+            fp.reset();
+            open_file = sp.file_n;
+            if (open_file < 0 || open_file >= static_cast<int>(DataFileList.file_recs.size())) {
+                KVelog(0, "Statistic %d belongs to no data section\n", k);
+                return fail();
+            }
+            const int n_stats = DataFileList.file_recs[open_file].n_stats;
+            const std::string path = database_path(open_file);
+            fp.reset(std::fopen(path.c_str(), "rb"));
+            if (!fp) {
+                KVelog(0, "Unable to open data file |%s|\n", path.c_str());
+                return fail();
+            }
+            long bytes = 0;
+            SizeCheck sc = n_stats > 0 ? check_size(fp.get(), n_stats, &bytes) : SIZE_SHORT;
+            if (sc != SIZE_OK) {
+                KVelog(0, "Can't find division %d in database file |%s|\n", index, path.c_str());
+                log_size_problem(sc, path, bytes, n_stats);
+                return fail();
+            }
+            if (std::fseek(fp.get(), 4L * n_stats * index, SEEK_SET) != 0) {
+                KVelog(0, "Can't find division %d in database file |%s|\n", index, path.c_str());
+                return fail();
+            }
+            // The section's statistics are consecutive and in column order, so its whole
+            // row is read at once.
+            row.assign(n_stats, 0);
+            for (int c = 0; c < n_stats; c++) {
+                if (!fread_long(&row[c], fp.get())) {
+                    KVelog(0, "Can't find item %d in database file |%s|\n", k, path.c_str());
+                    return fail();
+                }
+            }
+        }
+        if (sp.stat_n < 0 || sp.stat_n >= static_cast<int>(row.size())) {
+            KVelog(0, "Can't find item %d in database file |%s|\n", k,
+                   database_path(open_file).c_str());
+            return fail();
+        }
+        vals[k] = db_value(row[sp.stat_n]);
+        update_calcstat_window(k + 1, nullptr, numstats);
+    }
+    commit();
+    return 1;
+}
+
+// ---- colour classes -----------------------------------------------------------------------
+
+int color_class(division datatype, int i, double value, double farthest_value)
+{
+    if (value == MISSING || value == EXCLUDED) return -1;
+    double x;
+    if (RankvsVal) {
+        int scale = datatype == STATE ? NumStates : NumCounties;
+        const std::vector<int> &ranks = datatype == STATE ? StateRanks : CntyRanks;
+        if (scale <= 0 || i < 0 || i >= static_cast<int>(ranks.size())) return 0;
+        x = static_cast<double>(ranks[i] - 1) / scale * 4.99;
+    } else {
+        double range = MaxCCDBData - MinCCDBData;
+        if (!(range > 0) || !std::isfinite(range)) {
+            // No usable range (one value only, or no metric score counted): a statistic
+            // puts everything at its min, a metric at its best.
+            return farthest_value == 0 ? 0 : 4;
+        }
+        // Values beyond the range take the class of its nearer end.
+        double v = value < MinCCDBData ? MinCCDBData : value > MaxCCDBData ? MaxCCDBData : value;
+        x = std::fabs(farthest_value - (v - MinCCDBData)) / range * 4.99;
+    }
+    if (!(x > 0)) return 0;
+    if (x >= 4) return 4;
+    return static_cast<int>(x);
+}
+
+void convertdata(division datatype, const double *data_array, double farthest_value)
+{
+    unsigned char classcolor[5];
+    for (int c = 0; c < 5; c++) {
+        char name[NAME_LEN];
+        std::snprintf(name, sizeof name, "%s%d", "MapCol", c);
+        classcolor[c] = resolve_color(name);
+    }
+    int n;
+    if (datatype == CNTY) {
+        n = NumCounties;
+    } else if (datatype == STATE) {
+        n = NUM_STATE_SLOTS;
+    } else {
+        KVelog(0, "Bad datatype in convertdata\n");
+        return;
+    }
+    unsigned char white = resolve_color("White");
+    if (CCDBColor.size() < static_cast<size_t>(n)) CCDBColor.resize(n, 255);
+    for (int i = 0; i < n; i++) {
+        int c = color_class(datatype, i, data_array[i], farthest_value);
+        CCDBColor[i] = c < 0 ? white : classcolor[c];
+    }
+}
+
+// ---- long labels -------------------------------------------------------------------------
+
+// What the reader found in its last run: the label, or the end of the rows before the line.
+static bool LabelFound = false;
+static bool LineMissing = false;
+
+int long_label_reader(char *buffer, int status, void *data)
+{
+    if (status == READ_INIT) {
+        LabelFound = LineMissing = false;
+        return 1;
+    }
+    if (status == READ_FINAL) return 1;
+    // Once the label is in hand the rest of the file is only scanned to its end; a later
+    // label may hold a word ending in "=".
+    if (LabelFound) return 1;
+    if (std::strcmp(buffer, "format=") != 0) return 0;
+
+    int n;
+    char keywords[KV_FORMAT_MAX_WORDS][KV_FORMAT_WORD_LEN];
+    if (!KVrdformat(&n, keywords)) return 0;
+    if (!is_dictionary_format(n, keywords)) return 1;
+
+    const int stat_n = *static_cast<const int *>(data);
+    char line[LABEL_LEN];
+    for (int line_n = 0;; line_n++) {
+        if (!KVrdstringeol(line, LABEL_LEN - 1)) {
+            if (line[0] == '\0') LineMissing = true;  // the end of the file came first
+            return 0;
+        }
+        if (KVstricmp(line, "endformat") == 0) {
+            LineMissing = true;
+            return 0;
+        }
+        if (line_n < stat_n) continue;
+        // The label follows the ten fields from ShortLabel to IsInt.
+        const char *p = line;
+        for (int field = 0; field < 10; field++) {
+            while (*p && *p != ' ') p++;
+            while (*p == ' ') p++;
+        }
+        std::snprintf(LongLabel, sizeof LongLabel, "%s", p);
+        LabelFound = true;
+        return 1;
+    }
+}
+
+int getlonglabel(int slot)
+{
+    LongLabel[0] = '\0';
+    if (slot < 0) return 0;
+    if (slot >= Stats.numstats || slot >= static_cast<int>(Stats.list.size())) {
+        KVelog(0, "Statistic %d is not in the dictionary\n", slot);
+        return 0;
+    }
+    const StatNameRec &sp = Stats.list[slot];
+    if (sp.file_n < 0 || sp.file_n >= static_cast<int>(DataFileList.file_recs.size())) {
+        KVelog(0, "Statistic %d belongs to no data section\n", slot);
+        return 0;
+    }
+    const DataFileRec &fr = DataFileList.file_recs[sp.file_n];
+    const std::string path = std::string(DataPath) + fr.name + ".twd";
+    if (Dctfp && sp.file_n == DctFileNum) {
+        std::rewind(Dctfp);
+    } else {
+        close_long_label_file();
+        Dctfp = std::fopen(path.c_str(), "r");
+        if (!Dctfp) {
+            KVelog(0, "Unable to open .DCT file |%s|\n", path.c_str());
+            return 0;
+        }
+        DctFileNum = sp.file_n;
+    }
+
+    int stat_n = sp.stat_n;
+    int ok = KVgenreader(Dctfp, long_label_reader, fr.name.c_str(), &stat_n);
+    if (ok && LabelFound) return 1;
+    LongLabel[0] = '\0';
+    if (LineMissing || ok) {
+        // The dictionary changed since start-up: no line, or no statement, for the statistic.
+        KVelog(0, "No line for statistic %d in file |%s|\n", sp.stat_n, path.c_str());
+        return 0;
+    }
+    KVelog(-1, "Error reading label in file |%s|\n", path.c_str());
+    return 0;
+}
+
+void close_long_label_file()
+{
+    if (Dctfp) std::fclose(Dctfp);
+    Dctfp = nullptr;
+    DctFileNum = -1;
+}
+
+void reset_stats_db()
+{
+    close_long_label_file();
+    LongLabel[0] = '\0';
+    ColorResolver = nullptr;
+    ForcePositionedReads = false;
+}

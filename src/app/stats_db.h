@@ -1,0 +1,85 @@
+// The statistics databases (DataPath + section + ".twb"): a matrix of 32-bit little-endian
+// integers, value x 100, one row per division and one column per statistic of the section.
+// Rows 0 .. NumCounties-1 are the counties; the state with FIPS code s is row NumCounties + s.
+// Also the five map colour classes of the values on show.
+#pragma once
+
+#include "app/data_model.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+constexpr int32_t DB_MISSING_CODE = -900000000;  // stored for "no value"
+
+// The database row of the state with FIPS code fips.
+int state_row(int fips);
+
+// The value a stored integer stands for: integer x 0.01, or MISSING for the missing code.
+double db_value(int32_t stored);
+
+// Reads statistic stat_n (an index into Stats.list) for every county (NumCounties values) or
+// every state slot (57 values) into data. 1 done; 0 failed, with a warning in the error log,
+// data and the colouring range left as they were.
+int get_pick_data(division div_type, int stat_n, double *data);
+
+// Reads every statistic of every section from database row index (a county index, or
+// state_row() of a state) into the value fields of Stats.list. 1 done; 0 failed, with a
+// warning: values that could not be read are then MISSING, never another division's.
+int get_div_vals(division div_type, int index);
+
+// Sets CCDBColor from data_array: the colour "White" for a missing or excluded value, else
+// "MapCol0" .. "MapCol4" by rank (RankvsVal) or by value within MinCCDBData..MaxCCDBData.
+// farthest_value is 0 for a statistic (class 4 = largest) and the range for a metric
+// (class 4 = smallest score).
+void convertdata(division datatype, const double *data_array, double farthest_value);
+
+// The colour class 0..4 of one division, or -1 when it has no value (drawn "White").
+int color_class(division datatype, int i, double value, double farthest_value);
+
+// Turns an interface colour name into a colour index. The interface toolkit's colour lookup
+// is installed here once the interface file is read; until then every name gives 255
+// ("no colour assigned"), which the map draws in its colour for divisions without data.
+using ColorResolverFn = int (*)(const char *name);
+void set_color_resolver(ColorResolverFn fn);
+
+// ---- long labels ----------------------------------------------------------------------
+// The label of the statistic last asked for (at most 255 characters).
+extern char LongLabel[LABEL_LEN];
+// The dictionary last read for a long label stays open: the file and its section (-1 none).
+extern FILE *Dctfp;
+extern int DctFileNum;
+
+// Puts the long label of statistic slot into LongLabel: the text after the ten leading
+// fields of its dictionary line. 1 done. 0 with an empty label for a negative slot, and with
+// a warning for a slot past the dictionary, a dictionary that cannot be opened or that has
+// no line for the statistic. A dictionary that cannot be read otherwise is fatal.
+int getlonglabel(int slot);
+
+// KVgenreader callback for getlonglabel; data: the statistic's stat_n (int).
+int long_label_reader(char *buffer, int status, void *data);
+
+// Closes the dictionary kept open for long labels (at the end of a pick).
+void close_long_label_file();
+
+// ---- shared with the metric ----------------------------------------------------------
+// Which caller's messages a failed read reports.
+enum DbReadKind { DB_READ_PICK, DB_READ_ACCUM };
+
+// Reads the stored integers of statistic stat for every division of div_type (NumCounties
+// county rows, or the 57 state rows) into raw, in one read of those rows when memory allows,
+// else one positioned read per division. With progress_msg the progress window is opened
+// with it once the file is open (and closed again if the read fails). 1 done, 0 failed.
+int read_stat_column(division div_type, int stat, DbReadKind kind, const char *progress_msg,
+                     std::vector<int32_t> &raw);
+
+// Number of divisions of a kind that have database rows (NumCounties or 57; 0 for others)
+// and the row of the first one.
+int division_rows(division div_type, int *first_row);
+
+// Takes the positioned-read path as if memory for the rows were lacking (tests, benchmarks).
+void force_positioned_reads(int on);
+
+// Closes the cached dictionary, empties LongLabel, forgets the colour resolver and the
+// read mode.
+void reset_stats_db();

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# `tarnwick --check-data` in data/app loads the bundled set as start-up does.
+set -euo pipefail
+src=$1 build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Run from a copy of data/app so the source tree gets no error.log.
+mkdir -p "$work/app"
+cp "$src/data/app/config.kvc" "$work/app/"
+ln -s "$src/data/dbase" "$work/dbase"
+out=$(cd "$work/app" && "$build/tarnwick" --check-data)
+echo "$out"
+grep -qx 'Counties: 3142' <<<"$out"
+grep -qx 'States: 51' <<<"$out"
+grep -qx 'Sections: 5' <<<"$out"
+grep -qx 'Section land (Land and location): 6 statistics' <<<"$out"
+grep -qx 'County anchors: 3142' <<<"$out"
