@@ -1,6 +1,7 @@
 // Our GIF writer against giflib on the same full screen (a bordered map, a graph, buttons and
 // text-like labels), in the same run. Prints our time and file size as ratios to giflib's.
 #include "../tests/toolkit/screen_fixture.h"
+#include "ratio_reporter.h"
 #include "toolkit/gif_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -21,13 +22,6 @@ std::vector<unsigned char> Palette;
 std::string Dir;
 
 int screen_pixel(int x, int y) { return Screen[static_cast<size_t>(y) * tw_fixture::kWd + x]; }
-
-double file_size(const std::string &path)
-{
-    std::error_code ec;
-    const auto n = std::filesystem::file_size(path, ec);
-    return ec ? 0.0 : static_cast<double>(n);
-}
 
 bool encode_ours(const char *path)
 {
@@ -95,33 +89,6 @@ void BM_GiflibToFile(benchmark::State &state)
 BENCHMARK(BM_GiflibToFile)->Unit(benchmark::kMillisecond);
 #endif
 
-// Keeps each benchmark's real and CPU time per iteration for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct Result {
-        double real = 0, cpu = 0;
-    };
-    std::map<std::string, Result> results;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.error_occurred) continue;
-            const std::string name = r.run_type == Run::RT_Aggregate ? r.run_name.function_name + "_" + r.aggregate_name
-                                                                     : r.run_name.function_name;
-            results[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    const Result *pick(const std::string &fn) const
-    {
-        for (const char *suffix : {"_median", "_mean", ""}) {
-            const auto it = results.find(fn + suffix);
-            if (it != results.end()) return &it->second;
-        }
-        return nullptr;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -141,21 +108,16 @@ int main(int argc, char **argv)
 #ifdef TW_HAVE_GIFLIB
     encode_giflib(giflib_file.c_str());
 #endif
-    const double ours_bytes = file_size(ours_file), giflib_bytes = file_size(giflib_file);
+    const double ours_bytes = tw_bench::file_size(ours_file), giflib_bytes = tw_bench::file_size(giflib_file);
 
-    RatioReporter reporter;
+    tw_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nfile size: ours %.0f bytes", ours_bytes);
     if (giflib_bytes > 0) std::printf(", giflib %.0f bytes, ratio %.4f", giflib_bytes, ours_bytes / giflib_bytes);
     std::printf("\n");
-    for (const char *suffix : {"", "ToFile"}) {
-        const auto *ours = reporter.pick(std::string("BM_TarnwickGif") + suffix);
-        const auto *theirs = reporter.pick(std::string("BM_Giflib") + suffix);
-        if (ours && theirs && theirs->real > 0 && theirs->cpu > 0)
-            std::printf("time ours / giflib%s: real %.3f, cpu %.3f\n", *suffix ? " (to a file)" : "",
-                        ours->real / theirs->real, ours->cpu / theirs->cpu);
-    }
+    reporter.print_ratio("BM_TarnwickGif", "BM_Giflib", "time ours / giflib");
+    reporter.print_ratio("BM_TarnwickGifToFile", "BM_GiflibToFile", "time ours / giflib (to a file)");
     std::error_code ec;
     std::filesystem::remove_all(Dir, ec);
     return 0;

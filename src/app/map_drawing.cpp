@@ -66,7 +66,9 @@ int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *row
     if (other_state(L, st) && repeat < 2)
         highlight = st == hl_st || is_state(L, hl_st) || cnty == hl_cnty || is_cnty(L, hl_cnty);
     else if (other_state(A, st))
-        highlight = st == hl_st || is_state(A, hl_st);
+        // The highlighted county counts here too, as in every other rule: otherwise its
+        // outline would lose the first row of each upper and lower edge that is a state border.
+        highlight = st == hl_st || is_state(A, hl_st) || cnty == hl_cnty || is_cnty(A, hl_cnty);
     else if (!cnty_brdrs)
         return 0;
     else {

@@ -265,6 +265,10 @@ TEST_F(MapDrawingTest, CountyMapAtMagnificationEight)
     EXPECT_EQ(row("CntyMap", 0, 48), rep('a', 16) + "H" + rep('b', 15) + "HH" + rep('c', 14));
     EXPECT_EQ(row("CntyMap", 16, 48), rep('B', 16) + rep('H', 16) + rep('B', 16));
     EXPECT_EQ(row("CntyMap", 17, 48), rep('d', 32) + rep('B', 16));
+    // A highlighted county on a state border: both rows of that border are highlighted.
+    draw_map(CNTY, 0, 0, 0, 0, 8, "CntyMap", 2, 5000, CCDBColor.data(), "map.pic");
+    EXPECT_EQ(row("CntyMap", 16, 48), rep('B', 32) + rep('H', 16));
+    EXPECT_EQ(row("CntyMap", 17, 48), rep('d', 32) + "B" + rep('H', 15));
 
     // Starting further right, the first column takes its left neighbour from the undrawn
     // picture column before it; starting lower, the first row has no border from above.
