@@ -3,7 +3,8 @@
 // drawn into their fields (county unemployment 2009 in five classes), then the whole screen
 // (the maps, a graph of the sorted values, titles) written as a GIF by our dump path and by
 // giflib from the same framebuffer in the same run. Prints our GIF time and size as ratios
-// to giflib's. With TW_BENCH_PNG=<directory> the drawn screen is also saved there as PNG.
+// to giflib's. With TW_BENCH_PNG=<directory> the drawn screen is also saved there as PNG
+// and as our GIF, and the state map coloured by state as a second PNG.
 #include "app/config.h"
 #include "app/data_model.h"
 #include "app/map_drawing.h"
@@ -187,6 +188,7 @@ void setup(const std::string &source)
 void save_pngs(const std::string &dir)
 {
     KVPsave_png((dir + "/map_screen.png").c_str());
+    dump_ours((dir + "/map_screen.gif").c_str());
     int stat = -1;
     for (int s = 0; s < Stats.numstats; s++)
         if (std::string(Stats.list[s].slabel) == "Unemployment_rate") stat = s;

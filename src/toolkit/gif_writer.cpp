@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,16 @@ constexpr uint32_t EMPTY = 0;
 constexpr uint32_t ROOTKEY = 0xFFFFF;
 unsigned NumStrings;
 unsigned FirstFree;
+
+// In front of the hash table, each prefix remembers the last string found or added with it
+// (its character and code). Runs of one colour ask for the same string again and again;
+// the memo answers them without probing. Emptied with the table, so it never disagrees.
+uint16_t MemoChar[MAXSTR];  // NOCODE: nothing remembered
+uint16_t MemoCode[MAXSTR];
+
+// The row reader standing behind one pixel source (GIF_SetRowReader).
+GIFPixelFunc RowReaderPixel = nullptr;
+GIFRowFunc RowReader = nullptr;
 
 bool Write(const void *buf, size_t len)
 {
@@ -152,6 +163,7 @@ void ClearStrtab(int codesize)
 {
     NumStrings = 0;
     std::memset(StrHsh, 0, HASHSIZE * sizeof(uint32_t));
+    std::memset(MemoChar, 0xFF, sizeof MemoChar);
     FirstFree = (1u << codesize) + 2;
     for (unsigned i = 0; i < FirstFree; i++) AddCharString(NOCODE, i);
 }
@@ -172,24 +184,44 @@ int LZW_Compress(int codesize)
     WriteBits(clearcode, numbits);
 
     // The pixels of the image, row by row, each row left to right, each reduced to a colour
-    // of the table. Kept in locals: the pixel source may touch any global.
+    // of the table. A row is fetched whole (through the source's row reader when it has one),
+    // then compressed. Kept in locals: the pixel source may touch any global.
     const GIFPixelFunc getpixel = GIFGetPixel;
+    const GIFRowFunc rowreader = getpixel == RowReaderPixel ? RowReader : nullptr;
     const unsigned mask = static_cast<unsigned>(PixelMask);
     const int left = static_cast<int>(ImageLeft), top = static_cast<int>(ImageTop);
     const int width = static_cast<int>(ImageWidth), height = static_cast<int>(ImageHeight);
+    std::vector<unsigned char> row(static_cast<size_t>(width > 0 ? width : 1));
     unsigned prefix = NOCODE;
     for (int y = top; y < top + height && !WriteFailed; y++) {
-        for (int x = left; x < left + width; x++) {
-            const unsigned c = static_cast<unsigned>(getpixel(x, y)) & mask;
+        if (rowreader)
+            rowreader(left, y, width, row.data());
+        else
+            for (int i = 0; i < width; i++) row[i] = static_cast<unsigned char>(static_cast<unsigned>(getpixel(left + i, y)) & mask);
+        int i = 0;
+        if (prefix == NOCODE && width > 0) prefix = row[i++] & mask;  // the first pixel: a string of one
+        for (; i < width; i++) {
+            const unsigned c = row[i] & mask;
+            if (MemoChar[prefix] == c) {
+                prefix = MemoCode[prefix];
+                continue;
+            }
             unsigned slot = 0;
             const unsigned found = FindCharString(prefix, c, &slot);
             if (found != NOCODE) {
+                MemoChar[prefix] = static_cast<uint16_t>(c);
+                MemoCode[prefix] = static_cast<uint16_t>(found);
                 prefix = found;
                 continue;
             }
             WriteBits(prefix, numbits);
             // A full table returns NOCODE, which is above every limit: it always ends in a clear.
-            if (AddCharStringAt(slot, prefix, c) > limit) {
+            const unsigned code = AddCharStringAt(slot, prefix, c);
+            if (code != NOCODE) {
+                MemoChar[prefix] = static_cast<uint16_t>(c);
+                MemoCode[prefix] = static_cast<uint16_t>(code);
+            }
+            if (code > limit) {
                 if (++numbits > 12) {
                     WriteBits(clearcode, numbits - 1);
                     ClearStrtab(codesize);
@@ -301,6 +333,12 @@ int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc get
     return WriteByte(0) ? KVGIF_OK : KVGIF_ERRWRITE;
 }
 
+void GIF_SetRowReader(GIFPixelFunc getpixel, GIFRowFunc rows)
+{
+    RowReaderPixel = rows ? getpixel : nullptr;
+    RowReader = getpixel ? rows : nullptr;
+}
+
 int GIF_Close()
 {
     if (!OutFile) return KVGIF_ERRWRITE;
@@ -323,6 +361,8 @@ void gif_writer_reset()
     BitsPrPrimColor = 0;
     ScreenWidth = ScreenHeight = 0;
     GIFGetPixel = nullptr;
+    RowReaderPixel = nullptr;
+    RowReader = nullptr;
     WriteFailed = false;
     InitBitFile();
 }

@@ -23,6 +23,14 @@ void GIF_SetColor(int colornum, int red, int green, int blue);
 // are taken modulo the table size, so the file always decodes.
 int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc getpixel);
 
+// A faster way to the same pixels: rows(left, y, width, row) stores into row[0..width-1]
+// the values getpixel(left .. left+width-1, y) gives, with the same effects as asking for
+// them one by one in that order. Registered for one pixel source (nullptr, GIF_Create and
+// gif_writer_reset forget it), GIF_CompressImage then asks that source's pixels a row at a
+// time. The file is the same.
+using GIFRowFunc = void (*)(int left, int y, int width, unsigned char *row);
+void GIF_SetRowReader(GIFPixelFunc getpixel, GIFRowFunc rows);
+
 // Writes the trailer, closes the file and frees the colour table.
 int GIF_Close();
 

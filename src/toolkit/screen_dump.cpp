@@ -109,6 +109,16 @@ int gpixel(int x, int y)
     return x >= 0 && x < KVDUMPWD ? rowbuf[x] : 0;
 }
 
+// gpixel a row at a time: the same row read, the same marks, the same values.
+static void grow(int left, int y, int width, unsigned char *row)
+{
+    if (left <= 0 && left + width > 0) gpixel(0, y);
+    for (int i = 0; i < width; i++) {
+        const int x = left + i;
+        row[i] = x >= 0 && x < KVDUMPWD ? rowbuf[x] : 0;
+    }
+}
+
 int KVPscreen_to_gif()
 {
     DumpFrame f;
@@ -116,7 +126,10 @@ int KVPscreen_to_gif()
     for (int i = 0; i < kNUMCOLORS; i++)
         GIF_SetColor(i, Interface_Palette[3 * i], Interface_Palette[3 * i + 1], Interface_Palette[3 * i + 2]);
     int ok = 1;
-    if (GIF_CompressImage(0, 0, -1, -1, gpixel) != KVGIF_OK) {
+    GIF_SetRowReader(gpixel, grow);
+    const int compressed = GIF_CompressImage(0, 0, -1, -1, gpixel);
+    GIF_SetRowReader(nullptr, nullptr);
+    if (compressed != KVGIF_OK) {
         KVelog(0, "Error compressing GIF file.\n");
         GIF_Close();  // the file is given up, but not left open
         ok = 0;

@@ -336,3 +336,36 @@ TEST_F(GifWriterTest, FailuresGiveTheirCodes)
         EXPECT_EQ(GIF_Close(), KVGIF_ERRWRITE);
     }
 }
+
+namespace {
+int RowCalls = 0;
+void img_rows(int left, int y, int width, unsigned char *row)
+{
+    RowCalls++;
+    for (int i = 0; i < width; i++) row[i] = Img[static_cast<size_t>(y) * ImgWd + left + i];
+}
+}  // namespace
+
+TEST_F(GifWriterTest, RowReaderGivesTheSameFile)
+{
+    const auto pal = tw_fixture::palette6();
+    Img = tw_fixture::screen();
+    const Bytes plain = write_gif(640, 480, 16, pal);
+
+    // The registration is made once the file is created (GIF_Create forgets it).
+    auto encode = [&](GIFPixelFunc registered) {
+        ImgWd = 640;
+        EXPECT_EQ(GIF_Create("t.gif", 640, 480, 16, 6), KVGIF_OK);
+        for (int i = 0; i < 16; i++) GIF_SetColor(i, pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
+        GIF_SetRowReader(registered, img_rows);
+        RowCalls = 0;
+        EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), KVGIF_OK);
+        EXPECT_EQ(GIF_Close(), KVGIF_OK);
+        const std::string s = read_file("t.gif");
+        return Bytes(s.begin(), s.end());
+    };
+    EXPECT_TRUE(encode(record_pixel) == plain);
+    EXPECT_EQ(RowCalls, 0) << "registered for another source";
+    EXPECT_TRUE(encode(img_pixel) == plain);
+    EXPECT_EQ(RowCalls, 480);
+}
