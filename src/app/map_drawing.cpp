@@ -112,6 +112,10 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
 
     FileHandle fp(KVopen(mapfile, "rb"));
     if (!fp) KVelog(-1, "Cannot open map file |%s|\n", mapfile);
+    // Every row read goes back to the header and the row table: a buffer that holds the
+    // whole picture turns those seeks into moves within memory.
+    static std::vector<char> iobuf(1 << 18);
+    std::setvbuf(fp.get(), iobuf.data(), _IOFBF, iobuf.size());
     int rows = 0, cols = 0;
     KVgetfilepictspecs(fp.get(), &rows, &cols);
 

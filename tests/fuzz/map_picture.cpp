@@ -1,0 +1,112 @@
+// Fuzz target: an arbitrary file drawn as a map picture, the way the maps draw it (the state
+// map with and without state borders, the county map magnified with offsets taken from the
+// input), and through the toolkit's picture drawing from the file and from memory. A bad
+// picture may end in one of the reader's fatal messages (caught here); anything else must
+// draw without touching memory out of bounds.
+#include "app/config.h"
+#include "app/data_model.h"
+#include "app/map_drawing.h"
+#include "toolkit/command_table.h"
+#include "toolkit/file_handle.h"
+#include "toolkit/log.h"
+#include "toolkit/picture_file.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Fatal {};
+void throwing_hook(int) { throw Fatal{}; }
+
+const char *const Interface = R"(
+(mapcol0 63 0 0)
+(mapcol1 0 63 0)
+(mapcol2 0 0 63)
+(mapcol3 63 63 0)
+(mapcol4 0 63 63)
+(HighlightBdr 63 32 0)
+(mapbrdrcolor 20 20 20)
+ALIAS(notypecol lgray)
+ALIAS(badpixcol peach)
+WINDOW(root 0 0 640 480 black lgray black 0 0 0)
+WINDOW(Map 0 240 640 240 black lgray black 1 0 0)
+FIELD(StMap 8 12 300 178 white)
+FIELD(CntyMap 316 12 316 178 white)
+)";
+
+// error.log and the pictures are written in the working directory.
+void init_once()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("TARNWICK_HEADLESS", "1", 1);
+    KVset_fatal_hook(throwing_hook);
+    FILE *f = std::fopen("fuzz_map.inf", "wb");
+    if (!f) std::abort();
+    std::fputs(Interface, f);
+    std::fclose(f);
+    KVinterfaceinit("fuzz", "fuzz_map.inf", NOBSTORE, "w", 16, 0, nullptr);
+    HighlightBorderColor = static_cast<unsigned char>(KVconvertcolor("HighlightBdr"));
+    BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
+
+    // 40 counties in four states, coloured by class.
+    NumCounties = 40;
+    County.assign(NumCounties, Countyrec{});
+    for (int i = 0; i < NumCounties; i++) County[i].fips = static_cast<uint16_t>((1 + i / 10) * 1000 + 2 * (i % 10) + 1);
+    CCDBColor.assign(57, 255);
+    for (int i = 0; i < 50; i += 2) CCDBColor[i] = static_cast<unsigned char>(8 + i % 5);
+}
+
+int colour_of(int v) { return v * 7; }
+int scaled_colour(int v, int col, int row, int repeat) { return v + col + row + repeat; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    init_once();
+    FILE *out = std::fopen("fuzz_map.pic", "wb");
+    if (!out) return 0;
+    if (size) std::fwrite(data, 1, size, out);
+    std::fclose(out);
+    const int pick = size ? data[size - 1] : 0;
+
+    KVsetcurrentnamedwindow("Map");
+    try {
+        StateBorder = 1;
+        draw_map(CNTY, 0, 0, 0, 0, 1, "StMap", 5000, 2, CCDBColor.data(), "fuzz_map.pic");
+        StateBorder = 0;
+        draw_map(STATE, 0, 0, 0, 0, 1, "StMap", 5000, 2, CCDBColor.data(), "fuzz_map.pic");
+        draw_map(CNTY, pick % 37, pick % 23, 0, 0, 1 + pick % 8, "CntyMap", pick % 41, 5000, CCDBColor.data(),
+                 "fuzz_map.pic");
+    } catch (const Fatal &) {
+        // a header cut short or an unknown tag
+    }
+
+    FileHandle fp(std::fopen("fuzz_map.pic", "rb"));
+    if (!fp) return 0;
+    try {
+        KVsetcurrentnamedwindow("root");
+        KVwdrawfilepict(fp.get(), 0, 0, 640, 240, pick % 5, pick % 3, nullptr);
+        KVwdrawfilepict(fp.get(), 10, 10, 100, 100, 0, 0, colour_of);
+    } catch (const Fatal &) {
+        // as above, or more columns than drawing handles
+    }
+    const long need = KVpicmemsize(fp.get());
+    std::vector<uint16_t> mem(static_cast<size_t>(need) / 2 + 1);
+    KVPicture pic;
+    if (KVinitpic(fp.get(), &pic, reinterpret_cast<unsigned char *>(mem.data()))) {
+        try {
+            KVwdrawpict(&pic, 0, 0, 640, 480, pick % 4, pick % 6, 1 + pick % 5, scaled_colour);
+            KVwdrawpict(&pic, 5, 5, 200, 100, 0, 0, 1, nullptr);
+        } catch (const Fatal &) {
+        }
+    }
+    KVreset_logs();
+    return 0;
+}
