@@ -51,6 +51,7 @@ void init_once()
     std::fputs(Interface, f);
     std::fclose(f);
     KVinterfaceinit("fuzz", "fuzz_map.inf", NOBSTORE, "w", 16, 0, nullptr);
+    std::atexit(KVreset_toolkit);  // the model's texts are freed before the tables go
     HighlightBorderColor = static_cast<unsigned char>(KVconvertcolor("HighlightBdr"));
     BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
 
