@@ -1,13 +1,11 @@
 // Our GIF writer against giflib on the same full screen (a bordered map, a graph, buttons and
 // text-like labels), in the same run. Prints our time and file size as ratios to giflib's.
 #include "../tests/toolkit/screen_fixture.h"
+#include "giflib_encoder.h"
 #include "ratio_reporter.h"
 #include "toolkit/gif_writer.h"
 
 #include <benchmark/benchmark.h>
-#ifdef TW_HAVE_GIFLIB
-#include <gif_lib.h>
-#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -34,21 +32,8 @@ bool encode_ours(const char *path)
 #ifdef TW_HAVE_GIFLIB
 bool encode_giflib(const char *path)
 {
-    GifColorType colors[16];
-    for (int i = 0; i < 16; i++) {
-        colors[i].Red = static_cast<GifByteType>(Palette[3 * i] * 255 / 63);
-        colors[i].Green = static_cast<GifByteType>(Palette[3 * i + 1] * 255 / 63);
-        colors[i].Blue = static_cast<GifByteType>(Palette[3 * i + 2] * 255 / 63);
-    }
-    int err = 0;
-    GifFileType *gif = EGifOpenFileName(path, false, &err);
-    if (!gif) return false;
-    ColorMapObject *map = GifMakeMapObject(16, colors);
-    bool ok = EGifPutScreenDesc(gif, 640, 480, 6, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, 640, 480, false, nullptr) == GIF_OK;
-    for (int y = 0; y < 480 && ok; y++) ok = EGifPutLine(gif, &Screen[static_cast<size_t>(y) * 640], 640) == GIF_OK;
-    GifFreeMapObject(map);
-    return EGifCloseFile(gif, &err) == GIF_OK && ok;
+    return tw_bench::giflib_encode(path, Palette.data(),
+                                   [](int y, unsigned char *) { return &Screen[static_cast<size_t>(y) * 640]; });
 }
 #endif
 

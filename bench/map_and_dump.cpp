@@ -10,6 +10,7 @@
 #include "app/map_drawing.h"
 #include "app/startup.h"
 #include "app/stats_db.h"
+#include "giflib_encoder.h"
 #include "ratio_reporter.h"
 #include "toolkit/command_table.h"
 #include "toolkit/gif_writer.h"
@@ -18,9 +19,6 @@
 #include "toolkit/toolkit.h"
 
 #include <benchmark/benchmark.h>
-#ifdef TW_HAVE_GIFLIB
-#include <gif_lib.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -226,24 +224,10 @@ bool dump_ours(const char *path)
 }
 
 #ifdef TW_HAVE_GIFLIB
+// The same framebuffer rows, read through the platform as our dump reads them.
 bool dump_giflib(const char *path)
 {
-    GifColorType colors[16];
-    for (int i = 0; i < 16; i++) {
-        colors[i].Red = static_cast<GifByteType>(Interface_Palette[3 * i] * 255 / 63);
-        colors[i].Green = static_cast<GifByteType>(Interface_Palette[3 * i + 1] * 255 / 63);
-        colors[i].Blue = static_cast<GifByteType>(Interface_Palette[3 * i + 2] * 255 / 63);
-    }
-    int err = 0;
-    GifFileType *gif = EGifOpenFileName(path, false, &err);
-    if (!gif) return false;
-    ColorMapObject *map = GifMakeMapObject(16, colors);
-    bool ok = EGifPutScreenDesc(gif, 640, 480, 6, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, 640, 480, false, nullptr) == GIF_OK;
-    unsigned char row[640];
-    for (int y = 0; y < 480 && ok; y++) ok = EGifPutLine(gif, KVPget_row(y, row), 640) == GIF_OK;
-    GifFreeMapObject(map);
-    return EGifCloseFile(gif, &err) == GIF_OK && ok;
+    return tw_bench::giflib_encode(path, Interface_Palette, [](int y, unsigned char *buf) { return KVPget_row(y, buf); });
 }
 #endif
 

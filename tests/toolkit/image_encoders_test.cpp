@@ -80,32 +80,13 @@ std::vector<std::string> lines_of(const std::string &text)
     return out;
 }
 
-// Renders t.out with Ghostscript on a letter page (the page the file is laid out for) at
-// 72 dpi and returns it as RGB triples.
+// t.out rendered by Ghostscript, as RGB triples.
 Bytes render(int *width)
 {
     int rc = -1;
-    run("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r72 -sPAPERSIZE=letter -dFIXEDMEDIA "
-        "-dGraphicsAlphaBits=1 -dTextAlphaBits=1 "
-        "-sOutputFile=t.ppm t.out",
-        &rc);
+    const std::string page = tw_readers::render_letter_page("t.out", width, &rc);
     EXPECT_EQ(rc, 0);
-    const std::string ppm = read_file("t.ppm");
-    // P6 header: four fields separated by white space, with # comments between them.
-    std::vector<int> fields;
-    size_t at = 2;
-    while (fields.size() < 3 && at < ppm.size()) {
-        if (ppm[at] == '#') at = ppm.find('\n', at);
-        else if (std::isspace(static_cast<unsigned char>(ppm[at]))) at++;
-        else {
-            size_t used = 0;
-            fields.push_back(std::stoi(ppm.substr(at, 12), &used));
-            at += used;
-        }
-    }
-    if (fields.size() < 3 || at == std::string::npos) return {};
-    *width = fields[0];
-    return Bytes(ppm.begin() + at + 1, ppm.end());
+    return Bytes(page.begin(), page.end());
 }
 
 // Screen pixel (x, y) lands on the landscape page at column 66 + y, row 715 - x.

@@ -8,7 +8,6 @@
 #include "toolkit/log.h"
 #include "toolkit/screen_dump.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -126,33 +125,18 @@ protected:
 int times4(int v) { return 4 * v; }
 int to8bit(int v) { return v * 255 / 63; }
 
-// Ghostscript's rendering of an EPS dump on a letter page at 72 dpi, screen pixels in screen
-// order (the page is landscape: screen pixel (x, y) is page column 66 + y, row 715 - x).
+// Ghostscript's rendering of an EPS dump, screen pixels in screen order (the page is
+// landscape: screen pixel (x, y) is page column 66 + y, row 715 - x).
 Bytes render_ps(const std::string &file, int *rc)
 {
-    run("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r72 -sPAPERSIZE=letter -dFIXEDMEDIA "
-        "-dGraphicsAlphaBits=1 -sOutputFile=page.ppm " + file, rc);
-    const std::string ppm = read_file("page.ppm");
-    // P6, width, height and maximum, separated by white space and # comments.
-    std::vector<int> fields;
-    size_t at = 2;
-    while (fields.size() < 3 && at < ppm.size()) {
-        if (ppm[at] == '#') at = ppm.find('\n', at);
-        else if (std::isspace(static_cast<unsigned char>(ppm[at]))) at++;
-        else {
-            size_t used = 0;
-            fields.push_back(std::stoi(ppm.substr(at, 12), &used));
-            at += used;
-        }
-    }
-    if (fields.size() < 3 || fields[0] != 612 || fields[1] != 792 || at == std::string::npos) return {};
-    const size_t data = at + 1;
-    if (ppm.size() < data + 612 * 792 * 3) return {};
+    int width = 0;
+    const std::string page = tw_readers::render_letter_page(file, &width, rc);
+    if (page.empty() || width != 612) return {};
     Bytes out;
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++) {
-            const size_t at = data + 3 * (static_cast<size_t>(715 - x) * 612 + 66 + y);
-            out.insert(out.end(), ppm.begin() + at, ppm.begin() + at + 3);
+            const size_t at = 3 * (static_cast<size_t>(715 - x) * 612 + 66 + y);
+            out.insert(out.end(), page.begin() + at, page.begin() + at + 3);
         }
     return out;
 }
