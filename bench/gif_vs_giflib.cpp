@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -21,10 +22,17 @@ std::string Dir;
 
 int screen_pixel(int x, int y) { return Screen[static_cast<size_t>(y) * tw_fixture::kWd + x]; }
 
-bool encode_ours(const char *path)
+void screen_rows(int left, int y, int width, unsigned char *row)
+{
+    std::copy_n(&Screen[static_cast<size_t>(y) * tw_fixture::kWd + left], width, row);
+}
+
+// With rows, the pixels reach our writer as they reach giflib: a row at a time.
+bool encode_ours(const char *path, bool rows = false)
 {
     if (GIF_Create(path, 640, 480, 16, 6) != KVGIF_OK) return false;
     for (int i = 0; i < 16; i++) GIF_SetColor(i, Palette[3 * i], Palette[3 * i + 1], Palette[3 * i + 2]);
+    if (rows) GIF_SetRowReader(screen_pixel, screen_rows);
     const bool ok = GIF_CompressImage(0, 0, -1, -1, screen_pixel) == KVGIF_OK;
     return GIF_Close() == KVGIF_OK && ok;
 }
@@ -45,6 +53,13 @@ void BM_TarnwickGif(benchmark::State &state)
         if (!encode_ours("/dev/null")) state.SkipWithError("our GIF writer failed");
 }
 BENCHMARK(BM_TarnwickGif)->Unit(benchmark::kMillisecond);
+
+void BM_TarnwickGifRows(benchmark::State &state)
+{
+    for (auto _ : state)
+        if (!encode_ours("/dev/null", true)) state.SkipWithError("our GIF writer failed");
+}
+BENCHMARK(BM_TarnwickGifRows)->Unit(benchmark::kMillisecond);
 
 #ifdef TW_HAVE_GIFLIB
 void BM_Giflib(benchmark::State &state)
@@ -101,7 +116,8 @@ int main(int argc, char **argv)
     std::printf("\nfile size: ours %.0f bytes", ours_bytes);
     if (giflib_bytes > 0) std::printf(", giflib %.0f bytes, ratio %.4f", giflib_bytes, ours_bytes / giflib_bytes);
     std::printf("\n");
-    reporter.print_ratio("BM_TarnwickGif", "BM_Giflib", "time ours / giflib");
+    reporter.print_ratio("BM_TarnwickGif", "BM_Giflib", "time ours (a call a pixel) / giflib");
+    reporter.print_ratio("BM_TarnwickGifRows", "BM_Giflib", "time ours (a row at a time) / giflib");
     reporter.print_ratio("BM_TarnwickGifToFile", "BM_GiflibToFile", "time ours / giflib (to a file)");
     std::error_code ec;
     std::filesystem::remove_all(Dir, ec);

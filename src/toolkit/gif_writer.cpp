@@ -45,8 +45,9 @@ unsigned FirstFree;
 // In front of the hash table, each prefix remembers the last string found or added with it
 // (its character and code). Runs of one colour ask for the same string again and again;
 // the memo answers them without probing. Emptied with the table, so it never disagrees.
-uint16_t MemoChar[MAXSTR];  // NOCODE: nothing remembered
-uint16_t MemoCode[MAXSTR];
+// One word a prefix: the character above the code, all ones when nothing is remembered.
+uint32_t Memo[MAXSTR];
+inline uint32_t memo_of(unsigned c, unsigned code) { return c << 16 | code; }
 
 // The row reader standing behind one pixel source (GIF_SetRowReader).
 GIFPixelFunc RowReaderPixel = nullptr;
@@ -163,7 +164,7 @@ void ClearStrtab(int codesize)
 {
     NumStrings = 0;
     std::memset(StrHsh, 0, HASHSIZE * sizeof(uint32_t));
-    std::memset(MemoChar, 0xFF, sizeof MemoChar);
+    std::memset(Memo, 0xFF, sizeof Memo);
     FirstFree = (1u << codesize) + 2;
     for (unsigned i = 0; i < FirstFree; i++) AddCharString(NOCODE, i);
 }
@@ -202,25 +203,22 @@ int LZW_Compress(int codesize)
         if (prefix == NOCODE && width > 0) prefix = row[i++] & mask;  // the first pixel: a string of one
         for (; i < width; i++) {
             const unsigned c = row[i] & mask;
-            if (MemoChar[prefix] == c) {
-                prefix = MemoCode[prefix];
+            const uint32_t memo = Memo[prefix];
+            if (memo >> 16 == c) {
+                prefix = memo & 0xFFFF;
                 continue;
             }
             unsigned slot = 0;
             const unsigned found = FindCharString(prefix, c, &slot);
             if (found != NOCODE) {
-                MemoChar[prefix] = static_cast<uint16_t>(c);
-                MemoCode[prefix] = static_cast<uint16_t>(found);
+                Memo[prefix] = memo_of(c, found);
                 prefix = found;
                 continue;
             }
             WriteBits(prefix, numbits);
             // A full table returns NOCODE, which is above every limit: it always ends in a clear.
             const unsigned code = AddCharStringAt(slot, prefix, c);
-            if (code != NOCODE) {
-                MemoChar[prefix] = static_cast<uint16_t>(c);
-                MemoCode[prefix] = static_cast<uint16_t>(code);
-            }
+            if (code != NOCODE) Memo[prefix] = memo_of(c, code);
             if (code > limit) {
                 if (++numbits > 12) {
                     WriteBits(clearcode, numbits - 1);
