@@ -1,6 +1,7 @@
 // Reading statistics, scoring a metric and the ranking sort, at the size of the bundled
 // data set: 3142 counties, sections of 20 statistics.
 #include "app/config.h"
+#include "app/data_files.h"
 #include "app/data_model.h"
 #include "app/metric.h"
 #include "app/progress_window.h"
@@ -66,15 +67,7 @@ struct BenchData {
         }
         DataFileList.n_files = SECTIONS;
         Stats.numstats = static_cast<int>(Stats.list.size());
-        CntyData.assign(COUNTIES, 0);
-        StData.assign(NUM_STATE_SLOTS, 0);
-        Tempcnt.assign(COUNTIES, 0);
-        CCDBColor.assign(COUNTIES, 255);
-        CntyRanks.assign(COUNTIES, 0);
-        RankCounties.assign(COUNTIES, 0);
-        StateRanks.assign(NUM_STATE_SLOTS, 0);
-        RankStates.assign(NUM_STATE_SLOTS, 0);
-        RankRec = new RankRecT;
+        allocate_data_arrays();
         initRankRec(RankRec->stats, &RankRec->n);
         initRankRec(RankRec->new_stats, &RankRec->new_n);
         initRankRec(RankRec->picks, &RankRec->pick_n);

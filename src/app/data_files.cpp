@@ -453,7 +453,7 @@ static void read_anchors()
     }
 }
 
-static void allocate_arrays()
+void allocate_data_arrays()
 {
     const size_t counties = static_cast<size_t>(NumCounties);
     const size_t shared = counties > NUM_STATE_SLOTS ? counties : NUM_STATE_SLOTS;
@@ -499,7 +499,7 @@ void read_data()
     check_county_states(county_path.c_str(), state_path.c_str());
 
     read_anchors();
-    allocate_arrays();
+    allocate_data_arrays();
 }
 
 void reset_data_files()

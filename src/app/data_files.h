@@ -10,6 +10,10 @@
 // failure is fatal.
 void read_data();
 
+// Sizes every value, colour and rank array, the metric record and the list records from
+// NumCounties, as read_data does after the files (fatal when memory runs out).
+void allocate_data_arrays();
+
 // The eleven columns of a dictionary's format statement, compared without regard to case.
 bool is_dictionary_format(int numwords, const char keywords[][KV_FORMAT_WORD_LEN]);
 

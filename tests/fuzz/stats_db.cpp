@@ -5,6 +5,7 @@
 // Input: 8 bytes of set-up, then the bytes of two database files (the first one's length in
 // bytes 6..7, the rest is the second).
 #include "app/config.h"
+#include "app/data_files.h"
 #include "app/data_model.h"
 #include "app/metric.h"
 #include "app/progress_window.h"
@@ -90,16 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!(flags & 2)) write_bytes(std::string(DataPath) + "fz1.twb", body + len0, rest - len0);
     else std::remove((std::string(DataPath) + "fz1.twb").c_str());
 
-    // Arrays as read_data sizes them: NumCounties entries, at least 57 where states share them.
-    CntyData.assign(NumCounties, 0);
-    StData.assign(NUM_STATE_SLOTS, 0);
-    Tempcnt.assign(NumCounties, 0);
-    CCDBColor.assign(NumCounties, 255);
-    CntyRanks.assign(NumCounties, 0);
-    RankCounties.assign(NumCounties, 0);
-    StateRanks.assign(NUM_STATE_SLOTS, 0);
-    RankStates.assign(NUM_STATE_SLOTS, 0);
-    RankRec = new RankRecT;
+    allocate_data_arrays();
     initRankRec(RankRec->stats, &RankRec->n);
     initRankRec(RankRec->new_stats, &RankRec->new_n);
     initRankRec(RankRec->picks, &RankRec->pick_n);
