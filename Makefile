@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build run test bench fuzz data check-data clean
+.PHONY: all setup build run test bench fuzz data check-data demo clean
 
 all: build
 
@@ -23,6 +23,11 @@ run: build
 
 check-data: build
 	cd data/app && ../../$(BUILD)/tarnwick --check-data
+
+# The toolkit's demonstration in a real window, run in a scratch directory so its
+# error.log stays out of the tree.
+demo: build
+	dir=$$(mktemp -d) && cd $$dir && $(CURDIR)/$(BUILD)/toolkit_demo --data $(CURDIR)/tests/fixtures/demo
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
