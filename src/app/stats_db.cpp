@@ -213,6 +213,10 @@ int get_pick_data(division div_type, int stat_n, double *data)
     const int n = static_cast<int>(raw.size());
     for (int d = 0; d < n; d++) {
         data[d] = db_value(raw[d]);
+        // A slot that is not a state stays excluded, so it ranks after every state in the
+        // ascending sort and the 51 shown places are the states themselves.
+        if (div_type == STATE && d < static_cast<int>(State.size()) && State[d].abbrev[0] == '\0')
+            data[d] = EXCLUDED;
         if (d % 20 == 0 || d == n - 1) update_calcstat_window(d + 1, nullptr, n);
     }
     close_calcstat_window();  // only when there were no divisions to count up

@@ -221,3 +221,17 @@ TEST_F(BundledStatsTest, KnownValuesThroughTheLoaders)
     EXPECT_LT(la, State[7].fipsstart);
     EXPECT_EQ(warnings(), "");
 }
+
+// Slots 0, 3, 7, 14, 43 and 52 are no state: they stay excluded and rank after the 51
+// states, so the places shown for states (sorted positions 50 down to 0) are all states.
+TEST_F(BundledStatsTest, SlotsThatAreNoStateRankAfterTheStates)
+{
+    int area = stat_by_label("Area_sq_mi");
+    ASSERT_EQ(get_pick_data(STATE, area, StData.data()), 1);
+    for (int s : {0, 3, 7, 14, 43, 52}) EXPECT_EQ(StData[s], EXCLUDED) << s;
+    myqsort(NUM_STATE_SLOTS, StateRanks.data(), StData.data(), RankStates.data(), 0, nullptr);
+    for (int p = 0; p < NumStates; p++) EXPECT_STRNE(State[RankStates[p]].abbrev, "") << p;
+    EXPECT_STREQ(State[RankStates[NumStates - 1]].abbrev, "AK");  // the largest, shown rank 1
+    convertdata(STATE, StData.data(), 0);
+    EXPECT_EQ(CCDBColor[3], tw_test::test_color("White"));
+}
