@@ -1,0 +1,48 @@
+// The vertical scroll bars of the program's five lists: bar n (0 to 4) is the drag area
+// "ScrollBar<n>" (the trough, handler "ScrollBar") with the buttons "Prev<n>" and "Next<n>"
+// of its list's window; the thumb is drawn inside the trough. Bars 0-2 serve the pick
+// lists, 3 the graph's list of divisions, 4 the spreadsheet (list records 4 and 5 in step).
+#pragma once
+
+constexpr int NUM_SCROLL_BARS = 5;
+
+struct ThumbButtonRec {
+    int position = 0;  // pixels from the trough's top to the thumb's top
+    int height = 0;    // thumb height
+    int range = 0;     // trough height - thumb height: the thumb's travel
+};
+extern ThumbButtonRec ThumbButtonRecs[NUM_SCROLL_BARS];
+
+// Sets the thumb for numitems items shown items_per_page at a time in the trough
+// scrollbar_area of window: position 0, height in proportion (at least 5, at most the
+// trough), range the rest.
+void scroll_setup(int numitems, int items_per_page, const char *window,
+                  const char *scrollbar_area, ThumbButtonRec *thumb, const char *frame_tl,
+                  const char *frame_br);
+// Draws the trough of scrollbar_area (in the current window) framed in frame_tl/frame_br
+// and the thumb at (x, y, wd, ht). Returns 1.
+int drawscroll(int x, int y, int wd, int ht, const char *window, const char *scrollbar_area,
+               const char *frame_tl, const char *frame_br);
+// Moves list (a toolkit list handle) numlines up or down from *currline (the one-based first
+// shown item, updated) within 1..maxline, in window w_name, keeping bar scrollnum's buttons
+// and thumb in step; scrollnum -1 moves only the list. Return 1.
+int scrollup(int numlines, int maxline, int *currline, int scrollnum, ThumbButtonRec *thumb,
+             int list, const char *w_name);
+int scrolldn(int numlines, int maxline, int *currline, int scrollnum, ThumbButtonRec *thumb,
+             int list, const char *w_name);
+
+// Handlers (command table): one line up or down on bar n; the trough's drag handler.
+int scrollupline0(const char *name, int x, int y, int code);
+int scrollupline1(const char *name, int x, int y, int code);
+int scrollupline2(const char *name, int x, int y, int code);
+int scrollupline3(const char *name, int x, int y, int code);
+int scrollupline4(const char *name, int x, int y, int code);
+int scrolldnline0(const char *name, int x, int y, int code);
+int scrolldnline1(const char *name, int x, int y, int code);
+int scrolldnline2(const char *name, int x, int y, int code);
+int scrolldnline3(const char *name, int x, int y, int code);
+int scrolldnline4(const char *name, int x, int y, int code);
+int scrollbar(const char *name, int relx, int rely, int status);
+
+// Thumbs and the drag handler's state back to their start.
+void reset_scroll_bars();
