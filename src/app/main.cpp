@@ -1,6 +1,12 @@
 // The program entry: the start-up order, one step after the other.
 #include "app/startup.h"
 
+#include "platform/platform.h"
+#include "toolkit/lists.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdlib>
+
 int main(int argc, char **argv)
 {
     CommandLine cl;
@@ -12,6 +18,15 @@ int main(int argc, char **argv)
         print_data_summary(stdout);
         return 0;
     }
-    // The toolkit's steps (interface file, window, event loop) follow here.
+    if (cl.headless) KVPset_headless(1);
+    if (cl.script) KVPset_session_script(cl.script);
+    // The program ends from inside the event loop (quit, Control-Q, the end of a script);
+    // the interface model is freed then, so leak checkers see a clean exit.
+    std::atexit([] {
+        KVreset_lists();
+        KVreset_interface_model();
+    });
+    start_interface(argc, argv);
+    KVinterface();
     return 0;
 }

@@ -1,8 +1,25 @@
 #include "app/startup.h"
 
+#include "app/commands/app_state.h"
+#include "app/commands/command_table.h"
+#include "app/commands/map_interaction.h"
 #include "app/config.h"
 #include "app/data_files.h"
 #include "app/data_model.h"
+#include "app/map_drawing.h"
+#include "app/metric.h"
+#include "app/progress_window.h"
+#include "app/stats_db.h"
+#include "app/views/graph_view.h"
+#include "app/views/scroll_bars.h"
+#include "app/views/set_rank.h"
+#include "app/views/spreadsheet.h"
+#include "app/views/view_layout.h"
+#include "platform/platform.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/lists.h"
+#include "toolkit/log.h"
+#include "toolkit/toolkit.h"
 
 #include <cstring>
 #include <string>
@@ -29,6 +46,18 @@ int option_check_data(CommandLine *cl, const char *)
     return -1;
 }
 
+int option_headless(CommandLine *cl, const char *)
+{
+    cl->headless = true;
+    return -1;
+}
+
+int option_script(CommandLine *cl, const char *value)
+{
+    cl->script = value;
+    return -1;
+}
+
 int option_help(CommandLine *, const char *) { return print_usage(stdout); }
 
 int option_version(CommandLine *, const char *)
@@ -39,6 +68,8 @@ int option_version(CommandLine *, const char *)
 
 const Option Options[] = {
     {"--check-data", nullptr, "load the configuration and data as start-up does, print a summary", option_check_data},
+    {"--headless", nullptr, "run without a window (with --script, for replaying sessions)", option_headless},
+    {"--script", "FILE", "replay a session script (pointer moves, clicks, keys, screenshots)", option_script},
     {"--help", nullptr, "show this help and exit", option_help},
     {"--version", nullptr, "show the version and exit", option_version},
 };
@@ -104,6 +135,20 @@ void start_data()
     init_list_recs();
 }
 
+void start_interface(int argc, char **argv)
+{
+    register_commands();
+    KVinterfaceinit("Tarnwick", InterfaceFile, UseBstore ? BSTORE : NOBSTORE, "w", G640x480x16,
+                    argc, argv);
+    if (!compose_path(VersionFile, InfoPath, "version.txt"))
+        KVelog(0, "Version file path too long: |%sversion.txt|\n", InfoPath);
+    set_color_resolver(KVconvertcolor);
+    KVactivatefunction("DoIntro");
+    HighlightBorderColor = static_cast<unsigned char>(KVconvertcolor("HighlightBdr"));
+    BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
+    KVcharfunc("KeyFunc");
+}
+
 void print_data_summary(FILE *out)
 {
     std::fprintf(out, "Data path: %s\n", DataPath);
@@ -120,4 +165,26 @@ void print_data_summary(FILE *out)
     std::fprintf(out, "Counties: %d\n", NumCounties);
     std::fprintf(out, "States: %d\n", NumStates);
     std::fprintf(out, "County anchors: %d\n", anchors);
+}
+
+void reset_program_state()
+{
+    reset_spreadsheet();
+    reset_set_rank();
+    reset_graph_view();
+    reset_scroll_bars();
+    reset_view_layout();
+    reset_map_interaction();
+    reset_app_state();
+    reset_progress_window();
+    reset_map_drawing();
+    reset_metric();
+    reset_stats_db();
+    reset_data_files();
+    reset_data_model();
+    reset_config();
+    KVreset_lists();
+    KVreset_toolkit();
+    KVregistercommands(nullptr, 0);
+    KVPreset_platform();
 }

@@ -1,34 +1,367 @@
-// Placeholder: the menus' small commands.
+// The menus' small commands: help screens, closing windows, quitting, screen dumps, the
+// map and graph preferences, the key function and the introduction.
 #include "app/commands/main_commands.h"
 
-int menu(const char *, int, int, int) { return 1; }
-int maincmd(const char *, int, int, int) { return 1; }
-int file_help(const char *, int, int, int) { return 1; }
-int data_help(const char *, int, int, int) { return 1; }
-int view_help(const char *, int, int, int) { return 1; }
-int pref_help(const char *, int, int, int) { return 1; }
-int versioncmd(const char *, int, int, int) { return 1; }
-int helpnext(const char *, int, int, int) { return 1; }
-int helpprev(const char *, int, int, int) { return 1; }
-int helpdone(const char *, int, int, int) { return 1; }
-int okay(const char *, int, int, int) { return 1; }
-int graph_done(const char *, int, int, int) { return 1; }
+#include "app/commands/app_state.h"
+#include "app/commands/map_interaction.h"
+#include "app/config.h"
+#include "app/data_model.h"
+#include "app/map_drawing.h"
+#include "app/metric.h"
+#include "app/stats_db.h"
+#include "app/views/graph_view.h"
+#include "app/views/view_layout.h"
+#include "toolkit/screen_dump.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
+
+bool window_shown(const char *name)
+{
+    int active = 0;
+    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
+    return active != 0;
+}
+
+// Opens help file `file` of InfoPath at its first page.
+int open_help(const char *file)
+{
+    std::snprintf(Helpfile, sizeof Helpfile, "%s%s", InfoPath, file);
+    return KVdohelpscreens(Helpfile, FirstPage, bstore_mode(), KVgetcurrmsg());
+}
+
+// After a window went away: without backing store nothing put back what it covered.
+void after_removal()
+{
+    if (!UseBstore) redraw_all();
+}
+
+void field_origin(const char *field, int *x, int *y)
+{
+    KVgetfieldrect(field, x, y, nullptr, nullptr, nullptr);
+}
+
+// The magnifier box drawn (or, drawn again, erased) on the state map of "Map".
+void toggle_map_box()
+{
+    int x, y;
+    field_origin("StMap", &x, &y);
+    draw_map_dragbox(x, y);
+}
+
+}  // namespace
+
+// ---- maps of the window "Map" ------------------------------------------------------------
+
+int draw_state_map()
+{
+    KVsetcurrentnamedwindow("Map");
+    return draw_map(DivType, 0, 0, 0, 0, 1, "StMap", NO_HIGHLIGHT, HighlightSt, CCDBColor.data(),
+                    StMapFile);
+}
+
+int draw_county_map()
+{
+    KVsetcurrentnamedwindow("Map");
+    return draw_map(DivType, static_cast<int>(CntyMapX * MAP_SCALE),
+                    static_cast<int>(CntyMapY * MAP_SCALE), 0, 0, CntyMapMagn, "CntyMap",
+                    HighlightCnty, NO_HIGHLIGHT, CCDBColor.data(), CntyMapFile);
+}
+
+// ---- help and windows ----------------------------------------------------------------------
+
+int menu(const char *, int, int, int)
+{
+    KVdisplayhelpmessage(19);
+    return 1;
+}
+
+int maincmd(const char *, int, int, int) { return open_help("intro.hlp"); }
+int file_help(const char *, int, int, int) { return open_help("file.hlp"); }
+int data_help(const char *, int, int, int) { return open_help("data.hlp"); }
+int view_help(const char *, int, int, int) { return open_help("view.hlp"); }
+int pref_help(const char *, int, int, int) { return open_help("pref.hlp"); }
+int versioncmd(const char *, int, int, int) { return open_help("version.txt"); }
+
+int helpnext(const char *, int, int, int)
+{
+    return KVdohelpscreens(Helpfile, NextPage, bstore_mode(), KVgetcurrmsg());
+}
+
+int helpprev(const char *, int, int, int)
+{
+    return KVdohelpscreens(Helpfile, PrevPage, bstore_mode(), KVgetcurrmsg());
+}
+
+int helpdone(const char *, int, int, int)
+{
+    KVremovenamedwindow("Help");
+    after_removal();
+    KVdisplayhelpmessage(1);
+    return 1;
+}
+
+int okay(const char *, int, int, int)
+{
+    KVremovetopwindow();
+    after_removal();
+    KVdisplayhelpmessage(1);
+    return 1;
+}
+
+int graph_done(const char *, int, int, int)
+{
+    KVremovenamedwindow("GraphView");
+    KVinvisiblebutton("GraphView", "DivNameDA", 0);
+    after_removal();
+    KVdisplayhelpmessage(1);
+    return 1;
+}
+
 int info(const char *, int, int, int) { return 1; }
 int quit(const char *, int, int, int) { return 1; }
 int no_op(const char *, int, int, int) { return 1; }
-int confirmquit(const char *, int, int, int) { return 1; }
-int doquit(const char *, int, int, int) { return 1; }
-int cancelquit(const char *, int, int, int) { return 1; }
-int confirmdump(const char *, int, int, int) { return 1; }
-int set_format(const char *, int, int, int) { return 1; }
-int dumpscreen(const char *, int, int, int) { return 1; }
-int canceldump(const char *, int, int, int) { return 1; }
-int key_func(const char *, int, int, int) { return 1; }
-int sborder(const char *, int, int, int) { return 1; }
-int dbthickness(const char *, int, int, int) { return 1; }
-int rank_vs_val(const char *, int, int, int) { return 1; }
-int set_graph_style(const char *, int, int, int) { return 1; }
-int do_intro(const char *, int, int, int) { return 1; }
-int draw_state_map() { return 1; }
-int draw_county_map() { return 1; }
-void show_dump_format() {}
+
+// ---- quitting --------------------------------------------------------------------------------
+
+int confirmquit(const char *, int, int, int)
+{
+    if (!ConfirmQuit) {
+        KVquit(nullptr);
+        return 1;
+    }
+    // A second request while the question is up is the same question.
+    if (window_shown("Quit")) return 1;
+    char name[KV_NAME_LEN];
+    KVgetcurrentwindowname(name);
+    std::snprintf(CurrWin, sizeof CurrWin, "%s", name);
+    KVdrawnamedwindow("Quit", bstore_mode(), 1);
+    return 1;
+}
+
+int doquit(const char *, int, int, int)
+{
+    KVquit(nullptr);
+    return 1;
+}
+
+int cancelquit(const char *, int, int, int)
+{
+    KVremovenamedwindow("Quit");
+    after_removal();
+    if (CurrWin[0]) KVsetcurrentnamedwindow(CurrWin);
+    return 1;
+}
+
+// ---- screen dumps ----------------------------------------------------------------------------
+
+void show_dump_format()
+{
+    const char *msg;
+    switch (GraphFileFmt) {
+    case BMP_16: msg = "bmp16msg"; break;
+    case PS_GRAY: msg = "psgraymsg"; break;
+    case PS_COLOR: msg = "pscolormsg"; break;
+    case GIF_16: msg = "gif16msg"; break;
+    default: msg = "nofilemsg"; break;
+    }
+    if (!window_shown("Dump")) return;
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow("Dump");
+    int x, y, wd, ht, color;
+    KVgetfieldrect("FileType", &x, &y, &wd, &ht, &color);
+    KVsetcolor(KVconvertcolor("White"));
+    KVwfillrect(x, y, wd, ht);
+    KVframefield("Dump", "FileType", KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+    KVsetcolor(color);
+    KVsetfont(LARGE);
+    KVwwritenamedmsg(x + 5, y + 12 + 2, msg);
+    KVsetcurrentnamedwindow(saved);
+}
+
+int confirmdump(const char *, int, int, int)
+{
+    if (window_shown("Dump")) return 1;
+    KVdrawnamedwindow("Dump", bstore_mode(), 1);
+    show_dump_format();
+    return 1;
+}
+
+int set_format(const char *item, int, int, int)
+{
+    if (item && KVstricmp(item, "BMP") == 0)
+        GraphFileFmt = BMP_16;
+    else if (item && KVstricmp(item, "PSC") == 0)
+        GraphFileFmt = PS_COLOR;
+    else if (item && KVstricmp(item, "PSG") == 0)
+        GraphFileFmt = PS_GRAY;
+    else
+        GraphFileFmt = GIF_16;
+    show_dump_format();
+    return 1;
+}
+
+int dumpscreen(const char *, int, int, int)
+{
+    // The dialogs of an earlier dump are not part of the picture (and the result window
+    // shares its off-screen slot with them).
+    bool removed = false;
+    for (const char *w : {"Dump", "DumpResults"}) {
+        if (window_shown(w)) {
+            KVremovenamedwindow(w);
+            removed = true;
+        }
+    }
+    if (removed) after_removal();
+    std::snprintf(DumpFileName, sizeof DumpFileName, "%s", "tarnwk");
+    if (GraphFileFmt == NO_FILE) return 0;
+    DumpSuccess = KVdumpscreen(DumpFileName, GraphFileFmt);
+    KVdisplayhelpmessage(1);
+    KVsetcolor(KVconvertcolor("Black"));
+    KVsetfont(LARGE);
+    if (DumpSuccess) {
+        KVdrawnamedwindow("DumpResults", bstore_mode(), 1);
+        KVsetcolor(KVconvertcolor("Black"));
+        KVsetfont(LARGE);
+        KVwwritemsg(6, 30, "The screen was saved to file:");
+        char line[KV_NAME_LEN + 8];
+        std::snprintf(line, sizeof line, "   %s", DumpFileName);
+        KVwwritemsg(6, 45, line);
+        return 1;
+    }
+    KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
+    return 0;
+}
+
+int canceldump(const char *, int, int, int)
+{
+    KVremovenamedwindow("Dump");
+    after_removal();
+    return 1;
+}
+
+int key_func(const char *, int, int, int ch)
+{
+    if (ch == 19) return dumpscreen("", 0, 0, 0);  // Control-S
+    return 1;
+}
+
+// ---- preferences -------------------------------------------------------------------------------
+
+int sborder(const char *, int, int, int)
+{
+    StateBorder = !StateBorder;
+    KVinvisiblemenuitem("Prefs", StateBorder ? "Add" : "Rem");
+    KVvisiblemenuitem("Prefs", StateBorder ? "Rem" : "Add");
+    // The maps are drawn only where they are on show.
+    if (!window_shown("Map")) return 1;
+    if (!draw_state_map()) return 0;
+    toggle_map_box();
+    return 1;
+}
+
+int dbthickness(const char *, int, int, int)
+{
+    bool shown = window_shown("Map");
+    if (shown) {
+        KVsetcurrentnamedwindow("Map");
+        toggle_map_box();
+    }
+    XorLineWidth = XorLineWidth == 1 ? 3 : 1;
+    KVsetlinesize(XorLineWidth);
+    KVinvisiblemenuitem("Prefs", XorLineWidth == 3 ? "Thk" : "Thn");
+    KVvisiblemenuitem("Prefs", XorLineWidth == 3 ? "Thn" : "Thk");
+    if (shown) {
+        KVsetcurrentnamedwindow("Map");
+        toggle_map_box();
+    }
+    return 1;
+}
+
+int rank_vs_val(const char *, int, int, int)
+{
+    RankvsVal = !RankvsVal;
+    KVinvisiblemenuitem("Prefs", RankvsVal ? "RQu" : "VQu");
+    KVvisiblemenuitem("Prefs", RankvsVal ? "VQu" : "RQu");
+    bool shown = window_shown("Map");
+    if (shown) {
+        KVsetcurrentnamedwindow("Map");
+        write_readout_labels();
+    }
+    if (DivType == NO_TYPE) return 1;
+    double range = ProgramState == 2 ? MaxCCDBData - MinCCDBData : 0;
+    convertdata(DivType, DivType == STATE ? StData.data() : CntyData.data(), range);
+    if (shown) {
+        if (!draw_state_map()) return 0;
+        toggle_map_box();
+        if (!draw_county_map()) return 0;
+    }
+    KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+    return 1;
+}
+
+int set_graph_style(const char *item, int, int, int)
+{
+    if (item && KVstricmp(item, "Cur") == 0) {
+        GraphStyle = LINE;
+        KVinvisiblemenuitem("Prefs", "Cur");
+        KVenablemenuitem("Prefs", "Pt");
+    } else {
+        GraphStyle = TW_POINTS;
+        KVinvisiblemenuitem("Prefs", "Pt");
+        KVenablemenuitem("Prefs", "Cur");
+    }
+    // Drawing the graph where it is not on show would push another view aside.
+    if (!window_shown("GraphView")) return 1;
+    return show_graph();
+}
+
+// ---- the introduction ----------------------------------------------------------------------------
+
+int do_intro(const char *, int, int, int)
+{
+    // The first drawing of the state map records every county's first pixel; the anchors
+    // of the data set are kept.
+    for (int i = 0; i < NumCounties; i++) {
+        County[i].map_x = i < static_cast<int>(CountyAnchorX.size()) ? CountyAnchorX[i] : 0;
+        County[i].map_y = i < static_cast<int>(CountyAnchorY.size()) ? CountyAnchorY[i] : 0;
+    }
+    if (XorLineWidth == 3) {
+        KVinvisiblemenuitem("Prefs", "Thk");
+        KVvisiblemenuitem("Prefs", "Thn");
+    }
+    // The magnification of the configuration may start at either end of its range.
+    if (CntyMapMagn <= 1) KVdisablemenuitem("Prefs", "Mag");
+    if (CntyMapMagn >= 8) KVdisablemenuitem("Prefs", "Shr");
+    initRankRec(RankRec->stats, &RankRec->n);
+    initRankRec(RankRec->new_stats, &RankRec->new_n);
+    initRankRec(RankRec->picks, &RankRec->pick_n);
+    ListRecs[2].item_picked = -1;
+    KVdeactivatefunction("DoIntro");
+
+    KVdrawnamedwindow("Root", NOBSTORE, 0);
+    KVdrawnamedwindow("Title", NOBSTORE, 0);
+    KVdisplayversion(VersionFile);
+    KVdisplayhelpmessage(1);
+    std::snprintf(Helpfile, sizeof Helpfile, "%s%s", InfoPath, "intro.hlp");
+
+    replace_win(UPPER_VIEW_Y, "GraphView");
+    show_graph();
+    KVdrawnamedwindow("Map", NOBSTORE, 0);
+    std::snprintf(LowerWin, sizeof LowerWin, "%s", "Map");
+
+    init_map_dragbox();
+    TWredrawMapW(0);
+    KVsetlinesize(1);
+    KVsetcolor(1);
+
+    if (IntroHelpDesired) return KVdohelpscreens(Helpfile, FirstPage, bstore_mode(), 1);
+    KVdisplayhelpmessage(1);
+    return 1;
+}

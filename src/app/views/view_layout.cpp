@@ -1,17 +1,268 @@
-// Placeholder: view pairs and redraws.
+// The view pairs below the title and the redraw of every window and of the whole screen.
 #include "app/views/view_layout.h"
 
+#include "app/commands/app_state.h"
+#include "app/commands/main_commands.h"
+#include "app/commands/map_interaction.h"
+#include "app/commands/pick_lists.h"
+#include "app/commands/pick_states.h"
+#include "app/config.h"
+#include "app/data_model.h"
+#include "app/map_drawing.h"
+#include "app/views/graph_view.h"
+#include "app/views/set_rank.h"
+#include "app/views/spreadsheet.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdio>
+#include <cstring>
+
 char UpperWin[41] = "", LowerWin[41] = "Map";
-void set_views(const char *, int) {}
-void replace_win(int, const char *) {}
-int redraw_all(const char *, int, int, int) { return 0; }
-int call_set_views(const char *, int, int, int) { return 1; }
-int TWredrawRootW() { return 1; }
-int TWredrawMessageW() { return 1; }
-int TWredrawMapW(int) { return 1; }
-int TWredrawHelpW() { return 1; }
+
+namespace {
+
+int RedrawAllCalled = 0;
+int MapDrawnOnce = 0;
+
+struct ViewPairRec {
+    const char *name;
+    const char *upper;
+    const char *lower;
+};
+
+const ViewPairRec Pairs[] = {
+    {"GrMa", "GraphView", "Map"},         {"GrSp", "GraphView", "SpreadSheet"},
+    {"SpMa", "SpreadSheet", "Map"},       {"RaMa", "SetRank", "Map"},
+    {"RaSp", "SetRank", "SpreadSheet"},   {"RaGr", "SetRank", "GraphView"},
+};
+
+const ViewPairRec *find_pair(const char *name)
+{
+    for (const ViewPairRec &p : Pairs)
+        if (KVstricmp(p.name, name) == 0) return &p;
+    return nullptr;
+}
+
+bool shown(const char *name)
+{
+    int active = 0;
+    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
+    return active != 0;
+}
+
+bool is(const char *a, const char *b) { return KVstricmp(a, b) == 0; }
+
+// Puts window at y and draws its frame, buttons and fields.
+void place(const char *window, int y)
+{
+    KVsetwindowspecs(window, nullptr, &y, nullptr, nullptr);
+    KVdrawnamedwindow(window, NOBSTORE, 0);
+}
+
+// Fills a window just drawn (fresh) or one that stays in place (refill) with its contents.
+void fill_view(const char *window, bool fresh)
+{
+    if (is(window, "GraphView"))
+        TWredrawGraphViewW(0);
+    else if (is(window, "SpreadSheet"))
+        TWredrawSpreadSheetW(fresh ? 0 : 1);
+    else if (is(window, "SetRank"))
+        setranks(DivType, -1);
+    else if (is(window, "Map"))
+        TWredrawMapW(0);
+}
+
+void set_position(char *slot, const char *want, int y, int new_data)
+{
+    if (!is(slot, want)) {
+        std::snprintf(slot, 41, "%s", want);
+        place(want, y);
+        fill_view(want, true);
+    } else if (new_data) {
+        fill_view(want, false);
+    }
+}
+
+// The right edge of a readout field: a black and a white line, as a groove.
+void readout_groove(const char *field)
+{
+    int x, y, wd, ht;
+    KVgetfieldrect(field, &x, &y, &wd, &ht, nullptr);
+    KVsetlinesize(1);
+    KVsetcolor(KVconvertcolor("Black"));
+    KVwdrawline(x + wd, y, x + wd, y + ht - 2);
+    KVsetcolor(KVconvertcolor("White"));
+    KVwdrawline(x + wd + 1, y, x + wd + 1, y + ht - 1);
+}
+
+}  // namespace
+
+void write_readout_labels()
+{
+    write_msg_in_field("RankLabel", RankvsVal ? LARGE : SMALL, "Rank:");
+    write_msg_in_field("ValueLabel", RankvsVal ? SMALL : LARGE, "Value:");
+}
+
+void set_views(const char *name, int new_data)
+{
+    KVenablemenuitem("View", ViewPair);
+    KVdisablemenuitem("View", name);
+    std::snprintf(ViewPair, sizeof ViewPair, "%s", name);
+    const ViewPairRec *p = find_pair(name);
+    if (!p) return;
+
+    bool graph = is(p->upper, "GraphView") || is(p->lower, "GraphView");
+    bool spread = is(p->upper, "SpreadSheet") || is(p->lower, "SpreadSheet");
+    if (graph && ListRecs[3].handle < 0) init_graph_list(DivType);
+    if (spread && ListRecs[5].handle < 0) init_spread(DivType);
+
+    // Both windows go before anything is drawn, so that a window moving from one position
+    // to the other is drawn once, in its new place.
+    if (UpperWin[0] && !is(UpperWin, p->upper)) {
+        KVremovenamedwindow(UpperWin);
+        UpperWin[0] = '\0';
+    }
+    if (LowerWin[0] && !is(LowerWin, p->lower)) {
+        KVremovenamedwindow(LowerWin);
+        LowerWin[0] = '\0';
+    }
+    set_position(UpperWin, p->upper, UPPER_VIEW_Y, new_data);
+    set_position(LowerWin, p->lower, LOWER_VIEW_Y, new_data);
+    if (is(name, "GrMa") || is(name, "SpMa")) KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+}
+
+int call_set_views(const char *item, int, int, int)
+{
+    set_views(item, 0);
+    return 1;
+}
+
+void replace_win(int position, const char *window)
+{
+    if (is(UpperWin, window)) {
+        KVredrawnamedwindow(window);
+        return;
+    }
+    if (UpperWin[0]) KVremovenamedwindow(UpperWin);
+    std::snprintf(UpperWin, sizeof UpperWin, "%s", window);
+    place(window, position);
+}
+
+int redraw_all(const char *, int, int, int)
+{
+    if (!RedrawAllCalled) {
+        RedrawAllCalled = 1;
+        return 0;
+    }
+    if (shown("Root")) TWredrawRootW();
+    if (UpperWin[0]) KVredrawnamedwindow(UpperWin);
+    if (LowerWin[0]) KVredrawnamedwindow(LowerWin);
+    if (shown("Message")) TWredrawMessageW();
+    if (shown("Title")) {
+        KVredrawnamedwindow("Title");
+        KVdisplayversion(VersionFile);
+    }
+    const ViewPairRec *p = find_pair(ViewPair);
+    if (p) {
+        for (const char *w : {p->upper, p->lower}) {
+            if (is(w, "GraphView")) TWredrawGraphViewW(0);
+            else if (is(w, "SpreadSheet")) TWredrawSpreadSheetW(0);
+            else if (is(w, "SetRank")) TWredrawSetRanksW();
+            else if (is(w, "Map")) TWredrawMapW(0);
+        }
+    }
+    if (shown("Help")) TWredrawHelpW();
+    if (shown("Alert")) TWredrawAlertW();
+    if (shown("PickList")) TWredrawPickListW(1);
+    if (shown("Quit")) TWredrawQuitW();
+    KVdisplayhelpmessage(-1);
+    return 1;
+}
+
+int TWredrawRootW()
+{
+    KVredrawnamedwindow("Root");
+    KVdisplayversion(VersionFile);
+    return 1;
+}
+
+int TWredrawMessageW()
+{
+    KVredrawnamedwindow("Message");
+    KVdisplayhelpmessage(-1);
+    return 1;
+}
+
+int TWredrawHelpW()
+{
+    KVdohelpscreens(Helpfile, CurrPage, UseBstore ? BSTORE : NOBSTORE, KVgetcurrmsg());
+    return 1;
+}
+
 int TWredrawAlertW() { return 1; }
-int TWredrawQuitW() { return 1; }
-int TWredrawGraphViewW(int) { return 1; }
-int TWredrawSpreadSheetW(int) { return 1; }
-void reset_view_layout() {}
+
+int TWredrawQuitW()
+{
+    KVredrawnamedwindow("Quit");
+    return 1;
+}
+
+int TWredrawGraphViewW(int redraw)
+{
+    if (redraw)
+        KVredrawnamedwindow("GraphView");
+    else
+        KVsetcurrentnamedwindow("GraphView");
+    show_graph();
+    return 1;
+}
+
+int TWredrawSpreadSheetW(int redraw)
+{
+    if (redraw)
+        KVredrawnamedwindow("SpreadSheet");
+    else
+        KVsetcurrentnamedwindow("SpreadSheet");
+    show_spread();
+    return 1;
+}
+
+int TWredrawMapW(int redraw_w)
+{
+    if (redraw_w)
+        KVredrawnamedwindow("Map");
+    else
+        KVsetcurrentnamedwindow("Map");
+    readout_groove("Name");
+    readout_groove("Rank");
+    write_readout_labels();
+    if (!draw_state_map()) return 0;
+    if (!MapDrawnOnce) {
+        MapDrawnOnce = 1;
+        if (FindCounty) {
+            FindCounty = 0;
+            find_user_cnty();
+            if (UserCnty >= 0 && UserCnty < NumCounties) {
+                int sx, sy, swd, sht, cwd, cht;
+                KVgetfieldrect("StMap", &sx, &sy, &swd, &sht, nullptr);
+                KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
+                compute_map_dragbox(County[UserCnty].map_x, County[UserCnty].map_y, CntyMapMagn,
+                                    MAP_SCALE, swd, sht, cwd, cht, &CntyMapX, &CntyMapY,
+                                    &CntyMapWd, &CntyMapHt);
+            }
+        }
+    }
+    KVsetlinesize(XorLineWidth);
+    int sx, sy;
+    KVgetfieldrect("StMap", &sx, &sy, nullptr, nullptr, nullptr);
+    draw_map_dragbox(sx, sy);
+    return draw_county_map();
+}
+
+void reset_view_layout()
+{
+    UpperWin[0] = '\0';
+    std::snprintf(LowerWin, sizeof LowerWin, "%s", "Map");
+    RedrawAllCalled = 0;
+    MapDrawnOnce = 0;
+}

@@ -28,5 +28,9 @@ int TWredrawQuitW();
 int TWredrawGraphViewW(int redraw);
 int TWredrawSpreadSheetW(int redraw);
 
+// "Rank:" and "Value:" beside the map readouts, the one that colours the maps in the large
+// font (current window: "Map").
+void write_readout_labels();
+
 // The pair, the window names and the first-call flags back to their start.
 void reset_view_layout();

@@ -1,0 +1,73 @@
+#include "program_session.h"
+
+#include "test_support.h"
+
+#include "app/startup.h"
+#include "platform/platform.h"
+#include "toolkit/event_loop.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace tw_session {
+
+std::string lay_out(const std::string &dir, const SessionOptions &opt, bool copy_dbase)
+{
+    const fs::path src = tw_test::source_dir();
+    const fs::path root = dir;
+    fs::create_directories(root / "app");
+    std::string config = tw_test::read_file((src / "data/app/config.kvc").string());
+    for (const std::string &line : opt.config_lines) config += line + "\n";
+    tw_test::write_file((root / "app/config.kvc").string(), config);
+    fs::copy_file(src / "data/app/tarnwick.inf", root / "app/tarnwick.inf",
+                  fs::copy_options::overwrite_existing);
+    const fs::path dbase = opt.dbase_dir.empty() ? src / "data/dbase" : fs::path(opt.dbase_dir);
+    if (copy_dbase)
+        fs::copy(dbase, root / "dbase", fs::copy_options::recursive);
+    else
+        fs::create_directory_symlink(dbase, root / "dbase");
+    fs::create_directory_symlink(src / "data/info", root / "info");
+    return (root / "app").string();
+}
+
+static void handle(KVEvent *ev) { KVPdo_one_event(ev); }
+
+void start(const std::string &app_dir)
+{
+    reset_program_state();
+    fs::current_path(app_dir);
+    KVPset_headless(1);
+    start_data();
+    start_interface(0, nullptr);
+    KVPpush_expose();
+    KVPpush_ticks(2);
+    KVPrun_events(handle);
+}
+
+int run(const std::string &script)
+{
+    if (!KVPpush_script(script.c_str())) {
+        ADD_FAILURE() << "bad script line: " << KVPscript_error();
+        return 0;
+    }
+    return KVPrun_events(handle);
+}
+
+void stop() { reset_program_state(); }
+
+int pixel(int x, int y) { return KVPget_pixel(x, y); }
+
+bool save_png(const std::string &path) { return KVPsave_png(path.c_str()) == 1; }
+
+int count_colour(int x, int y, int wd, int ht, int c)
+{
+    int n = 0;
+    for (int j = y; j < y + ht; j++)
+        for (int i = x; i < x + wd; i++)
+            if (KVPget_pixel(i, j) == c) n++;
+    return n;
+}
+
+}  // namespace tw_session
