@@ -9,7 +9,7 @@ DESTDIR ?=
 B := $(abspath $(BUILD))
 
 .PHONY: all setup setup-test setup-data setup-fuzz build run test bench fuzz data check-data \
-	demo install uninstall screenshot clean
+	demo screens install uninstall screenshot clean
 
 all: build
 
@@ -42,6 +42,15 @@ check-data: setup $(BUILD)/CMakeCache.txt
 # error.log stays out of the tree.
 demo: build
 	dir=$$(mktemp -d) && cd $$dir && $(B)/toolkit_demo --data $(CURDIR)/tests/fixtures/demo
+
+# Every screen of the program as PNG files in $(SCREENS), replayed headless from a script.
+SCREENS ?= $(B)/screens
+screens: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tarnwick
+	mkdir -p $(SCREENS)
+	sed 's|@OUT@|$(SCREENS)|g' tests/sessions/screens.txt > $(B)/screens.txt
+	cd data/app && $(B)/tarnwick --headless --script $(B)/screens.txt
+	rm -f data/app/tarnwk*.gif
 
 # Configured again so that a build tree made by `make run` finds the test libraries.
 test: setup-test
