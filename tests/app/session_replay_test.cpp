@@ -26,7 +26,7 @@ const char *const StartUp = "expose\nticks 2\n";
 const Replay Replays[] = {
     {"introduction", {"introhelpdesired= false"}, ""},
     {"introduction with its help screen", {"introhelpdesired= true"}, "ticks 3\n"},
-    {"help screen closed with Done", {"introhelpdesired= true"}, "ticks 3\nclick 538 375\nticks 3\n"},
+    {"help screen closed with Done", {"introhelpdesired= true"}, "ticks 3\nclick 539 375\nticks 3\n"},
     {"menu opened over the maps", {"introhelpdesired= false"}, "click 170 10\nticks 3\n"},
 };
 

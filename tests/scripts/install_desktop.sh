@@ -68,7 +68,7 @@ cat > "$tmp/session.txt" <<EOS
 # The introduction, its help screen closed, Control-S, then Control-Q.
 ticks 5
 screenshot $tmp/intro.png
-click 538 375
+click 539 375
 ticks 5
 screenshot $tmp/main.png
 key ctrl+s
