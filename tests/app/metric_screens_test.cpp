@@ -1,0 +1,244 @@
+// The user's metric on the screen, on the bundled data and the shipped interface file: the
+// set-rank window with its dials, "Done" and cancel, the scores on the maps, and the
+// spreadsheet with its ring of rows, its scrolling and its sorts.
+#include "program_session.h"
+#include "test_support.h"
+
+#include "app/config.h"
+#include "app/data_model.h"
+#include "app/metric.h"
+#include "app/stats_db.h"
+#include "app/views/scroll_bars.h"
+#include "app/views/set_rank.h"
+#include "app/views/spreadsheet.h"
+#include "app/views/view_layout.h"
+#include "app/commands/pick_lists.h"
+#include "toolkit/lists.h"
+#include "toolkit/toolkit.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace tw_session;
+
+namespace {
+
+int stat_index(const char *slabel)
+{
+    for (int i = 0; i < Stats.numstats; i++)
+        if (std::strcmp(Stats.list[i].slabel, slabel) == 0) return i;
+    ADD_FAILURE() << "no statistic " << slabel;
+    return 0;
+}
+
+int item_status(const char *menu, const char *item)
+{
+    int m = getname(Popups, InfState.numpopups, menu, "popup");
+    int i = KVgetmenuitemnum(menu, item);
+    return Popups[m].item[i].active;
+}
+
+// Screen position of a point relative to a drag area of "SetRank" or "SpreadSheet".
+struct Pt {
+    int x, y;
+};
+Pt at(const char *win, const char *area, int relx, int rely)
+{
+    int wx, wy, ax, ay;
+    KVgetwindowspecs(win, &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs(win, area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    return {wx + ax + relx, wy + ay + rely};
+}
+
+std::string click(Pt p) { return "click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
+
+bool button_enabled(const char *win, const char *name)
+{
+    int status = 0;
+    KVgetbuttonspecs(win, name, nullptr, nullptr, nullptr, nullptr, &status);
+    return status == ENABLED;
+}
+
+// Screen centre of a button.
+Pt button_centre(const char *win, const char *name)
+{
+    int wx, wy, x, y, wd, ht;
+    KVgetwindowspecs(win, &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetbuttonspecs(win, name, &x, &y, &wd, &ht, nullptr);
+    return {wx + x + wd / 2, wy + y + ht / 2};
+}
+
+// Screen point on digit box `digit` of a dial, upper or lower half.
+Pt dial_point(const char *type, int slot, int digit, bool upper, int precision, int width,
+              double max, double min)
+{
+    std::string area = type + std::to_string(slot);
+    int wd = 0, ht = 0;
+    KVgetdragareaspecs("SetRank", area.c_str(), nullptr, nullptr, &wd, &ht, nullptr, nullptr);
+    for (int x = 0; x < wd; x++) {
+        int n = 0;
+        if (odometer_digit_at(type, slot, precision, width, max, min, x, &n) == digit)
+            return at("SetRank", area.c_str(), x + 3, upper ? 3 : ht - 3);
+    }
+    ADD_FAILURE() << "no digit " << digit << " on " << area;
+    return {0, 0};
+}
+
+// The weighted mean distance of the design notes, from the raw database values.
+std::vector<double> independent_scores(division d)
+{
+    const int n = d == STATE ? NUM_STATE_SLOTS : NumCounties;
+    std::vector<double> sum(n, 0.0), wsum(n, 0.0);
+    std::vector<bool> out(n, false);
+    double wmax = 0;
+    for (int k = 0; k < RankRec->n; k++) wmax = std::max(wmax, RankRec->stats[k].weight);
+    for (int k = 0; k < RankRec->n; k++) {
+        const RankStatT &r = RankRec->stats[k];
+        const StatNameRec &s = Stats.list[r.stat];
+        double mn = d == STATE ? s.stmin : s.cntymin, mx = d == STATE ? s.stmax : s.cntymax;
+        double lo = mn + (mx - mn) * r.min, hi = mn + (mx - mn) * r.max;
+        double far = std::max(hi - r.target, r.target - lo);
+        std::vector<int32_t> raw;
+        EXPECT_TRUE(read_stat_column(d, r.stat, DB_READ_PICK, nullptr, raw));
+        for (int i = 0; i < n; i++) {
+            if (raw[i] == DB_MISSING_CODE) continue;
+            double v = raw[i] * 0.01;
+            if (v < lo || v > hi) {
+                out[i] = true;
+                continue;
+            }
+            double w = r.weight / wmax;
+            sum[i] += w * std::fabs(r.target - v) / far;
+            wsum[i] += w;
+        }
+    }
+    std::vector<double> score(n, MISSING);
+    for (int i = 0; i < n; i++)
+        if (!out[i] && wsum[i] > 0) score[i] = 1000 * sum[i] / wsum[i];
+    return score;
+}
+
+class MetricScreens : public tw_test::TempDirTest {
+protected:
+    void TearDown() override
+    {
+        stop();
+        tw_test::TempDirTest::TearDown();
+    }
+    void begin(bool copy_dbase = false)
+    {
+        app_ = lay_out(dir_ + "/tree", {}, copy_dbase);
+        start(app_);
+    }
+    // What the pick window hands over on "Done" for a metric: the statistics with their
+    // means as targets and weight 100, then the set-rank window.
+    void open_metric(division d, const std::vector<int> &stats)
+    {
+        NewDivType = d;
+        initRankRec(RankRec->picks, &RankRec->pick_n);
+        for (size_t k = 0; k < stats.size(); k++) {
+            RankStatT &r = RankRec->picks[k];
+            const StatNameRec &s = Stats.list[stats[k]];
+            r.stat = stats[k];
+            r.target = d == CNTY ? s.cntymean : s.stmean;
+            r.weight = 100.0;
+            r.min = 0.0;
+            r.max = 1.0;
+        }
+        RankRec->pick_n = static_cast<int>(stats.size());
+        RankRec->new_stats = RankRec->picks;
+        RankRec->new_n = RankRec->pick_n;
+        DivType = d;
+        setranks(DivType, 21);
+    }
+    void done() { run(click(button_centre("SetRank", "Done"))); }
+    std::string app_;
+};
+
+// ---- the whole road for counties ----------------------------------------------------------
+
+TEST_F(MetricScreens, CountyMetricFromDialsToMapsAndSpreadsheet)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), lf = stat_index("Labour_force"),
+              inc = stat_index("Income_1980");
+    open_metric(CNTY, {unemp, lf, inc});
+    EXPECT_STREQ(UpperWin, "SetRank");
+    EXPECT_STREQ(ViewPair, "RaMa");
+    EXPECT_TRUE(button_enabled("SetRank", "Done"));  // the statistics differ from the metric in force
+    save_png(dir_ + "/setrank3.png");
+
+    const StatNameRec &u = Stats.list[unemp];
+    RankStatT &t0 = RankRec->new_stats[0];
+    // Unemployment 1.20 .. 30.10: four boxes (tens, units, tenths, hundredths).
+    const double before = t0.target;
+    run(click(dial_point("ValOdom", 0, 1, true, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_NEAR(t0.target, before + 1, 1e-9);
+    run(click(dial_point("ValOdom", 0, 3, false, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_NEAR(t0.target, before + 1 - 0.01, 1e-9);
+    // Up to the top: the step stops at the maximum, the next one rings the bell.
+    const int bells = KVPbell_count();
+    for (int i = 0; i < 4; i++) run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_DOUBLE_EQ(t0.target, u.cntymax);
+    EXPECT_EQ(KVPbell_count(), bells + 1);
+
+    // The Mean box of slot 1 puts the target back on the mean.
+    RankRec->new_stats[1].target = Stats.list[lf].cntymin;
+    int mean_x = -1;
+    for (int x = 0; x < 300 && mean_x < 0; x++)
+        if (rank_var_vals(1, 0, x, 4) == 2) mean_x = x;
+    ASSERT_GE(mean_x, 0);
+    run(click(at("SetRank", "ValsLbl1", mean_x + 2, 4)));
+    EXPECT_DOUBLE_EQ(RankRec->new_stats[1].target, Stats.list[lf].cntymean);
+
+    // The weight of slot 2 down to 0; lower still rings the bell.
+    run(click(dial_point("WgtOdom", 2, 0, false, 0, 3, 100, 0)));
+    EXPECT_EQ(RankRec->new_stats[2].weight, 0.0);
+    run(click(dial_point("WgtOdom", 2, 2, false, 0, 3, 100, 0)));
+    EXPECT_EQ(KVPbell_count(), bells + 2);
+    save_png(dir_ + "/setrank3_edited.png");
+
+    done();
+    EXPECT_EQ(ProgramState, 2);
+    EXPECT_EQ(RankRec->n, 3);
+    EXPECT_EQ(RankRec->stats[0].target, u.cntymax);
+    EXPECT_FALSE(button_enabled("SetRank", "Done"));
+    for (const char *item : {"GrMa", "GrSp", "SpMa", "RaSp", "RaGr"})
+        EXPECT_EQ(item_status("View", item), ENABLED) << item;
+    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+
+    // Scores: the weighted mean distance, the weight-0 statistic not counting.
+    std::vector<double> want = independent_scores(CNTY);
+    for (int i : {0, 1, 100, 1500, NumCounties - 1}) {
+        if (want[i] == MISSING)
+            EXPECT_EQ(CntyData[i], MISSING) << i;
+        else
+            EXPECT_NEAR(CntyData[i], want[i], 1e-6) << i;
+    }
+    // The maps: every county coloured by its score class.
+    for (int i = 0; i < NumCounties; i += 97) {
+        int cls = color_class(CNTY, i, CntyData[i], MaxCCDBData - MinCCDBData);
+        int want_col = cls < 0 ? KVconvertcolor("White")
+                               : KVconvertcolor(("MapCol" + std::to_string(cls)).c_str());
+        EXPECT_EQ(CCDBColor[i], want_col) << i;
+    }
+
+    // The spreadsheet: every county, best score first.
+    set_views("SpMa", 0);
+    EXPECT_EQ(ListRecs[4].n_items, 3142);
+    EXPECT_EQ(ListRecs[5].n_items, 3142);
+    double prev = -1;
+    for (int r = 0; r < NumCounties; r++) {
+        double sc = CntyData[spread_division(r)];
+        if (sc == MISSING) continue;
+        EXPECT_GE(sc, prev) << r;
+        prev = sc;
+    }
+    save_png(dir_ + "/spread.png");
+}
+
+}  // namespace
