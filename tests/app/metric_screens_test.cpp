@@ -242,3 +242,190 @@ TEST_F(MetricScreens, CountyMetricFromDialsToMapsAndSpreadsheet)
 }
 
 }  // namespace
+
+namespace {
+
+// The values of the metric's statistics for the division in spreadsheet row r, read
+// straight from the database files.
+std::vector<double> direct_row(int r)
+{
+    std::vector<double> out;
+    int div = spread_division(r);
+    int row = DivType == STATE ? state_row(div) : div;
+    for (int k = 0; k < RankRec->n; k++) {
+        const StatNameRec &s = Stats.list[RankRec->stats[k].stat];
+        const DataFileRec &f = DataFileList.file_recs[s.file_n];
+        std::string path = std::string(DataPath) + f.name + ".twb";
+        FILE *fp = std::fopen(path.c_str(), "rb");
+        int32_t v = 0;
+        std::fseek(fp, 4L * (static_cast<long>(f.n_stats) * row + s.stat_n), SEEK_SET);
+        EXPECT_EQ(std::fread(&v, 4, 1, fp), 1u);
+        std::fclose(fp);
+        out.push_back(db_value(v));
+    }
+    return out;
+}
+
+void expect_states_only()
+{
+    std::vector<bool> seen(NUM_STATE_SLOTS, false);
+    for (int r = 0; r < ListRecs[5].n_items; r++) {
+        int s = spread_division(r);
+        ASSERT_GE(s, 0);
+        ASSERT_LT(s, NUM_STATE_SLOTS);
+        EXPECT_NE(State[s].abbrev[0], '\0') << "row " << r << " is slot " << s;
+        EXPECT_FALSE(seen[s]);
+        seen[s] = true;
+    }
+}
+
+TEST_F(MetricScreens, StateMetricListsTheFiftyOneStatesInBothOrders)
+{
+    begin();
+    const int inc = stat_index("Med_income_2015"), unemp = stat_index("Unemployment_rate");
+    open_metric(STATE, {inc, unemp});
+    done();
+    EXPECT_EQ(DivType, STATE);
+    set_views("SpMa", 0);
+    ASSERT_EQ(ListRecs[5].n_items, 51);
+    expect_states_only();
+    std::vector<double> want = independent_scores(STATE);
+    double prev = -1;
+    for (int r = 0; r < 51; r++) {
+        int s = spread_division(r);
+        EXPECT_NEAR(StData[s], want[s], 1e-6) << State[s].name;
+        if (StData[s] != MISSING) {
+            EXPECT_GE(StData[s], prev);
+            prev = StData[s];
+        }
+    }
+    EXPECT_STREQ(spread_name_label(0), ("(1)  " + std::string(State[spread_division(0)].name)).c_str());
+
+    // Sort by closeness to the unemployment target: closest first, still only states.
+    Pt cell = at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 8);
+    run(click(cell));
+    EXPECT_EQ(spread_sort_col(), 2);
+    expect_states_only();
+    const double target = RankRec->stats[1].target;
+    double prev_d = -1;
+    for (int r = 0; r < 51; r++) {
+        std::vector<double> v = direct_row(r);
+        EXPECT_EQ(element(&SpreadData, r, 1), v[1]) << r;
+        if (v[1] == MISSING) continue;
+        double d = std::fabs(v[1] - target);
+        EXPECT_GE(d, prev_d) << r;
+        prev_d = d;
+    }
+    // The scores stay with their states.
+    for (int r = 0; r < 51; r++) EXPECT_NEAR(StData[spread_division(r)], want[spread_division(r)], 1e-6);
+    save_png(dir_ + "/spread_states.png");
+
+    // "Desired Values:" puts the order by score back.
+    run(click(at("SpreadSheet", "UserStats", 20, 8)));
+    EXPECT_EQ(spread_sort_col(), -1);
+    expect_states_only();
+    EXPECT_NEAR(StData[spread_division(0)], *std::min_element(want.begin(), want.end(), [](double a, double b) {
+        return (a == MISSING ? 1e300 : a) < (b == MISSING ? 1e300 : b);
+    }), 1e-6);
+}
+
+TEST_F(MetricScreens, CountySortByTargetPutsTheClosestValuesFirst)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), inc = stat_index("Income_1980");
+    open_metric(CNTY, {unemp, inc});
+    done();
+    set_views("GrSp", 0);
+    run(click(at("SpreadSheet", "UserStats", 152 + 1 * 50 + 10, 8)));
+    ASSERT_EQ(spread_sort_col(), 1);
+    EXPECT_EQ(ListRecs[5].n_items, 3142);
+    const double target = RankRec->stats[0].target;
+    std::vector<int32_t> raw;
+    ASSERT_TRUE(read_stat_column(CNTY, unemp, DB_READ_PICK, nullptr, raw));
+    double prev = -1;
+    bool missing_seen = false;
+    for (int r = 0; r < NumCounties; r++) {
+        double v = db_value(raw[spread_division(r)]);
+        if (v == MISSING) {
+            missing_seen = true;  // no value: after every county that has one
+            continue;
+        }
+        EXPECT_FALSE(missing_seen) << r;
+        double d = std::fabs(v - target);
+        EXPECT_GE(d, prev) << r;
+        prev = d;
+    }
+    // Clicking the sort column again changes nothing.
+    std::vector<int> order = RankCounties;
+    run(click(at("SpreadSheet", "UserStats", 152 + 1 * 50 + 20, 8)));
+    EXPECT_EQ(order, RankCounties);
+}
+
+// A counting source of rows for the ring: row v holds v + 0.5 in every column.
+int Loads = 0;
+std::vector<int> Loaded;
+void counting_row(double *row, int16_t v)
+{
+    Loads++;
+    Loaded.push_back(v);
+    row[0] = v + 0.5;
+    row[1] = -v;
+}
+
+TEST(SpreadRing, LoadsOnlyTheRowsItLacks)
+{
+    Virt2DArrayT a;
+    Loads = 0;
+    init_virt_array(&a, 30, 2, 10, 3142, counting_row);
+    EXPECT_EQ(Loads, 30);
+    struct Case {
+        int ask, top, btm, loads;
+    } cases[] = {
+        {100, 90, 119, 30},   // a jump reloads everything
+        {5, 0, 29, 30},       // near the start the window starts at 0
+        {30, 20, 49, 20},     // a move down loads only the new rows
+        {15, 5, 34, 15},      // a move up likewise
+        {3141, 3112, 3141, 30},  // the last rows
+    };
+    for (const Case &c : cases) {
+        Loads = 0;
+        EXPECT_EQ(element(&a, c.ask, 0), c.ask + 0.5);
+        EXPECT_EQ(a.top_virt_row, c.top) << c.ask;
+        EXPECT_EQ(a.btm_virt_row, c.btm) << c.ask;
+        EXPECT_EQ(Loads, c.loads) << c.ask;
+        for (int v = c.top; v <= c.btm; v++) {
+            EXPECT_TRUE(row_in_mem(&a, v));
+            EXPECT_EQ(a.data[get_phys_index(&a, v)][1], -v) << v;
+        }
+    }
+    EXPECT_EQ(get_phys_index(&a, 0), -1);
+    EXPECT_EQ(element(&a, -1, 0), MISSING);
+    EXPECT_EQ(element(&a, 3142, 0), MISSING);
+    EXPECT_EQ(element(&a, 3141, 2), MISSING);
+    // Fewer rows than the ring holds.
+    init_virt_array(&a, 30, 2, 10, 12, counting_row);
+    for (int v = 11; v >= 0; v--) EXPECT_EQ(element(&a, v, 0), v + 0.5);
+}
+
+TEST_F(MetricScreens, RingMatchesADirectReadAtEveryScrollPosition)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Area_sq_mi"),
+                       stat_index("Turnout_1980")});
+    done();
+    set_views("SpMa", 0);
+    KVsetcurrentnamedwindow("SpreadSheet");
+    auto check_page = [&](int page) {
+        ListRecs[4].curr_page = ListRecs[5].curr_page = page;
+        KVlistpage(ListRecs[5].handle, page);  // what a scroll draws
+        for (int r = page - 1; r < page + 9 && r < NumCounties; r++) {
+            std::vector<double> v = direct_row(r);
+            for (int k = 0; k < 3; k++) ASSERT_EQ(element(&SpreadData, r, k), v[k]) << r << " " << k;
+        }
+    };
+    for (int page = 1; page <= NumCounties - 9; page += 7) check_page(page);
+    for (int page = NumCounties - 9; page >= 1; page -= 10) check_page(page);
+    for (int page : {1500, 3, 3133, 40, 41, 39}) check_page(page);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "app/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/scroll_bars.h"
+#include "app/views/set_rank.h"
 #include "toolkit/byte_order.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/file_handle.h"
@@ -600,7 +601,7 @@ int target_drag(const char *, int relx, int rely, int status)
             if (!compute_metric(0))
                 for (int i = 0; i < items; i++) data[i] = MISSING;
         } else {
-            compute_metric(1);
+            compute_rank_metric();
         }
         init_spread(DivType);
         return show_spread();
