@@ -429,3 +429,133 @@ TEST_F(MetricScreens, RingMatchesADirectReadAtEveryScrollPosition)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetricScreens, DialsStepByPlaceValueWithinTheirBounds)
+{
+    begin();
+    const int stat = stat_index("Unemployment_rate");
+    open_metric(CNTY, {stat});
+    StatNameRec &s = Stats.list[stat];
+    struct Case {
+        const char *what;
+        double min, max, target;
+        int digit;
+        bool up;
+        double want;
+        int bells;
+    } cases[] = {
+        {"four integer digits: 6 boxes, 4th adds 1", 0, 1234.56, 100, 3, true, 101, 0},
+        {"3rd adds 10", 0, 1234.56, 100, 2, true, 110, 0},
+        {"last adds 0.01", 0, 1234.56, 100, 5, true, 100.01, 0},
+        {"first takes 1000", 0, 1234.56, 1200, 0, false, 200, 0},
+        {"max - 5 raised by 10 stops at max", 0, 1234.56, 1229.56, 2, true, 1234.56, 0},
+        {"at max: bell", 0, 1234.56, 1234.56, 2, true, 1234.56, 1},
+        {"below min stops at min", 5, 1234.56, 8, 2, false, 5, 0},
+        {"at min: bell", 5, 1234.56, 5, 5, false, 5, 1},
+    };
+    for (const Case &c : cases) {
+        s.cntymin = c.min;
+        s.cntymax = c.max;
+        RankRec->new_stats[0].target = c.target;
+        KVsetcurrentnamedwindow("SetRank");
+        draw_odometer(0, "ValOdom", 2, 12, c.target, c.max, c.min);
+        int n = 0;
+        odometer_digit_at("ValOdom", 0, 2, 12, c.max, c.min, 5, &n);
+        EXPECT_EQ(n, 6) << c.what;
+        const int bells = KVPbell_count();
+        run(click(dial_point("ValOdom", 0, c.digit, c.up, 2, 12, c.max, c.min)));
+        EXPECT_NEAR(RankRec->new_stats[0].target, c.want, 1e-9) << c.what;
+        EXPECT_EQ(KVPbell_count() - bells, c.bells) << c.what;
+    }
+    struct WCase {
+        double weight;
+        int digit;
+        bool up;
+        double want;
+        int bells;
+    } wcases[] = {{100, 2, true, 100, 1}, {3, 1, false, 0, 0}, {0, 0, true, 100, 0}, {45, 2, true, 46, 0}};
+    for (const WCase &c : wcases) {
+        RankRec->new_stats[0].weight = c.weight;
+        const int bells = KVPbell_count();
+        run(click(dial_point("WgtOdom", 0, c.digit, c.up, 0, 3, 100, 0)));
+        EXPECT_EQ(RankRec->new_stats[0].weight, c.want) << c.weight;
+        EXPECT_EQ(KVPbell_count() - bells, c.bells) << c.weight;
+    }
+    // Between two boxes nothing happens; a click lands on the box drawn under the pointer.
+    int gap = -1, wd = 0;
+    KVgetdragareaspecs("SetRank", "ValOdom0", nullptr, nullptr, &wd, nullptr, nullptr, nullptr);
+    for (int x = 0; x < wd && gap < 0; x++)
+        if (odometer_digit_at("ValOdom", 0, 2, 12, 1234.56, 5, x, nullptr) >= 0 &&
+            odometer_digit_at("ValOdom", 0, 2, 12, 1234.56, 5, x + 1, nullptr) < 0)
+            gap = x + 1;
+    const double t = RankRec->new_stats[0].target;
+    run(click(at("SetRank", "ValOdom0", gap, 3)));
+    EXPECT_EQ(RankRec->new_stats[0].target, t);
+    int wx, wy, ax, ay;
+    KVgetwindowspecs("SetRank", &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("SetRank", "ValOdom0", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    for (int x = 0; x < wd; x++) {
+        // Every pixel that hits a digit lies in a drawn box (the dial's upper colour).
+        if (odometer_digit_at("ValOdom", 0, 2, 12, 1234.56, 5, x, nullptr) < 0) continue;
+        int c = pixel(wx + ax + x, wy + ay + 3);
+        EXPECT_TRUE(c == KVconvertcolor("Red5") || c == KVconvertcolor("Black")) << x;
+    }
+}
+
+TEST_F(MetricScreens, CancelKeepsTheMetricInForceAndBringsBackThePair)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate")});
+    RankRec->new_stats[0].target = 3;
+    run(click(button_centre("SetRank", "RankCancel")));
+    EXPECT_EQ(RankRec->n, 0);
+    EXPECT_EQ(RankRec->new_n, 0);
+    EXPECT_EQ(RankRec->new_stats[0].stat, -1);
+    EXPECT_STREQ(ViewPair, "GrMa");
+    EXPECT_STREQ(UpperWin, "GraphView");
+    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    EXPECT_EQ(ProgramState, 0);
+
+    // With a metric in force, a cancelled edit leaves it and the dials show it again.
+    open_metric(CNTY, {stat_index("Unemployment_rate")});
+    done();
+    const RankStatT kept = RankRec->stats[0];
+    RankRec->new_stats[0].target = kept.target + 1;
+    run(click(button_centre("SetRank", "RankCancel")));
+    EXPECT_EQ(RankRec->new_stats[0].target, kept.target);
+    EXPECT_EQ(RankRec->stats[0].target, kept.target);
+    EXPECT_STREQ(ViewPair, "RaMa");
+    EXPECT_FALSE(button_enabled("SetRank", "Done"));
+}
+
+TEST_F(MetricScreens, UnreadableStatisticIsMissingNeverStale)
+{
+    begin(true);
+    const int unemp = stat_index("Unemployment_rate"), inc = stat_index("Income_1980");
+    open_metric(CNTY, {unemp, inc});
+    done();
+    set_views("SpMa", 0);
+    // The labour file goes away; a new metric and the rows read after it.
+    std::filesystem::remove(std::string(DataPath) + "labour.twb");
+    open_metric(CNTY, {inc, unemp});
+    done();
+    EXPECT_EQ(ProgramState, 2);
+    // The scores come from the income alone.
+    RankRec->n = 1;
+    std::vector<double> want = independent_scores(CNTY);
+    RankRec->n = 2;
+    for (int i : {0, 10, 2000}) {
+        if (want[i] == MISSING) EXPECT_EQ(CntyData[i], MISSING);
+        else EXPECT_NEAR(CntyData[i], want[i], 1e-6) << i;
+    }
+    set_views("SpMa", 0);
+    for (int r : {0, 1, 25, 3000}) EXPECT_EQ(element(&SpreadData, r, 1), MISSING) << r;
+    EXPECT_STREQ(spread_num_label(1 * 3 + 2), "No data");
+    const std::string log = tw_test::error_log();
+    EXPECT_NE(log.find("labour.twb"), std::string::npos);
+    EXPECT_NE(log.find("left out of the metric"), std::string::npos);
+}
+
+}  // namespace

@@ -515,6 +515,8 @@ int set_rank_done(const char *, int, int, int)
     KVdisablemenuitem("View", ViewPair);
     const std::string pair = ViewPair;  // set_views writes ViewPair
     set_views(pair.c_str(), 1);
+    // The dials now belong to the pair in force: a later cancel only drops edits.
+    std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", ViewPair);
     return 1;
 }
 
