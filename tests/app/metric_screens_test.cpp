@@ -559,3 +559,30 @@ TEST_F(MetricScreens, UnreadableStatisticIsMissingNeverStale)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetricScreens, EightSlotsFillTwoColumnsOfFour)
+{
+    begin();
+    std::vector<int> stats;
+    for (const char *n : {"Unemployment_rate", "Labour_force", "Income_1980", "Turnout_1980",
+                          "Area_sq_mi", "Latitude", "ZIP_codes", "LF_per_sq_mi"})
+        stats.push_back(stat_index(n));
+    open_metric(CNTY, stats);
+    save_png(dir_ + "/setrank8.png");
+    int wx, wy, fx, fy, fwd, fht;
+    KVgetwindowspecs("SetRank", &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetfieldrect("StatLabel", &fx, &fy, &fwd, &fht, nullptr);
+    const int black = KVconvertcolor("Black");
+    for (int slot = 0; slot < 8; slot++) {
+        int x = wx + fx + (slot / 4) * fwd, y = wy + fy + (slot % 4) * fht;
+        EXPECT_GT(count_colour(x, y, fwd - 10, 12, black), 20) << "label of slot " << slot;
+        Pt v = at("SetRank", ("ValOdom" + std::to_string(slot)).c_str(), 3, 3);
+        Pt w = at("SetRank", ("WgtOdom" + std::to_string(slot)).c_str(), 3, 3);
+        EXPECT_EQ(pixel(v.x, v.y), KVconvertcolor("Red5")) << slot;
+        EXPECT_EQ(pixel(w.x, w.y), KVconvertcolor("Red5")) << slot;
+    }
+}
+
+}  // namespace
