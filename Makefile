@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build run test bench fuzz data check-data demo clean
+.PHONY: all setup build run test bench fuzz data check-data demo screens clean
 
 all: build
 
@@ -28,6 +28,14 @@ check-data: build
 # error.log stays out of the tree.
 demo: build
 	dir=$$(mktemp -d) && cd $$dir && $(CURDIR)/$(BUILD)/toolkit_demo --data $(CURDIR)/tests/fixtures/demo
+
+# Every screen of the program as PNG files in $(SCREENS), replayed headless from a script.
+SCREENS ?= $(CURDIR)/$(BUILD)/screens
+screens: build
+	mkdir -p $(SCREENS)
+	sed 's|@OUT@|$(SCREENS)|g' tests/sessions/screens.txt > $(BUILD)/screens.txt
+	cd data/app && ../../$(BUILD)/tarnwick --headless --script $(CURDIR)/$(BUILD)/screens.txt
+	rm -f data/app/tarnwk*.gif
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
