@@ -21,12 +21,12 @@ done
 
 # Short, so the installed program's paths stay within 80 characters.
 tmp=$(mktemp -d /tmp/twi.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
 stage=$tmp/d prefix=/usr/local
 # Its own component name keeps the test's manifest apart from a developer's install.
+manifest=$build/install_manifest_Unspecified.txt
+trap 'rm -rf "$tmp" "$manifest"' EXIT
 DESTDIR=$stage cmake --install "$build" --prefix $prefix --component Unspecified \
     > "$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install failed"; }
-manifest=$build/install_manifest_Unspecified.txt
 
 stray=$(find "$stage" -type f ! -path "$stage$prefix/*")
 [ -z "$stray" ] || fail "installed outside the prefix: $stray"
@@ -119,10 +119,21 @@ echo end > "$tmp/end.txt"
     || fail "the headless run without XDG_DATA_HOME failed"
 [ -s "$HOME/.local/share/tarnwick/error.log" ] || fail "no error.log in ~/.local/share/tarnwick"
 
+# Paths of more than 80 characters: a prefix that makes them is refused at install time
+# (nothing copied), and an installation moved that deep stops with a clear message.
+long=$tmp/a-directory-name-long-enough-to-push-the-program-past-eighty-characters
+DESTDIR=$tmp/x cmake --install "$build" --prefix "$long" --component Unspecified > "$tmp/long.log" 2>&1 \
+    && fail "a prefix of too long paths was accepted"
+tr -s ' \n' '  ' < "$tmp/long.log" | grep -q 'is too long: .* Choose a shorter PREFIX' || { cat "$tmp/long.log"; fail "no clear message for a long prefix"; }
+[ ! -e "$tmp/x" ] || fail "files were installed under a too long prefix"
+mkdir -p "$long" && cp -a "$root/bin" "$root/share" "$long/"
+out=$(cd "$tmp/cwd" && "$long/bin/tarnwick" --check-data 2>&1)
+[ $? = 255 ] && grep -q "Installed data directory longer than 80 characters: |$long/share/tarnwick/app/|" <<<"$out" \
+    || fail "a too deep installation did not stop with a clear message: $out"
+
 DESTDIR=$stage cmake -DMANIFEST="$manifest" -P "$src/tools/uninstall.cmake" > "$tmp/uninstall.log" \
     || { cat "$tmp/uninstall.log"; fail "uninstall failed"; }
 left=$(find "$stage" -type f; find "$stage" -path '*/share/tarnwick*')
 [ -z "$left" ] || fail "left after uninstall: $left"
-rm -f "$manifest"
 
 echo "install test passed"
