@@ -11,7 +11,8 @@ PACKAGES=(
   libgif-dev giflib-tools imagemagick ghostscript
   libpng-dev zlib1g-dev
   clang libclang-rt-14-dev
-  r-base-core r-cran-maps r-cran-spdata
+  # The data-set builder (make data): R with the packages of the bundled data
+  r-base-core r-cran-maps r-cran-spdata r-cran-aer r-cran-dslabs r-cran-cardata
 )
 
 missing=()
