@@ -6,6 +6,7 @@ int main(int argc, char **argv)
     CommandLine cl;
     int status = parse_command_line(argc, argv, &cl);
     if (status >= 0) return status;
+    if (cl.import) return import_command(cl.import_options);
 
     start_data();
     if (cl.check_data) {
