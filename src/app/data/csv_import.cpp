@@ -137,11 +137,11 @@ int county_named(const Geo &g, int state, const std::string &name)
     // The Census's names carry the kind of county; the data set's mostly do not.
     static const char *const kinds[] = {" city and borough", " census area", " county", " parish",
                                         " borough", " municipality"};
-    std::string l = lower(ascii(t));
+    std::string a = ascii(t), l = lower(a);
     for (const char *k : kinds) {
         size_t n = std::strlen(k);
         if (l.size() > n && l.compare(l.size() - n, n, k) == 0)
-            if (int i = find(fold(t.substr(0, l.size() - n))); i >= 0) return i;
+            if (int i = find(fold(a.substr(0, l.size() - n))); i >= 0) return i;
     }
     // An independent city written without "city" (Radford, VA).
     return find(fold(t) + "city");
@@ -409,8 +409,10 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
         int hint = -1;
         if (state_col >= 0) {
             hint = state_named(geo, rec[state_col]);
-            // The State column of a state's own row names the state, like the key.
-            if (hint >= 0 && state_named(geo, rec[key]) == hint) return Target{-1, hint};
+            // The State column of a state's own row names the state, like the key; the
+            // District of Columbia, a county of the same name, is the county here.
+            if (hint >= 0 && state_named(geo, rec[key]) == hint && county_named(geo, hint, rec[key]) < 0)
+                return Target{-1, hint};
             if (hint < 0) return Target{};
         }
         return match(geo, rec[key], hint);
