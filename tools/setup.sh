@@ -12,7 +12,7 @@ PACKAGES=(
   libpng-dev zlib1g-dev
   clang libclang-rt-14-dev
   # The data-set builder (make data): R with the packages of the bundled data
-  r-base-core r-cran-maps r-cran-spdata r-cran-aer r-cran-dslabs r-cran-cardata
+  r-base-core r-cran-maps r-cran-spdata r-cran-aer r-cran-dslabs r-cran-cardata r-cran-ggplot2
 )
 
 missing=()

@@ -217,7 +217,7 @@ TEST(BundledData, DatabasesHaveCountyAndStateRows)
 {
     const int rows = 3142 + STATE_ROWS;
     for (const char *section : {"land", "labour", "elect80", "postal", "states", "crime", "people",
-                                "roads", "schools", "health", "elect16"}) {
+                                "roads", "schools", "health", "elect16", "midwest"}) {
         int n = n_stats_of(section);
         EXPECT_GT(n, 0) << section;
         EXPECT_EQ(dbase(std::string(section) + ".twb").size(), static_cast<size_t>(rows) * n * 4) << section;
@@ -225,7 +225,7 @@ TEST(BundledData, DatabasesHaveCountyAndStateRows)
         EXPECT_EQ(twd.rfind(std::string("database= ") + section + "\n", 0), 0u) << section;
     }
     std::string config = tw_test::read_file(tw_test::source_dir() + "/data/app/config.kvc");
-    EXPECT_NE(config.find("nDataSections= 11\n"), std::string::npos);
+    EXPECT_NE(config.find("nDataSections= 12\n"), std::string::npos);
 }
 
 TEST(BundledData, KnownValues)
@@ -306,6 +306,10 @@ TEST(BundledData, StateTablesAgainstTheirSources)
         {"elect16", "Trump_pct_2016", 48, 5220},     // Texas 52.2
         {"elect16", "Elect_votes_2016", 48, 3800},
         {"elect16", "Clinton_pct_2016", 11, 9090},   // District of Columbia
+        // ggplot2 midwest: the five states' sums are their 1990 census populations.
+        {"midwest", "MW_pop_1990", 17, 1143060200},  // Illinois 11,430,602
+        {"midwest", "MW_pop_1990", 55, 489176900},   // Wisconsin 4,891,769
+        {"midwest", "MW_pop_1990", 18 + 1, TWB_MISSING},  // Iowa: not among them
     };
     for (const Case &c : cases)
         EXPECT_EQ(twb_value(c.section, nc + c.state, stat_of(c.section, c.slabel)), c.hundredths)

@@ -20,12 +20,12 @@ out=$("$build/tarnwick" --import "$fixtures/county_state_names.csv" --subject "N
 echo "$out"
 grep -q ': 1 statistics, 6 counties, 0 states$' <<<"$out"
 ! grep -q 'Rows that name no county' <<<"$out"
-cmp config.kvc.bak <(sed '/names_test/d; s/nDataSections= 13/nDataSections= 12/' config.kvc) ||
+cmp config.kvc.bak <(sed '/names_test/d; s/nDataSections= 14/nDataSections= 13/' config.kvc) ||
     { echo "FAIL: config.kvc.bak is not the configuration before the second import"; exit 1; }
 
 check=$("$build/tarnwick" --check-data)
 echo "$check"
-grep -qx 'Sections: 13' <<<"$check"
+grep -qx 'Sections: 14' <<<"$check"
 grep -qx 'Section census_test (Census test): 1 statistics' <<<"$check"
 grep -qx 'Section names_test (Names test): 1 statistics' <<<"$check"
 grep -q '^TEST_001E 1 1.00 3.50 6.00 1 7.00 7.00 7.00 1 Estimate: Test value$' ../dbase/census_test.twd

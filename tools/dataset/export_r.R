@@ -1,6 +1,6 @@
 # Exports the R data sets of the bundled data to CSV files in the directory given as the
 # only argument. Needs R with the Debian packages r-cran-maps, r-cran-spdata, r-cran-aer,
-# r-cran-dslabs and r-cran-cardata.
+# r-cran-dslabs, r-cran-cardata and r-cran-ggplot2.
 # Numbers are written with 15 significant digits, so the files are the same on every run.
 args <- commandArgs(trailingOnly = TRUE)
 if (length(args) != 1) stop("usage: Rscript export_r.R OUTDIR")
@@ -13,7 +13,8 @@ suppressPackageStartupMessages({
 })
 # The versions the committed data set was built from; another version may hold other
 # numbers, so the build stops rather than writing a different data set silently.
-pinned <- c(maps = "3.4.1", spData = "2.2.1", AER = "1.2.10", dslabs = "0.7.4", carData = "3.0.5")
+pinned <- c(maps = "3.4.1", spData = "2.2.1", AER = "1.2.10", dslabs = "0.7.4", carData = "3.0.5",
+            ggplot2 = "3.4.1")
 for (p in names(pinned)) {
   v <- as.character(packageVersion(p))
   if (v != pinned[[p]]) stop(sprintf("R package %s is %s, the data set needs %s", p, v, pinned[[p]]))
@@ -85,3 +86,8 @@ put(d, "contagious_diseases.csv")
 # carData: education figures of the Statistical Abstract of 1992, states by row name.
 data(States, package = "carData", envir = environment())
 put(cbind(abb = rownames(States), States), "school_states.csv")
+
+# ggplot2's midwest: 437 counties of IL, IN, MI, OH and WI with census figures (of 1990, by
+# their values), named but without FIPS codes.
+data(midwest, package = "ggplot2", envir = environment())
+put(as.data.frame(midwest), "midwest.csv")

@@ -509,6 +509,47 @@ function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
   stat(sec, 'Urban_pop_1970', 'Urban population, percent, 1970', so, stateOnly(pick(arrests, 'UrbanPop')));
 }
 
+// -- A regional county subject: ggplot2's midwest (437 counties of five states). Its
+// documentation says 2000, but its populations are those of the 1990 census (Cook IL
+// 5,105,067; Adams IL 66,090), so the labels say 1990.
+{
+  const rows = readCsv(join(rDir, 'midwest.csv'));
+  const col = new Map();
+  for (const r of rows) {
+    const st = codeOfAbbrev.get(r.state);
+    const ci = st === undefined ? -1 : countyNamed(st, r.county);
+    if (ci < 0) fail(`midwest: ${r.county}, ${r.state} matches no county`);
+    if (col.has(ci)) fail(`midwest: ${r.county}, ${r.state} twice`);
+    col.set(ci, r);
+  }
+  const five = ['IL', 'IN', 'MI', 'OH', 'WI'].map((a) => codeOfAbbrev.get(a));
+  for (const c of five) if (countiesOf.get(c).some((i) => !col.has(i))) fail(`midwest: a county of ${c} is missing`);
+  log(`midwest: ${col.size} counties matched, every county of the five states`);
+  const values = (fn) => ids.map((id, i) => (col.has(i) ? fn(col.get(i)) : NaN));
+  const sec = section('midwest', 'Midwest counties 1990 (5 states only)');
+  const only = ' (IL IN MI OH WI only)';
+  const pop = values((r) => num(r.poptotal)), adults = values((r) => num(r.popadults));
+  const povKnown = values((r) => num(r.poppovertyknown));
+  stat(sec, 'MW_pop_1990', `Population, 1990 census${only}`, {isInt: true}, withStates(pop, sumOf(pop)));
+  const share = (slabel, label, key, weights) => {
+    const v = values((r) => num(r[key]));
+    stat(sec, slabel, `${label}, 1990 census${only}`, {}, withStates(v, weightedMeanOf(v, weights)));
+  };
+  share('MW_white_pct_1990', 'White, percent of the population', 'percwhite', pop);
+  share('MW_black_pct_1990', 'Black, percent of the population', 'percblack', pop);
+  share('MW_asian_pct_1990', 'Asian, percent of the population', 'percasian', pop);
+  share('MW_HS_diploma_1990', 'Adults with a high-school diploma, percent', 'perchsd', adults);
+  share('MW_college_1990', 'Adults college-educated, percent', 'percollege', adults);
+  share('MW_poor_pct_1990', 'People below the poverty line, percent', 'percbelowpoverty', povKnown);
+  // No counts of children or of the elderly to weigh state values with: counties only.
+  stat(sec, 'MW_child_poor_1990', `Children below the poverty line, percent, 1990 census${only}`, {st: false},
+       withStates(values((r) => num(r.percchildbelowpovert)), () => NaN));
+  stat(sec, 'MW_old_poor_1990', `Elderly below the poverty line, percent, 1990 census${only}`, {st: false},
+       withStates(values((r) => num(r.percelderlypoverty)), () => NaN));
+  stat(sec, 'MW_in_metro_1990', `In a metropolitan area (1 yes, 0 no), 1990${only}`, {isInt: true, st: false},
+       withStates(values((r) => num(r.inmetro)), () => NaN));
+}
+
 // ---- more state tables (states only) ---------------------------------------------------------
 // A state column of a table: the code of a name or postal abbreviation (any case). Every
 // row must name one of the 50 states or DC, and the table must cover the states it claims.
