@@ -170,31 +170,6 @@ std::vector<std::string> write_pictures(const std::string &stage, const std::str
     return files;
 }
 
-struct Range {
-    int64_t min = 0, mean = 0, max = 0;
-    bool any = false;
-};
-
-Range range_of(const std::vector<int32_t> &codes, int n_stats, int stat, int row0, int row1,
-               const std::vector<bool> *use_row)
-{
-    Range r;
-    int64_t sum = 0, n = 0;
-    for (int row = row0; row < row1; row++) {
-        if (use_row && !(*use_row)[row - row0]) continue;
-        int32_t v = codes[static_cast<size_t>(row) * n_stats + stat];
-        if (v == TWB_MISSING) continue;
-        if (!r.any || v < r.min) r.min = v;
-        if (!r.any || v > r.max) r.max = v;
-        r.any = true;
-        sum += v;
-        n++;
-    }
-    // The mean in hundredths, rounded half away from zero.
-    if (n) r.mean = (sum >= 0 ? sum + n / 2 : sum - n / 2) / n;
-    return r;
-}
-
 ConfigSectionRec write_section(const std::string &stage, const std::string &dbase,
                                const std::string &name, const std::string &long_name,
                                const Geography &g)
@@ -240,12 +215,12 @@ ConfigSectionRec write_section(const std::string &stage, const std::string &dbas
     for (int k = 0; k < n_stats; k++) {
         TwdStatRec &s = stats[k];
         if (s.cnty_use) {
-            Range c = range_of(codes, n_stats, k, 0, nc, nullptr);
+            TwbRange c = twb_range(codes, n_stats, k, 0, nc, nullptr);
             if (!c.any) die(name + ": " + s.slabel + " has no county values");
             s.cntymin = c.min, s.cntymean = c.mean, s.cntymax = c.max;
         }
         if (s.st_use) {
-            Range t = range_of(codes, n_stats, k, nc, n_rows, &g.is_state);
+            TwbRange t = twb_range(codes, n_stats, k, nc, n_rows, &g.is_state);
             if (!t.any) die(name + ": " + s.slabel + " has no state values");
             s.stmin = t.min, s.stmean = t.mean, s.stmax = t.max;
         }

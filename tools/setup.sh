@@ -25,9 +25,9 @@ TEST_PACKAGES=(
   desktop-file-utils man-db
 )
 
-# The data-set builder (make data)
+# The data-set builder (make data): R with the packages of the bundled data
 DATA_PACKAGES=(
-  r-base-core r-cran-maps r-cran-spdata
+  r-base-core r-cran-maps r-cran-spdata r-cran-aer r-cran-dslabs r-cran-cardata r-cran-ggplot2
 )
 
 # The fuzz targets (make fuzz)

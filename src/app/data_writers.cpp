@@ -3,6 +3,7 @@
 #include "app/data_model.h"
 #include "toolkit/log.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -76,6 +77,32 @@ bool check_stat(const TwdStatRec &s, const char *path)
         s.is_int > 1)
         return reject("use flag of", s.slabel, path);
     return true;
+}
+
+// The values of the "DataSection=" lines: the stem, then the long name between bars.
+bool section_lines(const std::vector<ConfigSectionRec> &sections, const char *path,
+                   std::vector<std::string> *lines)
+{
+    for (const ConfigSectionRec &s : sections) {
+        if (!is_word(s.name, WORD_MAX) || s.name.find('|') != std::string::npos)
+            return reject("section name", s.name, path);
+        std::string line = s.name;
+        if (!s.long_name.empty()) {
+            if (!is_line_text(s.long_name, WORD_MAX) || s.long_name.find('|') != std::string::npos)
+                return reject("section long name", s.long_name, path);
+            line += " |" + s.long_name + "|";
+        }
+        // The section line is read as the rest of the line, at most 80 characters.
+        if (line.size() > WORD_MAX) return reject("data section line", line, path);
+        lines->push_back(line);
+    }
+    return true;
+}
+
+std::string lower(std::string s)
+{
+    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 }  // namespace
@@ -246,19 +273,7 @@ int write_config_kvc(const char *path, const ConfigOutRec &c)
         (!c.yourstate.empty() && (!is_word(c.yourstate, WORD_MAX) || !is_word(c.yourcounty, WORD_MAX))))
         return reject("user's county", c.yourstate + " " + c.yourcounty, path), 0;
     std::vector<std::string> lines;
-    for (const ConfigSectionRec &s : c.sections) {
-        if (!is_word(s.name, WORD_MAX) || s.name.find('|') != std::string::npos)
-            return reject("section name", s.name, path), 0;
-        std::string line = s.name;
-        if (!s.long_name.empty()) {
-            if (!is_line_text(s.long_name, WORD_MAX) || s.long_name.find('|') != std::string::npos)
-                return reject("section long name", s.long_name, path), 0;
-            line += " |" + s.long_name + "|";
-        }
-        // The section line is read as the rest of the line, at most 80 characters.
-        if (line.size() > WORD_MAX) return reject("data section line", line, path), 0;
-        lines.push_back(line);
-    }
+    if (!section_lines(c.sections, path, &lines)) return 0;
     const char *yes[] = {"false", "true"};
     File fp = open_for_writing(path);
     if (!fp) return 0;
@@ -283,4 +298,66 @@ int write_config_kvc(const char *path, const ConfigOutRec &c)
                     "nDataSections= %zu\n", lines.size());
     for (const std::string &line : lines) std::fprintf(f, "DataSection= %s\n", line.c_str());
     return finish(std::move(fp), path);
+}
+
+int write_config_sections(const char *path, const std::string &config_text,
+                          const std::vector<ConfigSectionRec> &sections)
+{
+    std::vector<std::string> values;
+    if (!section_lines(sections, path, &values)) return 0;
+    std::string block = "nDataSections= " + std::to_string(values.size()) + "\n";
+    for (const std::string &v : values) block += "DataSection= " + v + "\n";
+
+    std::string out;
+    bool placed = false;
+    size_t at = 0;
+    while (at < config_text.size()) {
+        size_t end = config_text.find('\n', at);
+        end = end == std::string::npos ? config_text.size() : end + 1;
+        std::string line = config_text.substr(at, end - at);
+        at = end;
+        // What the keyword reader sees of the line: up to a comment sign.
+        std::string text = lower(line.substr(0, line.find('#')));
+        size_t first = text.find_first_not_of(" \t\r\n");
+        bool section_key = first != std::string::npos &&
+                           (text.compare(first, 14, "ndatasections=") == 0 ||
+                            text.compare(first, 12, "datasection=") == 0);
+        if (section_key) {
+            if (!placed) out += block;
+            placed = true;
+            continue;
+        }
+        if (text.find("datasection") != std::string::npos) {
+            KVelog(0, "Data sections of |%s| are not one to a line\n", path);
+            return 0;
+        }
+        out += line;
+    }
+    if (!placed) {
+        if (!out.empty() && out.back() != '\n') out += '\n';
+        out += block;
+    }
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    std::fwrite(out.data(), 1, out.size(), fp.get());
+    return finish(std::move(fp), path);
+}
+
+TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int row0, int row1,
+                   const std::vector<bool> *use_row)
+{
+    TwbRange r;
+    int64_t sum = 0, n = 0;
+    for (int row = row0; row < row1; row++) {
+        if (use_row && !(*use_row)[row - row0]) continue;
+        int32_t v = codes[static_cast<size_t>(row) * n_stats + stat];
+        if (v == TWB_MISSING) continue;
+        if (!r.any || v < r.min) r.min = v;
+        if (!r.any || v > r.max) r.max = v;
+        r.any = true;
+        sum += v;
+        n++;
+    }
+    if (n) r.mean = (sum >= 0 ? sum + n / 2 : sum - n / 2) / n;
+    return r;
 }

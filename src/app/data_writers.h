@@ -87,3 +87,19 @@ int write_state_kva(const char *path, const std::vector<StateOutRec> &states);
 int write_anchors_kva(const char *path, const std::vector<AnchorRec> &anchors);
 // config.kvc: paths, preferences and data sections.
 int write_config_kvc(const char *path, const ConfigOutRec &config);
+// config.kvc again, from the text of an existing one: every line kept as it is except the
+// data sections, which become `sections` (where the first "nDataSections=" line stood, or
+// at the end). 0 when the text names sections where a line-wise rewrite cannot find them
+// (after another keyword on a line).
+int write_config_sections(const char *path, const std::string &config_text,
+                          const std::vector<ConfigSectionRec> &sections);
+
+// Display range of one statistic over rows [row0, row1) of a database matrix (row-major,
+// n_stats columns), leaving out missing values and rows whose use_row entry is false: the
+// minimum, the mean rounded half away from zero, and the maximum, all in hundredths.
+struct TwbRange {
+    int64_t min = 0, mean = 0, max = 0;
+    bool any = false;  // false: no value in those rows
+};
+TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int row0, int row1,
+                   const std::vector<bool> *use_row);

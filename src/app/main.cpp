@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     CommandLine cl;
     int status = parse_command_line(argc, argv, &cl);
     if (status >= 0) return status;
+    if (cl.import) return import_command(cl.import_options);
 
     // Without a config.kvc here an installed program runs on its installed data.
     start_data(settle_places().c_str());

@@ -61,6 +61,36 @@ int option_script(CommandLine *cl, const char *value)
 
 int option_help(CommandLine *, const char *) { return print_usage(stdout); }
 
+int option_import(CommandLine *cl, const char *file)
+{
+    cl->import = true;
+    cl->import_options.csv_path = file;
+    return -1;
+}
+
+int option_subject(CommandLine *cl, const char *name)
+{
+    cl->import_options.subject = name;
+    return -1;
+}
+
+int option_states(CommandLine *cl, const char *how)
+{
+    if (std::strcmp(how, "sum") == 0) cl->import_options.states = StateFill::sum;
+    else if (std::strcmp(how, "mean") == 0) cl->import_options.states = StateFill::mean;
+    else {
+        std::fprintf(stderr, "tarnwick: --states takes sum or mean, not |%s|\n", how);
+        return 2;
+    }
+    return -1;
+}
+
+int option_replace(CommandLine *cl, const char *)
+{
+    cl->import_options.replace = true;
+    return -1;
+}
+
 int option_version(CommandLine *, const char *)
 {
     std::printf("tarnwick %s\n", TW_VERSION);
@@ -71,6 +101,10 @@ const Option Options[] = {
     {"--check-data", nullptr, "load the configuration and data as start-up does, print a summary", option_check_data},
     {"--headless", nullptr, "run without a window (with --script, for replaying sessions)", option_headless},
     {"--script", "FILE", "replay a session script (pointer moves, clicks, keys, screenshots)", option_script},
+    {"--import", "FILE", "import a CSV file as a new subject (with --subject), then exit", option_import},
+    {"--subject", "NAME", "the subject's name for --import", option_subject},
+    {"--states", "sum|mean", "--import: state values from the counties where the file has none", option_states},
+    {"--replace", nullptr, "--import: replace a subject of the same name", option_replace},
     {"--help", nullptr, "show this help and exit", option_help},
     {"--version", nullptr, "show the version and exit", option_version},
 };
@@ -123,7 +157,19 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
             return 2;
         }
         int status = found->apply(cl, value);
-        if (status >= 0) return status;
+        if (status >= 0) {
+            if (status == 2) print_usage(stderr);
+            return status;
+        }
+    }
+    const ImportOptions &im = cl->import_options;
+    if (cl->import && im.subject.empty()) {
+        std::fprintf(stderr, "tarnwick: --import needs --subject NAME\n");
+        return 2;
+    }
+    if (!cl->import && (!im.subject.empty() || im.states != StateFill::none || im.replace)) {
+        std::fprintf(stderr, "tarnwick: --subject, --states and --replace go with --import\n");
+        return 2;
     }
     return -1;
 }

@@ -2,16 +2,21 @@
 // the summary of `tarnwick --check-data`.
 #pragma once
 
+#include "app/data/csv_import.h"
+
 #include <cstdio>
 
 struct CommandLine {
     bool check_data = false;
     bool headless = false;     // draw into memory only, no window
     const char *script = nullptr;  // session script to replay
+    bool import = false;   // --import FILE: import a CSV file as a subject, then exit
+    ImportOptions import_options;
 };
 
 // Reads the options into cl. -1: go on; otherwise the program exits with that status
-// (0 after --help or --version, 2 after an unknown option, with the usage on stderr).
+// (0 after --help or --version, 2 after an unknown option or options that do not go
+// together, with the usage on stderr).
 int parse_command_line(int argc, char **argv, CommandLine *cl);
 
 // Start-up steps 1 to 4: Home set (empty, or the installed data of settle_places),

@@ -114,4 +114,39 @@ TEST_F(CommandLineTest, HelpVersionAndUnknownOptions)
     EXPECT_FALSE(file_exists("error.log"));
 }
 
+TEST_F(CommandLineTest, ImportAddsASubjectOrSaysWhyNot)
+{
+    write_dataset(small_dataset(2, 2, 1, 1));  // states 1 and 2, counties 1001, 1003, 2001, 2003
+    write_file("mine.csv", "FIPS,Cases\n01003,12\n02001,7\n72001,3\n");
+    ProgramRun r = run("--import mine.csv --subject \"My cases\" --states=sum");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Imported |mine.csv| as the subject |My cases| (files my_cases.twd, my_cases.twb in "
+                          "dbase/): 1 statistics, 2 counties, 0 states\n"
+                          "Rows that name no county or state of the data set (1):\n  line 4: |72001|\n", 0),
+              0u) << r.out;
+    ProgramRun check = run("--check-data");
+    EXPECT_NE(check.out.find("Section my_cases (My cases): 1 statistics\n"), std::string::npos) << check.out;
+
+    r = run("--import mine.csv --subject \"my CASES\"");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tarnwick: import failed: a subject |my CASES| exists already (section my_cases); "
+                     "--replace replaces it\n");
+
+    struct Bad {
+        const char *args, *message;
+    };
+    const Bad bad[] = {
+        {"--import mine.csv", "tarnwick: --import needs --subject NAME\n"},
+        {"--subject x", "tarnwick: --subject, --states and --replace go with --import\n"},
+        {"--replace --check-data", "tarnwick: --subject, --states and --replace go with --import\n"},
+        {"--import mine.csv --subject x --states max", "tarnwick: --states takes sum or mean, not |max|\n"},
+    };
+    for (const Bad &b : bad) {
+        ProgramRun e = run(b.args);
+        EXPECT_EQ(e.status, 2) << b.args;
+        EXPECT_EQ(e.err.rfind(b.message, 0), 0u) << b.args << ": " << e.err;
+    }
+}
+
 }  // namespace

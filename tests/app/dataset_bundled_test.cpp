@@ -216,7 +216,8 @@ TEST(BundledData, EachStateRangeHoldsExactlyItsCounties)
 TEST(BundledData, DatabasesHaveCountyAndStateRows)
 {
     const int rows = 3142 + STATE_ROWS;
-    for (const char *section : {"land", "labour", "elect80", "postal", "states"}) {
+    for (const char *section : {"land", "labour", "elect80", "postal", "states", "crime", "people",
+                                "roads", "schools", "health", "elect16", "midwest"}) {
         int n = n_stats_of(section);
         EXPECT_GT(n, 0) << section;
         EXPECT_EQ(dbase(std::string(section) + ".twb").size(), static_cast<size_t>(rows) * n * 4) << section;
@@ -224,7 +225,7 @@ TEST(BundledData, DatabasesHaveCountyAndStateRows)
         EXPECT_EQ(twd.rfind(std::string("database= ") + section + "\n", 0), 0u) << section;
     }
     std::string config = tw_test::read_file(tw_test::source_dir() + "/data/app/config.kvc");
-    EXPECT_NE(config.find("nDataSections= 5\n"), std::string::npos);
+    EXPECT_NE(config.find("nDataSections= 12\n"), std::string::npos);
 }
 
 TEST(BundledData, KnownValues)
@@ -256,24 +257,94 @@ TEST(BundledData, KnownValues)
     EXPECT_EQ(twb_value("states", la, 0), TWB_MISSING);
 }
 
+// Values that were once wrong, against their sources.
+TEST(BundledData, MendedValues)
+{
+    Bundled b = load_geography();
+    const int nc = 3142;
+    // The GeoNames list names San Francisco on 70 rows and Fulton GA on 96; many of them sit
+    // on placeholder points in Marin and Cobb.
+    EXPECT_EQ(twb_value("postal", index_of(b, 6075), 0), 7000);
+    EXPECT_EQ(twb_value("postal", index_of(b, 13121), 0), 9600);
+    // An outline that uses a boundary arc twice is not its own neighbour: Hardin IL borders
+    // Pope, Saline, Gallatin and three Kentucky counties; Franklin city VA two counties.
+    EXPECT_EQ(twb_value("land", index_of(b, 17069), 4), 600);
+    EXPECT_EQ(twb_value("land", index_of(b, 51620), 4), 200);
+    // Alaska's labour force is every Alaska row of maps::unemp, the three areas of before
+    // 2007 (02201, 02232, 02280) among them.
+    EXPECT_EQ(twb_value("labour", nc + 2, 0), 35916800);
+    // Virginia's counts Bedford city (51515, 2,768 people).
+    EXPECT_EQ(twb_value("labour", nc + 51, 0), 412613100);
+}
+
+// The state tables of AER, dslabs and carData, each value as its source gives it.
+TEST(BundledData, StateTablesAgainstTheirSources)
+{
+    const int nc = 3142;
+    auto stat_of = [](const std::string &section, const std::string &slabel) {
+        std::istringstream in(dbase(section + ".twd").substr(dbase(section + ".twd").find("tamrof\n") + 7));
+        std::string line;
+        for (int k = 0; std::getline(in, line) && line != "endformat"; k++)
+            if (line.compare(0, slabel.size() + 1, slabel + " ") == 0) return k;
+        ADD_FAILURE() << slabel << " not in " << section;
+        return 0;
+    };
+    struct Case {
+        const char *section, *slabel;
+        int state;
+        int32_t hundredths;
+    };
+    const Case cases[] = {
+        {"crime", "Violent_crime_1999", 1, 49020},   // AER Guns, Alabama 490.2
+        {"crime", "Shall_carry_1999", 2, 100},       // Alaska: "yes"
+        {"crime", "Gun_murders_2010", 6, 125700},    // dslabs murders, California 1257
+        {"roads", "Traffic_deaths_1988", 1, 102300}, // AER Fatalities, Alabama 1023
+        {"roads", "Traffic_deaths_1988", 2, TWB_MISSING},  // 48 states only
+        {"schools", "SAT_verbal_1992", 9, 43000},    // carData States, Connecticut (row "CN")
+        {"schools", "Teacher_pay_1992", 9, 4300000}, // $43,000
+        {"health", "Measles_1960", 6, 14139},        // 22,222 cases, 15,717,204 people
+        {"elect16", "Trump_pct_2016", 48, 5220},     // Texas 52.2
+        {"elect16", "Elect_votes_2016", 48, 3800},
+        {"elect16", "Clinton_pct_2016", 11, 9090},   // District of Columbia
+        // ggplot2 midwest: the five states' sums are their 1990 census populations.
+        {"midwest", "MW_pop_1990", 17, 1143060200},  // Illinois 11,430,602
+        {"midwest", "MW_pop_1990", 55, 489176900},   // Wisconsin 4,891,769
+        {"midwest", "MW_pop_1990", 18 + 1, TWB_MISSING},  // Iowa: not among them
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(twb_value(c.section, nc + c.state, stat_of(c.section, c.slabel)), c.hundredths)
+            << c.slabel << " of state " << c.state;
+}
+
 TEST(BundledData, StateRowsAggregateTheirCounties)
 {
     Bundled b = load_geography();
     const int nc = 3142;
+    // Source rows of areas that are no 2017 county count in their state's sums: labour force
+    // and unemployed of Alaska's three areas of before 2007 and of Bedford city, VA.
+    const std::map<int, std::pair<int64_t, int64_t>> outside_counties = {
+        {2, {(2507 + 2278 + 2836) * 100, (341 + 166 + 278) * 100}}, {51, {2768 * 100, 246 * 100}}};
     for (const auto &[code, n] : CENSUS_COUNTIES) {
         int first = b.first_of_state[code];
         int64_t lf = 0, unemployed = 0, zips = 0;
+        if (outside_counties.count(code)) {
+            lf = outside_counties.at(code).first;
+            unemployed = outside_counties.at(code).second;
+        }
         double weighted_rate = 0;
         for (int i = first; i < first + n; i++) {
             int32_t v = twb_value("labour", i, 0), r = twb_value("labour", i, 1);
-            if (v != TWB_MISSING) lf += v, weighted_rate += static_cast<double>(v) * r;
+            if (v != TWB_MISSING) weighted_rate += static_cast<double>(v) * r;
+            if (v != TWB_MISSING) lf += v;
             if (twb_value("labour", i, 2) != TWB_MISSING) unemployed += twb_value("labour", i, 2);
             zips += twb_value("postal", i, 0);
         }
         EXPECT_EQ(twb_value("labour", nc + code, 0), lf) << code;  // a sum
         EXPECT_EQ(twb_value("labour", nc + code, 2), unemployed) << code;
         EXPECT_EQ(twb_value("postal", nc + code, 0), zips) << code;
-        EXPECT_NEAR(twb_value("labour", nc + code, 1), weighted_rate / lf, 1.0) << code;  // weighted
+        if (!outside_counties.count(code)) {
+            EXPECT_NEAR(twb_value("labour", nc + code, 1), weighted_rate / lf, 1.0) << code;  // weighted
+        }
     }
     // Codes that are not states hold no values.
     for (int code : {0, 3, 7, 14, 43, 52})

@@ -217,3 +217,41 @@ TEST_F(DataWriters, Configuration)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataWriters, ConfigurationSectionsRewrittenInPlace)
+{
+    const std::string old_text =
+        "database= TW_config\n# mine\ndatapath= ../dbase/\n  NDATASECTIONS= 1 # one\n"
+        "DataSection= land |Land|\nbstore= false\n";
+    ASSERT_EQ(write_config_sections("c.kvc", old_text, {{"land", "Land"}, {"mine", "My data"}}), 1);
+    EXPECT_EQ(read_file("c.kvc"), "database= TW_config\n# mine\ndatapath= ../dbase/\nnDataSections= 2\n"
+                                  "DataSection= land |Land|\nDataSection= mine |My data|\nbstore= false\n");
+    // No section lines yet: they go to the end.
+    ASSERT_EQ(write_config_sections("c.kvc", "database= TW_config", {{"a", ""}}), 1);
+    EXPECT_EQ(read_file("c.kvc"), "database= TW_config\nnDataSections= 1\nDataSection= a\n");
+    // A section after another keyword on its line cannot be rewritten line by line; nor
+    // can a subject the reader would misread.
+    EXPECT_EQ(write_config_sections("d.kvc", "bstore= true DataSection= x\n", {{"a", ""}}), 0);
+    EXPECT_EQ(write_config_sections("d.kvc", "", {{"a", "two  blanks"}}), 0);
+    EXPECT_FALSE(tw_test::file_exists("d.kvc"));
+}
+
+TEST(DataWritersRange, MinMeanMaxOfTheRowsInUse)
+{
+    // Two statistics, four rows; column 1 holds -5, missing, 10, 2 (hundredths).
+    const std::vector<int32_t> codes = {0, -5, 0, TWB_MISSING, 0, 10, 0, 2};
+    TwbRange all = twb_range(codes, 2, 1, 0, 4, nullptr);
+    EXPECT_TRUE(all.any);
+    EXPECT_EQ(all.min, -5);
+    EXPECT_EQ(all.max, 10);
+    EXPECT_EQ(all.mean, 2);  // 7 / 3 rounded
+    std::vector<bool> use = {false, true};
+    TwbRange some = twb_range(codes, 2, 1, 2, 4, &use);
+    EXPECT_EQ(some.min, 2);
+    EXPECT_EQ(some.max, 2);
+    EXPECT_FALSE(twb_range(codes, 2, 1, 1, 2, nullptr).any);
+}
+
+}  // namespace

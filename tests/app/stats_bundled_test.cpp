@@ -85,8 +85,10 @@ TEST_F(BundledStatsTest, EveryStatisticLoadsForCountiesAndStates)
         }
         if (sp.state_act) {
             ASSERT_EQ(get_pick_data(STATE, s, StData.data()), 1) << sp.slabel;
-            // Virginia (51) is a state in every data set of this geography.
-            EXPECT_NE(StData[51], MISSING) << sp.slabel;
+            // Some statistics cover a region or part of the states; none covers no state.
+            int shown = 0;
+            for (double v : StData) shown += v != MISSING && v != EXCLUDED;
+            EXPECT_GT(shown, 0) << sp.slabel;
         }
     }
     EXPECT_EQ(warnings(), "");

@@ -12,6 +12,7 @@ out=$(cd "$work/app" && "$build/tarnwick" --check-data)
 echo "$out"
 grep -qx 'Counties: 3142' <<<"$out"
 grep -qx 'States: 51' <<<"$out"
-grep -qx 'Sections: 5' <<<"$out"
+grep -qx 'Sections: 12' <<<"$out"
+grep -qx 'Section elect16 (The 2016 election): 5 statistics' <<<"$out"
 grep -qx 'Section land (Land and location): 6 statistics' <<<"$out"
 grep -qx 'County anchors: 3142' <<<"$out"

@@ -13,9 +13,10 @@ for tool in node npm Rscript; do
         exit 77
     fi
 done
-if ! Rscript -e 'quit(status = !all(sapply(c("maps", "spData"), requireNamespace, quietly = TRUE)))' \
-        >/dev/null 2>&1; then
-    echo "skipped: the R packages maps and spData (r-cran-maps, r-cran-spdata) are not installed"
+if ! Rscript -e 'quit(status = !all(sapply(c("maps", "spData", "AER", "dslabs", "carData", "ggplot2"),
+                                            requireNamespace, quietly = TRUE)))' >/dev/null 2>&1; then
+    echo "skipped: the R packages of the data set (r-cran-maps, r-cran-spdata, r-cran-aer," \
+         "r-cran-dslabs, r-cran-cardata, r-cran-ggplot2) are not installed"
     exit 77
 fi
 

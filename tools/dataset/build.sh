@@ -2,8 +2,9 @@
 # Rebuilds the bundled data set from the pinned sources:
 #   tools/dataset/build.sh SOURCE_DIR BUILD_DIR OUTPUT_ROOT
 # writes OUTPUT_ROOT/dbase/* and OUTPUT_ROOT/app/config.kvc. Needs Node with npm (the
-# packages come from package-lock.json), Rscript with the Debian packages r-cran-maps and
-# r-cran-spdata, and the build_dataset tool (built here in BUILD_DIR).
+# packages come from package-lock.json), Rscript with the Debian packages r-cran-maps,
+# r-cran-spdata, r-cran-aer, r-cran-dslabs, r-cran-cardata and r-cran-ggplot2, and the build_dataset tool
+# (built here in BUILD_DIR).
 set -euo pipefail
 src=$(cd "$1" && pwd)
 build=$(mkdir -p "$2" && cd "$2" && pwd)

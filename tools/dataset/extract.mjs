@@ -146,7 +146,11 @@ cArea.forEach((a, i) => { if (Number.isNaN(a)) log(`county ${ids[i]} ${names[i]}
 const cCentroid = llFeature.map((f) => geoCentroid(f));
 const cNeighbours = (() => {
   const nb = topojson.neighbors(llGeoms);
-  return ids.map((id) => nb[llById.get(id)].filter((j) => indexOf.has(llGeoms[j].id)).length);
+  // An outline that uses the same arc twice is listed as its own neighbour; it is not one.
+  return ids.map((id) => {
+    const self = llById.get(id);
+    return nb[self].filter((j) => j !== self && indexOf.has(llGeoms[j].id)).length;
+  });
 })();
 
 const llStates = lonlat.objects.states.geometries;
@@ -155,7 +159,7 @@ const sFeature = new Map(stateCodes.map((c) => [c, topojson.feature(lonlat, llSt
 const sNeighbours = (() => {
   const nb = topojson.neighbors(llStates);
   return new Map(stateCodes.map((c) => [c,
-    nb[llStateIdx.get(c)].filter((j) => abbrevOf.has(Number(llStates[j].id))).length]));
+    nb[llStateIdx.get(c)].filter((j) => j !== llStateIdx.get(c) && abbrevOf.has(Number(llStates[j].id))).length]));
 })();
 
 // ---- statistics tables ----------------------------------------------------------------------
@@ -168,6 +172,7 @@ function section(name, longName) {
 }
 function stat(sec, slabel, longLabel, {cnty = true, st = true, isInt = false}, values) {
   if (values.length !== NC + STATE_SLOTS) fail(`${slabel}: ${values.length} values`);
+  if (!/^[A-Za-z0-9_]{1,19}$/.test(slabel)) fail(`short label ${slabel}: at most 19 letters, digits and _`);
   sec.stats.push({slabel, longLabel, cnty, st, isInt, values});
 }
 const emptyRows = () => new Array(NC + STATE_SLOTS).fill(NaN);
@@ -181,9 +186,15 @@ function withStates(countyVals, fn) {
   for (const c of stateCodes) v[NC + c] = fn(c, countiesOf.get(c));
   return v;
 }
+// A column read from a source may carry `extra`: the values of source rows whose code is
+// no 2017 county (areas since merged or redrawn), by code. They belong to their state's
+// totals even though no county of the map shows them.
+const extrasOf = (vals, c) =>
+  [...(vals.extra || [])].filter(([id, x]) => Number(id.slice(0, 2)) === c && !Number.isNaN(x));
 const sumOf = (vals) => (c, idx) => {
   let s = 0, n = 0;
   for (const i of idx) if (!Number.isNaN(vals[i])) { s += vals[i]; n++; }
+  for (const [, x] of extrasOf(vals, c)) { s += x; n++; }
   return n ? s : NaN;
 };
 const weightedMeanOf = (vals, weights) => (c, idx) => {
@@ -193,8 +204,21 @@ const weightedMeanOf = (vals, weights) => (c, idx) => {
     s += vals[i] * weights[i];
     w += weights[i];
   }
+  for (const [id, x] of extrasOf(vals, c)) {
+    const wx = weights.extra ? weights.extra.get(id) : undefined;
+    if (wx === undefined || Number.isNaN(wx)) continue;
+    s += x * wx;
+    w += wx;
+  }
   return w > 0 ? s / w : NaN;
 };
+// Element-wise combination of two columns, their extra rows included.
+function combine(a, b, fn) {
+  const v = a.map((x, i) => fn(x, b[i]));
+  v.extra = new Map();
+  for (const [id, x] of a.extra || []) if (b.extra && b.extra.has(id)) v.extra.set(id, fn(x, b.extra.get(id)));
+  return v;
+}
 const ratio = (a, b, scale = 1) => (Number.isNaN(a) || Number.isNaN(b) || b === 0 ? NaN : (a / b) * scale);
 function stateOnly(valueOfCode) {
   const v = emptyRows();
@@ -223,12 +247,13 @@ const RENAMED = new Map([
 ]);
 function countyColumn(rows, fipsKey, valueOf, what) {
   const v = new Array(NC).fill(NaN);
+  v.extra = new Map();
   const unmatched = [];
   for (const r of rows) {
     let id = String(r[fipsKey]).padStart(5, '0');
     if (RENAMED.has(id)) id = RENAMED.get(id);
     const i = indexOf.get(id);
-    if (i === undefined) { unmatched.push(id); continue; }
+    if (i === undefined) { unmatched.push(id); v.extra.set(id, valueOf(r)); continue; }
     v[i] = valueOf(r);
   }
   const missing = v.filter((x) => Number.isNaN(x)).length;
@@ -267,7 +292,7 @@ const unempRate = countyColumn(vegaRate, 'id', (r) => num(r.rate) * 100, 'unempl
     if (Math.abs(x - unempRate[i]) > 0.051) fail(`unemployment rates disagree for ${ids[i]}: ${x} ${unempRate[i]}`);
   });
   const sec = section('labour', 'Labour force 2009');
-  const unemployed = labourForce.map((lf, i) => Math.round((lf * unempRate[i]) / 100));
+  const unemployed = combine(labourForce, unempRate, (lf, rate) => Math.round((lf * rate) / 100));
   stat(sec, 'Labour_force', 'Civilian labour force, persons, 2009', {isInt: true},
        withStates(labourForce, sumOf(labourForce)));
   stat(sec, 'Unemployment_rate', 'Unemployment rate, percent of labour force, 2009', {},
@@ -354,20 +379,39 @@ const locator = (() => {
     return best;
   };
 })();
-// Points that lie outside every county (a few ZIP codes sit at the centre of a county
-// drawn over water) fall back to the county their row names, when the row names one.
-const countyByName = new Map(names.map((n, i) => [`${stateOfCounty[i]}:${n.toLowerCase()}`, i]));
+// County names as a source writes them, reduced to letters and digits ("St. Mary's",
+// "Saint Marys" and "St Marys" are one name; "De Kalb" is DeKalb).
+const nameKey = (n) => n.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
+  .replace(/^sainte /, 'ste ').replace(/^saint /, 'st ').replace(/[^a-z0-9]/g, '');
+const countyByName = new Map(names.map((n, i) => [`${stateOfCounty[i]}:${nameKey(n)}`, i]));
+// Old names of counties renamed since (the list predates them).
+const FORMER_NAMES = new Map([['46:shannon', '46:oglalalakota'], ['2:wadehampton', '2:kusilvak']]);
+// The county a row names, in its state: the name as written, or an independent city
+// written without "city" (Radford, VA); -1 when the name matches no county.
+function countyNamed(st, name) {
+  let k = `${st}:${nameKey(String(name))}`;
+  if (FORMER_NAMES.has(k)) k = FORMER_NAMES.get(k);
+  if (countyByName.has(k)) return countyByName.get(k);
+  if (countyByName.has(`${k}city`)) return countyByName.get(`${k}city`);
+  return -1;
+}
+// Points of a list, each counted in a county: with countyKey, the county the row names
+// (the list's coordinates are placeholders on many rows, e.g. 43 San Francisco ZIP codes
+// at a point in Marin); otherwise, or where the name matches no county, the county whose
+// outline holds the point.
 function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
   const counts = new Array(NC).fill(0);
   let placed = 0, outside = 0, skipped = 0, otherState = 0, byName = 0;
+  const byPoint = new Map();
   for (const r of rows) {
     const st = codeOfAbbrev.get(r[stateKey]);
     const lat = num(r[latKey]), lon = num(r[lonKey]);
-    if (st === undefined || Number.isNaN(lat) || Number.isNaN(lon)) { skipped++; continue; }
-    let ci = locator(lon, lat, st);
-    if (ci < 0 && countyKey && countyByName.has(`${st}:${String(r[countyKey]).toLowerCase()}`)) {
-      ci = countyByName.get(`${st}:${String(r[countyKey]).toLowerCase()}`);
-      byName++;
+    if (st === undefined) { skipped++; continue; }
+    let ci = countyKey ? countyNamed(st, r[countyKey]) : -1;
+    if (ci >= 0) byName++;
+    else if (!Number.isNaN(lat) && !Number.isNaN(lon)) {
+      ci = locator(lon, lat, st);
+      if (countyKey) byPoint.set(r[countyKey], (byPoint.get(r[countyKey]) || 0) + 1);
     }
     if (ci < 0) { outside++; if (outside <= 5) log(`  outside: ${JSON.stringify(r)}`); continue; }
     if (stateOfCounty[ci] !== st) otherState++;
@@ -376,6 +420,7 @@ function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
   }
   log(`${what}: ${placed} placed (${byName} by the county named, ${otherState} in another state than listed),` +
       ` ${outside} outside every county, ${skipped} outside the 50 states and DC`);
+  if (byPoint.size) log(`  placed by location (name matches no county): ${[...byPoint].map((e) => e.join(' ')).join(', ')}`);
   return counts;
 }
 {
@@ -384,7 +429,7 @@ function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
   const zipCount = countPoints(zips, 'latitude', 'longitude', 'state', 'zipcodes.csv', 'county');
   const airCount = countPoints(airports, 'latitude', 'longitude', 'state', 'airports.csv');
   const sec = section('postal', 'Postal codes and airports');
-  stat(sec, 'ZIP_codes', 'ZIP codes located here (GeoNames list of 2017)', {isInt: true},
+  stat(sec, 'ZIP_codes', 'ZIP codes of the county the GeoNames list of 2017 names', {isInt: true},
        withStates(zipCount, sumOf(zipCount)));
   stat(sec, 'Airports', 'Airports located here (list of 2008)', {isInt: true},
        withStates(airCount, sumOf(airCount)));
@@ -396,7 +441,8 @@ function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
 // -- State profile (states only)
 {
   const sec = section('states', 'State profile');
-  const so = {cnty: false};
+  const so = {cnty: false}, soInt = {cnty: false, isInt: true};
+  const pops = byStateName(readCsv(join(rDir, 'us_states.csv')), 'NAME');
   const peh = byStateName(readCsv(pkgFile('vega-datasets', 'data/population_engineers_hurricanes.csv')), 'state');
   const x = byStateName(x77);
   const acs = byStateName(readCsv(join(rDir, 'us_states_df.csv')), 'state');
@@ -419,19 +465,32 @@ function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
   };
 
   stat(sec, 'Pop_2016', 'Population, thousands, 2016', so, stateOnly(pick(peh, 'population', 0.001)));
-  stat(sec, 'Pop_1975', 'Population, thousands, July 1975', so, stateOnly(pick(x, 'population')));
-  stat(sec, 'Income_1974', 'Income per person, dollars, 1974', so, stateOnly(pick(x, 'income')));
+  stat(sec, 'Pop_1975', 'Population, thousands, July 1975', soInt, stateOnly(pick(x, 'population')));
+  stat(sec, 'Income_1974', 'Income per person, dollars, 1974', soInt, stateOnly(pick(x, 'income')));
   stat(sec, 'Illiteracy_1970', 'Illiteracy, percent of population, 1970', so, stateOnly(pick(x, 'illiteracy')));
   stat(sec, 'Life_exp_1970', 'Life expectancy at birth, years, 1969-71', so, stateOnly(pick(x, 'life_exp')));
   stat(sec, 'Murder_1976', 'Murders per 100,000 people, 1976', so, stateOnly(pick(x, 'murder')));
   stat(sec, 'HS_grad_1970', 'High-school graduates, percent of adults, 1970', so, stateOnly(pick(x, 'hs_grad')));
-  stat(sec, 'Frost_days', 'Days below freezing a year, mean of 1931-60', so, stateOnly(pick(x, 'frost')));
-  stat(sec, 'Med_income_2010', 'Median income, dollars, 2010', so, stateOnly(pick(acs, 'median_income_10')));
-  stat(sec, 'Med_income_2015', 'Median income, dollars, 2015', so, stateOnly(pick(acs, 'median_income_15')));
-  stat(sec, 'Poor_2010', 'People below the poverty level, 2010', {...so, isInt: true},
+  stat(sec, 'Frost_days', 'Days below freezing a year, mean of 1931-60', soInt, stateOnly(pick(x, 'frost')));
+  // spData calls these "median income" and says no more; see data/README.md.
+  stat(sec, 'Med_income_2010', 'Median income (as spData gives it, ACS), dollars, 2010', soInt,
+       stateOnly(pick(acs, 'median_income_10')));
+  stat(sec, 'Med_income_2015', 'Median income (as spData gives it, ACS), dollars, 2015', soInt,
+       stateOnly(pick(acs, 'median_income_15')));
+  stat(sec, 'Poor_2010', 'People below the poverty level, persons, 2010', soInt,
        stateOnly(pick(acs, 'poverty_level_10')));
-  stat(sec, 'Poor_2015', 'People below the poverty level, 2015', {...so, isInt: true},
+  stat(sec, 'Poor_2015', 'People below the poverty level, persons, 2015', soInt,
        stateOnly(pick(acs, 'poverty_level_15')));
+  const popOf = (key) => (c) => (pops.has(c) ? num(pops.get(c)[key]) : NaN);
+  const poorRate = (poorKey, popKey) => (c) => ratio(pick(acs, poorKey)(c), popOf(popKey)(c), 100);
+  stat(sec, 'Poor_pct_2010', 'People below the poverty level, percent of the population, 2010', so,
+       stateOnly(poorRate('poverty_level_10', 'total_pop_10')));
+  stat(sec, 'Poor_pct_2015', 'People below the poverty level, percent of the population, 2015', so,
+       stateOnly(poorRate('poverty_level_15', 'total_pop_15')));
+  stat(sec, 'Pop_2010', 'Population, thousands, 2010 (ACS, as spData gives it)', so,
+       stateOnly((c) => popOf('total_pop_10')(c) / 1000));
+  stat(sec, 'Pop_2015', 'Population, thousands, 2015 (ACS, as spData gives it)', so,
+       stateOnly((c) => popOf('total_pop_15')(c) / 1000));
   stat(sec, 'HH_income_100k_2013', 'Households with income of $100,000 or more, percent, 2013', so,
        stateOnly(shareOf(['100000 to 149999', '150000 to 199999', '200000+'])));
   stat(sec, 'HH_under_25k_2013', 'Households with income under $25,000, percent, 2013', so,
@@ -441,13 +500,195 @@ function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
   stat(sec, 'Engineers_2016', 'Engineers per 1,000 people, 2016', so, stateOnly(pick(peh, 'engineers', 1000)));
   stat(sec, 'Hurricanes', 'Hurricane landfalls since 1851 (NOAA, as of 2016)', {...so, isInt: true},
        stateOnly(pick(peh, 'hurricanes')));
-  stat(sec, 'Murder_arrests_1973', 'Arrests for murder per 100,000 people, 1973', so,
+  stat(sec, 'Murder_arrest_1973', 'Arrests for murder per 100,000 people, 1973', so,
        stateOnly(pick(arrests, 'Murder')));
-  stat(sec, 'Assault_arrest_1973', 'Arrests for assault per 100,000 people, 1973', so,
+  stat(sec, 'Assault_arrest_1973', 'Arrests for assault per 100,000 people, 1973', soInt,
        stateOnly(pick(arrests, 'Assault')));
-  stat(sec, 'Rape_arrests_1973', 'Arrests for rape per 100,000 people, 1973', so,
+  stat(sec, 'Rape_arrest_1973', 'Arrests for rape per 100,000 people, 1973', so,
        stateOnly(pick(arrests, 'Rape')));
   stat(sec, 'Urban_pop_1970', 'Urban population, percent, 1970', so, stateOnly(pick(arrests, 'UrbanPop')));
+}
+
+// -- A regional county subject: ggplot2's midwest (437 counties of five states). Its
+// documentation says 2000, but its populations are those of the 1990 census (Cook IL
+// 5,105,067; Adams IL 66,090), so the labels say 1990.
+{
+  const rows = readCsv(join(rDir, 'midwest.csv'));
+  const col = new Map();
+  for (const r of rows) {
+    const st = codeOfAbbrev.get(r.state);
+    const ci = st === undefined ? -1 : countyNamed(st, r.county);
+    if (ci < 0) fail(`midwest: ${r.county}, ${r.state} matches no county`);
+    if (col.has(ci)) fail(`midwest: ${r.county}, ${r.state} twice`);
+    col.set(ci, r);
+  }
+  const five = ['IL', 'IN', 'MI', 'OH', 'WI'].map((a) => codeOfAbbrev.get(a));
+  for (const c of five) if (countiesOf.get(c).some((i) => !col.has(i))) fail(`midwest: a county of ${c} is missing`);
+  log(`midwest: ${col.size} counties matched, every county of the five states`);
+  const values = (fn) => ids.map((id, i) => (col.has(i) ? fn(col.get(i)) : NaN));
+  const sec = section('midwest', 'Midwest counties 1990 (5 states only)');
+  const only = ' (IL IN MI OH WI only)';
+  const pop = values((r) => num(r.poptotal)), adults = values((r) => num(r.popadults));
+  const povKnown = values((r) => num(r.poppovertyknown));
+  stat(sec, 'MW_pop_1990', `Population, 1990 census${only}`, {isInt: true}, withStates(pop, sumOf(pop)));
+  const share = (slabel, label, key, weights) => {
+    const v = values((r) => num(r[key]));
+    stat(sec, slabel, `${label}, 1990 census${only}`, {}, withStates(v, weightedMeanOf(v, weights)));
+  };
+  share('MW_white_pct_1990', 'White, percent of the population', 'percwhite', pop);
+  share('MW_black_pct_1990', 'Black, percent of the population', 'percblack', pop);
+  share('MW_asian_pct_1990', 'Asian, percent of the population', 'percasian', pop);
+  share('MW_HS_diploma_1990', 'Adults with a high-school diploma, percent', 'perchsd', adults);
+  share('MW_college_1990', 'Adults college-educated, percent', 'percollege', adults);
+  share('MW_poor_pct_1990', 'People below the poverty line, percent', 'percbelowpoverty', povKnown);
+  // No counts of children or of the elderly to weigh state values with: counties only.
+  stat(sec, 'MW_child_poor_1990', `Children below the poverty line, percent, 1990 census${only}`, {st: false},
+       withStates(values((r) => num(r.percchildbelowpovert)), () => NaN));
+  stat(sec, 'MW_old_poor_1990', `Elderly below the poverty line, percent, 1990 census${only}`, {st: false},
+       withStates(values((r) => num(r.percelderlypoverty)), () => NaN));
+  stat(sec, 'MW_in_metro_1990', `In a metropolitan area (1 yes, 0 no), 1990${only}`, {isInt: true, st: false},
+       withStates(values((r) => num(r.inmetro)), () => NaN));
+}
+
+// ---- more state tables (states only) ---------------------------------------------------------
+// A state column of a table: the code of a name or postal abbreviation (any case). Every
+// row must name one of the 50 states or DC, and the table must cover the states it claims.
+const codeOfLowerName = new Map([...codeOfName].map(([n, c]) => [n.toLowerCase(), c]));
+function stateCode(v) {
+  const t = String(v).trim();
+  if (codeOfLowerName.has(t.toLowerCase())) return codeOfLowerName.get(t.toLowerCase());
+  if (codeOfAbbrev.has(t.toUpperCase())) return codeOfAbbrev.get(t.toUpperCase());
+  return undefined;
+}
+function tableByState(rows, key, what, expected) {
+  const m = new Map();
+  for (const r of rows) {
+    const c = stateCode(r[key]);
+    if (c === undefined) fail(`${what}: ${r[key]} is not one of the 50 states and DC`);
+    if (m.has(c)) fail(`${what}: ${r[key]} twice`);
+    m.set(c, r);
+  }
+  if (m.size !== expected) fail(`${what}: ${m.size} states matched, ${expected} expected`);
+  log(`${what}: ${m.size} states matched${m.has(11) ? ' (DC among them)' : ''}`);
+  return m;
+}
+const ofYear = (rows, year) => rows.filter((r) => String(r.year) === String(year));
+const column = (m, fn) => stateOnly((c) => (m.has(c) ? fn(m.get(c)) : NaN));
+const yesNo = (v) => (v === 'yes' ? 1 : v === 'no' ? 0 : NaN);
+const soS = {cnty: false}, soSInt = {cnty: false, isInt: true};
+
+// -- Crime and justice: AER Guns (1999), dslabs murders (2010)
+{
+  const sec = section('crime', 'Crime and justice');
+  const g = tableByState(ofYear(readCsv(join(rDir, 'guns.csv')), 1999), 'state', 'Guns 1999', 51);
+  const m = tableByState(readCsv(join(rDir, 'murders.csv')), 'state', 'murders 2010', 51);
+  stat(sec, 'Violent_crime_1999', 'Violent crimes per 100,000 people, 1999', soS, column(g, (r) => num(r.violent)));
+  stat(sec, 'Murder_1999', 'Murders per 100,000 people, 1999', soS, column(g, (r) => num(r.murder)));
+  stat(sec, 'Robbery_1999', 'Robberies per 100,000 people, 1999', soS, column(g, (r) => num(r.robbery)));
+  // The source gives on each year's row the rate of the year before.
+  stat(sec, 'Prisoners_1998', 'Sentenced prisoners per 100,000 residents, 1998', soSInt,
+       column(g, (r) => num(r.prisoners)));
+  stat(sec, 'Shall_carry_1999', 'Shall-carry law for concealed guns in force (1 yes, 0 no), 1999', soSInt,
+       column(g, (r) => yesNo(r.law)));
+  stat(sec, 'Gun_murders_2010', 'Gun murders, number, 2010', soSInt, column(m, (r) => num(r.total)));
+  stat(sec, 'Gun_murder_rt_2010', 'Gun murders per 100,000 people, 2010', soS,
+       column(m, (r) => ratio(num(r.total), num(r.population), 1e5)));
+}
+
+// -- People and income 1999: the population figures of AER Guns
+{
+  const sec = section('people', 'People and income 1999');
+  const g = tableByState(ofYear(readCsv(join(rDir, 'guns.csv')), 1999), 'state', 'Guns 1999', 51);
+  stat(sec, 'Pop_1999', 'Population, thousands, 1999', soS, column(g, (r) => num(r.population) * 1000));
+  stat(sec, 'Density_1999', 'People per square mile of land, 1999', soS, column(g, (r) => num(r.density) * 1000));
+  stat(sec, 'Black_10_64_1999', 'African-Americans, percent of people aged 10 to 64, 1999', soS,
+       column(g, (r) => num(r.afam)));
+  stat(sec, 'White_10_64_1999', 'Whites (Caucasian), percent of people aged 10 to 64, 1999', soS,
+       column(g, (r) => num(r.cauc)));
+  stat(sec, 'Men_10_29_1999', 'Males aged 10 to 29, percent of the population, 1999', soS,
+       column(g, (r) => num(r.male)));
+  stat(sec, 'Income_1999', 'Real personal income per person, dollars, 1999', soS, column(g, (r) => num(r.income)));
+}
+
+// -- Roads and traffic: AER USSeatBelts (1997), Fatalities (1988, 48 states)
+{
+  const sec = section('roads', 'Roads and traffic');
+  const b = tableByState(ofYear(readCsv(join(rDir, 'usseatbelts.csv')), 1997), 'state', 'USSeatBelts 1997', 51);
+  const f = tableByState(ofYear(readCsv(join(rDir, 'fatalities.csv')), 1988), 'state', 'Fatalities 1988', 48);
+  stat(sec, 'Traffic_miles_1997', 'Vehicle miles travelled, millions, 1997', soSInt, column(b, (r) => num(r.miles)));
+  stat(sec, 'Deaths_100M_mi_1997', 'Traffic deaths per 100 million vehicle miles, 1997', soS,
+       column(b, (r) => num(r.fatalities) * 100));
+  stat(sec, 'Traffic_deaths_1997', 'Traffic deaths, number, 1997', soSInt,
+       column(b, (r) => Math.round(num(r.fatalities) * num(r.miles))));
+  stat(sec, 'Seat_belt_use_1997', 'Seat-belt use, percent (self-reported in surveys), 1997', soS,
+       column(b, (r) => num(r.seatbelt) * 100));
+  stat(sec, 'Belt_law_1997', 'Seat-belt law enforced: 0 no law, 1 secondary, 2 primary, 1997', soSInt,
+       column(b, (r) => ({no: 0, secondary: 1, primary: 2})[r.enforce] ?? NaN));
+  stat(sec, 'Speed_70_1997', 'Speed limit of 70 mph or more (1 yes, 0 no), 1997', soSInt,
+       column(b, (r) => yesNo(r.speed70)));
+  stat(sec, 'BAC_08_1997', 'Blood alcohol limit of 0.08 (1 yes, 0 no), 1997', soSInt,
+       column(b, (r) => yesNo(r.alcohol)));
+  stat(sec, 'Traffic_deaths_1988', 'Traffic deaths, number, 1988', soSInt, column(f, (r) => num(r.fatal)));
+  stat(sec, 'Deaths_10k_1988', 'Traffic deaths per 10,000 people, 1988', soS,
+       column(f, (r) => ratio(num(r.fatal), num(r.pop), 1e4)));
+  stat(sec, 'Beer_tax_1988', 'Tax on a case of beer, dollars of 1988', soS, column(f, (r) => num(r.beertax)));
+  stat(sec, 'Drinking_age_1988', 'Minimum legal drinking age, years, 1988', soS, column(f, (r) => num(r.drinkage)));
+  stat(sec, 'Miles_driver_1988', 'Average miles per driver, 1988', soS, column(f, (r) => num(r.miles)));
+}
+
+// -- Schools: carData States (Statistical Abstract of 1992)
+{
+  const sec = section('schools', 'Schools');
+  // carData writes Connecticut "CN" (the old abbreviation); it stands between CO and DE.
+  const rows = readCsv(join(rDir, 'school_states.csv')).map((r) => (r.abb === 'CN' ? {...r, abb: 'CT'} : r));
+  const t = tableByState(rows, 'abb', 'States (carData)', 51);
+  stat(sec, 'SAT_verbal_1992', 'Mean SAT verbal score of high-school graduates (Stat. Abstract 1992)', soSInt,
+       column(t, (r) => num(r.SATV)));
+  stat(sec, 'SAT_math_1992', 'Mean SAT math score of high-school graduates (Stat. Abstract 1992)', soSInt,
+       column(t, (r) => num(r.SATM)));
+  stat(sec, 'SAT_takers_1992', 'High-school graduates taking the SAT, percent (Stat. Abstract 1992)', soSInt,
+       column(t, (r) => num(r.percent)));
+  stat(sec, 'School_spend_1992', 'Public school spending per pupil, dollars (Stat. Abstract 1992)', soSInt,
+       column(t, (r) => num(r.dollars) * 1000));
+  stat(sec, 'Teacher_pay_1992', 'Mean teacher salary, dollars (Stat. Abstract 1992)', soSInt,
+       column(t, (r) => num(r.pay) * 1000));
+}
+
+// -- Health: contagious diseases (dslabs, Project Tycho), one year each; cigarettes (AER)
+{
+  const sec = section('health', 'Health');
+  const diseases = readCsv(join(rDir, 'contagious_diseases.csv'));
+  const cases = (disease, year, slabel, when) => {
+    const rows = ofYear(diseases.filter((r) => r.disease === disease && num(r.weeks_reporting) > 0), year);
+    const t = tableByState(rows, 'state', `${disease} ${year}`, rows.length);
+    stat(sec, slabel, `${disease} cases reported per 100,000 people, ${year}${when}`, soS,
+         column(t, (r) => ratio(num(r.count), num(r.population), 1e5)));
+  };
+  cases('Measles', 1960, 'Measles_1960', ' (before the vaccine)');
+  cases('Polio', 1952, 'Polio_1952', ' (before the vaccine)');
+  cases('Smallpox', 1940, 'Smallpox_1940', '');
+  cases('Mumps', 1968, 'Mumps_1968', '');
+  cases('Rubella', 1970, 'Rubella_1970', '');
+  cases('Hepatitis A', 2011, 'Hepatitis_A_2011', '');
+  cases('Pertussis', 2011, 'Pertussis_2011', '');
+  const cig = tableByState(ofYear(readCsv(join(rDir, 'cigarettessw.csv')), 1995), 'state', 'CigarettesSW 1995', 48);
+  stat(sec, 'Cig_packs_1995', 'Cigarette packs sold per person, 1995', soS, column(cig, (r) => num(r.packs)));
+  stat(sec, 'Cig_price_1995', 'Price of a pack of cigarettes with sales tax, cents, 1995', soS,
+       column(cig, (r) => num(r.price)));
+  stat(sec, 'Cig_tax_1995', 'Excise taxes on a pack of cigarettes, cents, 1995', soS,
+       column(cig, (r) => num(r.tax)));
+}
+
+// -- The 2016 election: dslabs results_us_election_2016
+{
+  const sec = section('elect16', 'The 2016 election');
+  const e = tableByState(readCsv(join(rDir, 'election_2016.csv')), 'state', 'results 2016', 51);
+  stat(sec, 'Clinton_pct_2016', 'Votes for Clinton, percent, 2016', soS, column(e, (r) => num(r.clinton)));
+  stat(sec, 'Trump_pct_2016', 'Votes for Trump, percent, 2016', soS, column(e, (r) => num(r.trump)));
+  stat(sec, 'Others_pct_2016', 'Votes for other candidates, percent, 2016', soS, column(e, (r) => num(r.others)));
+  stat(sec, 'Trump_margin_2016', 'Trump minus Clinton, percentage points, 2016', soS,
+       column(e, (r) => num(r.trump) - num(r.clinton)));
+  stat(sec, 'Elect_votes_2016', 'Electoral votes, 2016', soSInt, column(e, (r) => num(r.electoral_votes)));
 }
 
 // ---- map rasters -------------------------------------------------------------------------------

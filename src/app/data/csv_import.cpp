@@ -1,0 +1,667 @@
+#include "app/data/csv_import.h"
+
+#include "app/config.h"
+#include "app/data/csv_reader.h"
+#include "app/data_files.h"
+#include "app/data_model.h"
+#include "app/data_writers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr size_t MAX_FILE_BYTES = 512u << 20;
+constexpr size_t LINE_MAX = 255;  // longest dictionary line the reader takes
+constexpr size_t STEM_MAX = 16;
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string trim(const std::string &s)
+{
+    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::string lower(std::string s)
+{
+    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The Latin-1 letters of UTF-8 (two bytes from C3 80) as ASCII, so "Doña Ana" is "Dona Ana";
+// other non-ASCII characters are dropped.
+std::string ascii(const std::string &s)
+{
+    static const char *const from_c3 =  // C3 80 .. C3 BF
+        "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"
+        "aaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    std::string out;
+    for (size_t i = 0; i < s.size(); i++) {
+        unsigned char c = s[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c == 0xC3 && i + 1 < s.size() && (s[i + 1] & 0xC0) == 0x80) {
+            out += from_c3[static_cast<unsigned char>(s[i + 1]) - 0x80];
+            i++;
+        }
+    }
+    return out;
+}
+
+// A name reduced to lower-case letters and digits: "St. Mary's", "Saint Marys" and
+// "St Marys" are one name, "De Kalb" is DeKalb.
+std::string fold(const std::string &name)
+{
+    std::string s = lower(trim(ascii(name)));
+    if (s.compare(0, 7, "sainte ") == 0) s = "ste" + s.substr(7);
+    else if (s.compare(0, 6, "saint ") == 0) s = "st" + s.substr(6);
+    std::string out;
+    for (char c : s)
+        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+bool all_digits(const std::string &s)
+{
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// ---- geography of the loaded data set ------------------------------------------------------
+
+struct Geo {
+    std::map<int, int> county_of_fips;          // FIPS code -> county index
+    std::map<std::string, int> county_of_name;  // "<state>:<folded name>" -> county index
+    std::map<std::string, int> state_of_name;   // folded name or lower-case abbreviation -> code
+    std::vector<bool> is_state = std::vector<bool>(NUM_STATE_SLOTS, false);
+};
+
+Geo load_geo()
+{
+    Geo g;
+    for (int i = 0; i < NumCounties; i++) {
+        int fips = County[i].fips;
+        g.county_of_fips[fips] = i;
+        size_t from = County[i].namepos;
+        size_t to = i + 1 < NumCounties ? County[i + 1].namepos : CntyString.size();
+        if (from > CntyString.size() || to > CntyString.size() || to < from) continue;
+        g.county_of_name[std::to_string(fips / 1000) + ":" + fold(CntyString.substr(from, to - from))] = i;
+    }
+    for (int s = 0; s < NUM_STATE_SLOTS; s++) {
+        if (!State[s].abbrev[0]) continue;
+        g.is_state[s] = true;
+        g.state_of_name[fold(State[s].name)] = s;
+        g.state_of_name[lower(State[s].abbrev)] = s;
+    }
+    return g;
+}
+
+struct Target {
+    int county = -1;  // county index
+    int state = -1;   // state code
+};
+
+int state_named(const Geo &g, const std::string &v)
+{
+    std::string t = trim(v);
+    if (all_digits(t) && t.size() <= 2) {
+        int code = std::stoi(t);
+        return code < NUM_STATE_SLOTS && g.is_state[code] ? code : -1;
+    }
+    auto it = g.state_of_name.find(t.size() == 2 ? lower(t) : fold(t));
+    return it == g.state_of_name.end() ? -1 : it->second;
+}
+
+int county_named(const Geo &g, int state, const std::string &name)
+{
+    const std::string prefix = std::to_string(state) + ":";
+    auto find = [&](const std::string &key) {
+        auto it = g.county_of_name.find(prefix + key);
+        return it == g.county_of_name.end() ? -1 : it->second;
+    };
+    std::string t = trim(name);
+    if (all_digits(t) && t.size() <= 3) {  // a county code beside its state's
+        auto it = g.county_of_fips.find(state * 1000 + std::stoi(t));
+        return it == g.county_of_fips.end() ? -1 : it->second;
+    }
+    if (int i = find(fold(t)); i >= 0) return i;
+    // The Census's names carry the kind of county; the data set's mostly do not.
+    static const char *const kinds[] = {" city and borough", " census area", " county", " parish",
+                                        " borough", " municipality"};
+    std::string a = ascii(t), l = lower(a);
+    for (const char *k : kinds) {
+        size_t n = std::strlen(k);
+        if (l.size() > n && l.compare(l.size() - n, n, k) == 0)
+            if (int i = find(fold(a.substr(0, l.size() - n))); i >= 0) return i;
+    }
+    // An independent city written without "city" (Radford, VA).
+    return find(fold(t) + "city");
+}
+
+// What a key cell names; state_hint is the row's state from a State column, or -1.
+Target match(const Geo &g, const std::string &cell, int state_hint)
+{
+    Target t;
+    std::string v = trim(cell);
+    if (v.empty()) return t;
+    // Census GEO_ID: summary level, "0000US", then the FIPS code.
+    size_t us = v.find("US");
+    if (us == 7 && all_digits(v.substr(0, 7)) && all_digits(v.substr(9))) {
+        std::string level = v.substr(0, 3), code = v.substr(9);
+        if (level == "050" && code.size() == 5) {
+            auto it = g.county_of_fips.find(std::stoi(code));
+            if (it != g.county_of_fips.end()) t.county = it->second;
+        } else if (level == "040" && code.size() == 2) {
+            t.state = state_named(g, code);
+        }
+        return t;
+    }
+    if (state_hint >= 0) {
+        // "Autauga County, Alabama" beside a State column: the name is what comes before.
+        size_t comma = v.rfind(',');
+        if (comma != std::string::npos && state_named(g, v.substr(comma + 1)) >= 0) v = trim(v.substr(0, comma));
+        t.county = county_named(g, state_hint, v);
+        if (t.county < 0 && state_named(g, v) == state_hint) t.state = state_hint;
+        return t;
+    }
+    if (all_digits(v)) {
+        if (v.size() == 4 || v.size() == 5) {
+            auto it = g.county_of_fips.find(std::stoi(v));
+            if (it != g.county_of_fips.end()) t.county = it->second;
+        } else if (v.size() <= 2) {
+            t.state = state_named(g, v);
+        }
+        return t;
+    }
+    size_t comma = v.rfind(',');
+    if (comma != std::string::npos) {
+        int s = state_named(g, v.substr(comma + 1));
+        if (s >= 0) t.county = county_named(g, s, v.substr(0, comma));
+        return t;
+    }
+    t.state = state_named(g, v);
+    return t;
+}
+
+// ---- columns --------------------------------------------------------------------------------
+
+enum KeyKind { KEY_NONE, KEY_GEOID, KEY_CODE, KEY_NAME, KEY_STATE };
+
+// What a header names, by its letters and digits in lower case.
+KeyKind key_kind(const std::string &header)
+{
+    static const std::map<std::string, KeyKind> kinds = {
+        {"geoid", KEY_GEOID},          {"fips", KEY_CODE},           {"fipscode", KEY_CODE},
+        {"countyfips", KEY_CODE},      {"cntyfips", KEY_CODE},       {"stcofips", KEY_CODE},
+        {"statefips", KEY_CODE},       {"stfips", KEY_CODE},         {"geoid2", KEY_CODE},
+        {"id2", KEY_CODE},             {"fips5", KEY_CODE},          {"name", KEY_NAME},
+        {"county", KEY_NAME},          {"countyname", KEY_NAME},     {"geography", KEY_NAME},
+        {"geographicareaname", KEY_NAME}, {"areaname", KEY_NAME},    {"geodisplaylabel", KEY_NAME},
+        {"state", KEY_STATE},
+        {"statename", KEY_STATE},      {"stateabbr", KEY_STATE},     {"stateabbreviation", KEY_STATE},
+        {"abbrev", KEY_STATE},         {"abbreviation", KEY_STATE},  {"stusps", KEY_STATE},
+        {"stusab", KEY_STATE},         {"st", KEY_STATE}};
+    auto it = kinds.find(fold(header));
+    return it == kinds.end() ? KEY_NONE : it->second;
+}
+
+bool missing_token(const std::string &t)
+{
+    static const std::set<std::string> tokens = {"", "(x)", "x", "n", "-", "--", "na", "n/a", "(na)",
+                                                 "null", "*", "**", "***", "****", "*****", "."};
+    return tokens.count(lower(t)) != 0;
+}
+
+// Short label from a header: letters, digits and "_", at most 19, not yet taken.
+std::string short_label(const std::string &header, std::set<std::string> *taken)
+{
+    std::string s;
+    for (char c : ascii(header)) {
+        bool keep = std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        if (keep) s += c;
+        else if (!s.empty() && s.back() != '_') s += '_';
+    }
+    while (!s.empty() && s.back() == '_') s.pop_back();
+    if (s.empty()) s = "Stat";
+    std::string base = s.substr(0, SLABEL_MAX), label = base;
+    for (int n = 2; taken->count(lower(label)); n++) {
+        std::string suffix = "_" + std::to_string(n);
+        label = base.substr(0, SLABEL_MAX - suffix.size()) + suffix;
+    }
+    taken->insert(lower(label));
+    return label;
+}
+
+// Long label as the dictionary can hold it: printable ASCII, no comment sign, single blanks.
+std::string long_label(const std::string &text)
+{
+    std::string s = ascii(text), out;
+    for (size_t i = 0; i < s.size(); i++) {
+        char c = s[i];
+        if (c == '!' && i + 1 < s.size() && s[i + 1] == '!') {  // the Census's level marks
+            out += ": ";
+            i++;
+            continue;
+        }
+        if (c == '#') out += "No.";
+        else if (static_cast<unsigned char>(c) < ' ' || c == 127) out += ' ';
+        else out += c;
+    }
+    std::string folded;
+    for (char c : out)
+        if (c != ' ' || (!folded.empty() && folded.back() != ' ')) folded += c;
+    folded = trim(folded);
+    for (size_t at; (at = folded.find("endformat")) != std::string::npos;) folded.replace(at, 9, "end format");
+    return folded;
+}
+
+std::string section_stem(const std::string &subject, const std::set<std::string> &taken)
+{
+    std::string s;
+    for (char c : lower(subject)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) s += c;
+        else if (!s.empty() && s.back() != '_') s += '_';
+    }
+    while (!s.empty() && s.back() == '_') s.pop_back();
+    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) s = "u_" + s;
+    s = s.substr(0, STEM_MAX);
+    std::string stem = s;
+    struct stat st;
+    for (int n = 2;; n++) {
+        bool used = taken.count(stem) || ::stat((std::string(DataPath) + stem + ".twd").c_str(), &st) == 0 ||
+                    ::stat((std::string(DataPath) + stem + ".twb").c_str(), &st) == 0;
+        if (!used) return stem;
+        std::string suffix = "_" + std::to_string(n);
+        stem = s.substr(0, STEM_MAX - suffix.size()) + suffix;
+    }
+}
+
+bool read_whole(const std::string &path, std::string *text, std::string *error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return *error = "cannot open |" + path + "|", false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES)
+        return *error = "|" + path + "| is larger than 512 MB", false;
+    in.seekg(0);
+    text->resize(static_cast<size_t>(size));
+    if (size && !in.read(&(*text)[0], size)) return *error = "cannot read |" + path + "|", false;
+    return true;
+}
+
+struct Column {
+    int index;                   // in the record
+    std::string slabel, label;
+    std::vector<double> values;  // NumCounties + 57 rows
+};
+
+std::string dictionary_line_prefix(const TwdStatRec &s)
+{
+    return s.slabel + " " + std::to_string(s.cnty_use) + " " + format_hundredths(s.cntymin) + " " +
+           format_hundredths(s.cntymean) + " " + format_hundredths(s.cntymax) + " " +
+           std::to_string(s.st_use) + " " + format_hundredths(s.stmin) + " " +
+           format_hundredths(s.stmean) + " " + format_hundredths(s.stmax) + " " +
+           std::to_string(s.is_int) + " ";
+}
+
+}  // namespace
+
+bool csv_number(const std::string &cell, double *value)
+{
+    std::string t = trim(cell);
+    if (!t.empty() && t.back() == '%') t.pop_back();
+    size_t i = 0;
+    std::string plain;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) plain += t[i++];
+    if (i < t.size() && t[i] == '$') i++;
+    int digits = 0;
+    bool grouped = false;
+    size_t group = 0;  // digits since the last separator
+    for (; i < t.size(); i++) {
+        char c = t[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            plain += c;
+            digits++;
+            group++;
+        } else if (c == ',' && digits > 0 && (!grouped ? group <= 3 : group == 3)) {
+            grouped = true;
+            group = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && group != 3) return false;
+    if (i < t.size() && t[i] == '.') {
+        plain += t[i++];
+        for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); i++, digits++) plain += t[i];
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        plain += t[i++];
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) plain += t[i++];
+        int exp_digits = 0;
+        for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); i++, exp_digits++) plain += t[i];
+        if (!exp_digits) return false;
+    }
+    if (i != t.size()) return false;
+    double v = std::strtod(plain.c_str(), nullptr);
+    if (!std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error)
+{
+    *result = ImportResult();
+    // ---- the subject
+    const std::string subject = trim(opts.subject);
+    for (unsigned char c : subject)
+        if (c < ' ' || c >= 127 || c == '|' || c == '#')
+            return *error = "the subject may hold printable ASCII characters but no | or #", 0;
+    if (subject.empty()) return *error = "the subject needs a name", 0;
+    if (subject.find("  ") != std::string::npos)
+        return *error = "the subject may not hold two blanks in a row", 0;
+    int replaced = -1;
+    std::set<std::string> stems;
+    for (int i = 0; i < static_cast<int>(DataFileList.file_recs.size()); i++) {
+        const DataFileRec &r = DataFileList.file_recs[i];
+        stems.insert(lower(r.name));
+        if (lower(r.longName ? *r.longName : r.name) == lower(subject)) replaced = i;
+    }
+    if (replaced >= 0 && !opts.replace)
+        return *error = "a subject |" + subject + "| exists already (section " +
+                        DataFileList.file_recs[replaced].name + "); --replace replaces it",
+               0;
+
+    // ---- the file
+    std::string text;
+    if (!read_whole(opts.csv_path, &text, error)) return 0;
+    CsvTable table;
+    CsvError cerr;
+    if (!csv_parse(text, &table, &cerr)) return *error = opts.csv_path + ": " + csv_error_text(cerr), 0;
+    if (table.records.size() < 2) return *error = opts.csv_path + ": no rows below the header", 0;
+    const std::vector<std::string> &header = table.records[0];
+    const int n_cols = static_cast<int>(header.size());
+
+    // ---- the key column, and a State column beside a county name
+    int key = -1, state_col = -1;
+    for (KeyKind want : {KEY_GEOID, KEY_CODE, KEY_NAME, KEY_STATE})
+        for (int c = 0; c < n_cols && key < 0; c++)
+            if (key_kind(header[c]) == want) key = c;
+    if (key >= 0 && key_kind(header[key]) == KEY_NAME)
+        for (int c = 0; c < n_cols; c++)
+            if (c != key && key_kind(header[c]) == KEY_STATE) {
+                state_col = c;
+                break;
+            }
+    const Geo geo = load_geo();
+    auto target_of = [&](const std::vector<std::string> &rec) {
+        int hint = -1;
+        if (state_col >= 0) {
+            hint = state_named(geo, rec[state_col]);
+            // The State column of a state's own row names the state, like the key; the
+            // District of Columbia, a county of the same name, is the county here.
+            if (hint >= 0 && state_named(geo, rec[key]) == hint && county_named(geo, hint, rec[key]) < 0)
+                return Target{-1, hint};
+            if (hint < 0) return Target{};
+        }
+        return match(geo, rec[key], hint);
+    };
+    size_t first = 1;
+    auto matched = [&](const Target &t) { return t.county >= 0 || t.state >= 0; };
+    if (key < 0) {
+        // No header names a key: the first column serves if it names places on most rows.
+        key = 0;
+        size_t hits = 0;
+        for (size_t r = 1; r < table.records.size(); r++) hits += matched(target_of(table.records[r]));
+        if (hits * 2 < table.records.size() - 1)
+            return *error = opts.csv_path + ": line " + std::to_string(table.line_of[0]) +
+                            ": no key column: no header is GEO_ID, FIPS, NAME, County or State, "
+                            "and the first column (|" + header[0] + "|) names no county or state",
+                   0;
+    }
+    // A second header row of descriptions (the Census's): its key names nothing, and it
+    // holds no number.
+    {
+        const std::vector<std::string> &rec = table.records[1];
+        bool numbers = false;
+        double v;
+        for (int c = 0; c < n_cols; c++)
+            if (c != key && csv_number(rec[c], &v)) numbers = true;
+        if (!matched(target_of(rec)) && !numbers && table.records.size() > 2) first = 2;
+    }
+    const bool has_descriptions = first == 2;
+
+    // ---- rows
+    const int nc = NumCounties, n_rows = nc + NUM_STATE_SLOTS;
+    std::vector<int> row_of(table.records.size(), -1);  // database row of each record
+    std::map<int, int> line_of_row;
+    for (size_t r = first; r < table.records.size(); r++) {
+        const std::vector<std::string> &rec = table.records[r];
+        Target t = target_of(rec);
+        int row = t.county >= 0 ? t.county : t.state >= 0 ? nc + t.state : -1;
+        if (row < 0) {
+            result->unmatched.push_back("line " + std::to_string(table.line_of[r]) + ": |" + rec[key] + "|");
+            continue;
+        }
+        if (line_of_row.count(row))
+            return *error = opts.csv_path + ": line " + std::to_string(table.line_of[r]) + ", column " +
+                            std::to_string(key + 1) + ": |" + rec[key] + "| names the same " +
+                            (t.county >= 0 ? "county" : "state") + " as line " +
+                            std::to_string(line_of_row[row]),
+                   0;
+        line_of_row[row] = table.line_of[r];
+        row_of[r] = row;
+        if (t.county >= 0) result->n_counties++;
+        else result->n_states++;
+    }
+    if (line_of_row.empty())
+        return *error = opts.csv_path + ": no row names a county or state of the data set (key column " +
+                        std::to_string(key + 1) + ", |" + header[key] + "|)",
+               0;
+
+    // ---- statistics: every column of numbers that is no key
+    std::vector<Column> columns;
+    std::set<std::string> taken;
+    std::vector<std::string> textual, unplaced;
+    for (int c = 0; c < n_cols; c++) {
+        if (c == key || c == state_col || key_kind(header[c]) != KEY_NONE) continue;
+        Column col{c, "", "", std::vector<double>(n_rows, NaN)};
+        size_t numbers = 0, text_cells = 0, placed = 0;
+        for (size_t r = first; r < table.records.size(); r++) {
+            double v;
+            const std::string &cell = table.records[r][c];
+            if (csv_number(cell, &v)) {
+                numbers++;
+                if (row_of[r] >= 0) col.values[row_of[r]] = v, placed++;
+            } else if (!missing_token(trim(cell))) {
+                text_cells++;
+            }
+        }
+        if (numbers == 0 || numbers < text_cells) {
+            textual.push_back(header[c]);
+            continue;
+        }
+        if (!placed) {
+            unplaced.push_back(header[c]);
+            continue;
+        }
+        col.slabel = short_label(header[c], &taken);
+        std::string desc = has_descriptions ? trim(table.records[1][c]) : "";
+        col.label = long_label(desc.empty() ? header[c] : desc);
+        if (col.label.empty()) col.label = col.slabel;
+        columns.push_back(std::move(col));
+    }
+    auto list = [](const std::vector<std::string> &v) {
+        std::string s;
+        for (const std::string &x : v) s += (s.empty() ? "|" : ", |") + x + "|";
+        return s;
+    };
+    if (!textual.empty())
+        result->notes.push_back("left out, no numbers: " + list(textual));
+    if (!unplaced.empty())
+        result->notes.push_back("left out, numbers only on rows that match nothing: " + list(unplaced));
+    if (columns.empty()) return *error = opts.csv_path + ": no column of numbers to import", 0;
+
+    // ---- state values from the counties where the file gives a state none
+    std::vector<bool> state_row_given(NUM_STATE_SLOTS, false);
+    for (const auto &e : line_of_row)
+        if (e.first >= nc) state_row_given[e.first - nc] = true;
+    if (opts.states != StateFill::none) {
+        for (Column &col : columns)
+            for (int s = 0; s < NUM_STATE_SLOTS; s++) {
+                if (!geo.is_state[s] || state_row_given[s]) continue;
+                double sum = 0;
+                int n = 0;
+                for (int i = 0; i < nc; i++)
+                    if (County[i].fips / 1000 == s && !std::isnan(col.values[i])) sum += col.values[i], n++;
+                if (n) col.values[nc + s] = opts.states == StateFill::sum ? sum : sum / n;
+            }
+    }
+
+    // ---- codes, scaled by a power of 1000 where the values do not fit
+    static const char *const scale_names[] = {"", "thousands", "millions", "billions", "trillions"};
+    std::vector<TwdStatRec> stats;
+    const int n_stats = static_cast<int>(columns.size());
+    std::vector<int32_t> codes(static_cast<size_t>(n_rows) * n_stats, TWB_MISSING);
+    std::vector<bool> state_rows(geo.is_state);
+    for (int k = 0; k < n_stats; k++) {
+        Column &col = columns[k];
+        int scale = 0;
+        for (;; scale++) {
+            if (scale == 5)
+                return *error = opts.csv_path + ": column |" + header[col.index] + "| holds values too large to store", 0;
+            double div = std::pow(1000.0, scale);
+            bool fits = true;
+            for (int row = 0; row < n_rows && fits; row++) {
+                if (std::isnan(col.values[row])) continue;
+                int32_t code;
+                double v = col.values[row] / div;
+                fits = v != MISSING && twb_encode(v, &code) && code != TWB_MISSING;
+                if (fits) codes[static_cast<size_t>(row) * n_stats + k] = code;
+            }
+            if (fits) break;
+        }
+        TwdStatRec s;
+        s.slabel = col.slabel;
+        s.is_int = 1;
+        for (int row = 0; row < n_rows; row++) {
+            int32_t code = codes[static_cast<size_t>(row) * n_stats + k];
+            if (code != TWB_MISSING && code % 100 != 0) s.is_int = 0;
+        }
+        TwbRange c = twb_range(codes, n_stats, k, 0, nc, nullptr);
+        TwbRange t = twb_range(codes, n_stats, k, nc, n_rows, &state_rows);
+        s.cnty_use = c.any, s.cntymin = c.min, s.cntymean = c.mean, s.cntymax = c.max;
+        s.st_use = t.any, s.stmin = t.min, s.stmean = t.mean, s.stmax = t.max;
+        std::string label = col.label;
+        if (scale) {
+            label += std::string(" (") + scale_names[scale] + ")";
+            result->notes.push_back("|" + header[col.index] + "| is stored in " + scale_names[scale]);
+        }
+        // The whole dictionary line must fit the reader's 255 characters.
+        size_t room = LINE_MAX - dictionary_line_prefix(s).size();
+        if (label.size() > room) label = trim(label.substr(0, room));
+        s.long_label = label;
+        stats.push_back(s);
+    }
+    result->n_stats = n_stats;
+
+    // ---- the section's name and its place in the configuration
+    const std::string stem = section_stem(subject, stems);
+    result->section = stem;
+    const std::string data_dir = DataPath;
+    const std::string twd = data_dir + stem + ".twd", twb = data_dir + stem + ".twb";
+    if (twd.size() > NAME_LEN - 1)
+        return *error = "the path |" + twd + "| is longer than 80 characters", 0;
+    std::vector<ConfigSectionRec> sections;
+    for (int i = 0; i < static_cast<int>(DataFileList.file_recs.size()); i++) {
+        const DataFileRec &r = DataFileList.file_recs[i];
+        if (i == replaced) sections.push_back({stem, subject});
+        else sections.push_back({r.name, r.longName ? *r.longName : ""});
+    }
+    if (replaced < 0) sections.push_back({stem, subject});
+    if (("DataSection= " + stem + " |" + subject + "|").size() > 13 + 80)
+        return *error = "the subject is too long for its configuration line (at most " +
+                        std::to_string(80 - 3 - stem.size()) + " characters)",
+               0;
+
+    // ---- writing: temporary files first, config.kvc last
+    const std::string config = config_path();
+    std::string config_text;
+    if (!read_whole(config, &config_text, error)) return 0;
+    std::string file_name = opts.csv_path.substr(opts.csv_path.find_last_of('/') + 1);
+    std::string comment = "Imported from " + long_label(file_name) + " as |" + subject + "|: " +
+                          std::to_string(n_stats) + " statistics. Values in " + stem + ".twb: " +
+                          std::to_string(nc) + " county rows, then 57 state rows by FIPS code.";
+    const std::string tmp = ".import-tmp";
+    std::vector<std::string> written;
+    auto undo = [&](const std::string &why) {
+        for (const std::string &f : written) std::remove(f.c_str());
+        *error = why + " (nothing was changed; see error.log)";
+        return 0;
+    };
+    written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
+    if (!write_twd((twd + tmp).c_str(), stem.c_str(), stats, comment.c_str()))
+        return undo("cannot write |" + twd + tmp + "|");
+    if (!write_twb((twb + tmp).c_str(), n_rows, n_stats, codes))
+        return undo("cannot write |" + twb + tmp + "|");
+    if (!write_config_sections((config + tmp).c_str(), config_text, sections))
+        return undo("cannot write |" + config + tmp + "|");
+    {
+        std::ofstream bak(config + ".bak" + tmp, std::ios::binary);
+        bak << config_text;
+        bak.close();
+        if (!bak) return undo("cannot write |" + config + ".bak" + tmp + "|");
+    }
+    if (std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0)
+        return undo("cannot rename |" + config + ".bak" + tmp + "|");
+    if (std::rename((twd + tmp).c_str(), twd.c_str()) != 0) return undo("cannot rename |" + twd + tmp + "|");
+    written.push_back(twd);
+    if (std::rename((twb + tmp).c_str(), twb.c_str()) != 0) return undo("cannot rename |" + twb + tmp + "|");
+    written.push_back(twb);
+    // The one step that makes the section part of the data set.
+    if (std::rename((config + tmp).c_str(), config.c_str()) != 0)
+        return undo("cannot rename |" + config + tmp + "|");
+    if (replaced >= 0) {
+        const std::string old = data_dir + DataFileList.file_recs[replaced].name;
+        std::remove((old + ".twd").c_str());
+        std::remove((old + ".twb").c_str());
+        result->notes.push_back("replaced the section " + DataFileList.file_recs[replaced].name);
+    }
+    return 1;
+}
+
+int import_command(const ImportOptions &opts)
+{
+    Home[0] = '\0';
+    configure();
+    read_data();
+    ImportResult result;
+    std::string error;
+    if (!import_csv(opts, &result, &error)) {
+        std::fprintf(stderr, "tarnwick: import failed: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("Imported |%s| as the subject |%s| (files %s.twd, %s.twb in %s): %d statistics, "
+                "%d counties, %d states\n",
+                opts.csv_path.c_str(), trim(opts.subject).c_str(), result.section.c_str(),
+                result.section.c_str(), DataPath, result.n_stats, result.n_counties, result.n_states);
+    if (!result.unmatched.empty()) {
+        std::printf("Rows that name no county or state of the data set (%zu):\n", result.unmatched.size());
+        for (const std::string &u : result.unmatched) std::printf("  %s\n", u.c_str());
+    }
+    for (const std::string &n : result.notes) std::printf("Note: %s\n", n.c_str());
+    std::printf("The program shows the subject from its next start; config.kvc.bak keeps the "
+                "configuration as it was.\n");
+    return 0;
+}

@@ -1,0 +1,44 @@
+// Imports a user's CSV file as a new data section: every numeric column becomes a statistic
+// of counties, states or both, written through the data set's own writers beside the
+// bundled sections, and config.kvc names it from the next start on.
+//
+// Rows are matched by a key column: a Census GEO_ID ("0500000US01001", "0400000US01"), a
+// county FIPS code (4 or 5 digits), a state FIPS code (1 or 2 digits), a state name or
+// postal abbreviation, or a name "County, State" (also a county name beside a State
+// column). A Census download's second header row of descriptions gives the long labels.
+//
+// Nothing is written unless the whole file can be imported; the files are written under
+// temporary names and renamed into place, config.kvc last, after a copy of it is kept as
+// config.kvc.bak.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class StateFill { none, sum, mean };
+
+struct ImportOptions {
+    std::string csv_path;
+    std::string subject;          // the long name shown in the subject list
+    StateFill states = StateFill::none;  // state values from the counties where the file has none
+    bool replace = false;         // an existing subject of that name is replaced
+};
+
+struct ImportResult {
+    std::string section;                 // file stem of the new section
+    int n_stats = 0, n_counties = 0, n_states = 0;
+    std::vector<std::string> unmatched;  // "line 7: |Puerto Rico|"
+    std::vector<std::string> notes;      // columns left out, values scaled
+};
+
+// Imports into the data set that configure() and read_data() have loaded. 1 on success;
+// 0 with *error set (and nothing changed) on failure.
+int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error);
+
+// The command: loads the configuration and data in the working directory, imports, and
+// prints what it did (stdout) or why it did nothing (stderr). Returns the exit status.
+int import_command(const ImportOptions &opts);
+
+// A number as tables write it: "12", "-3.5", "1,234,567", "4.1e3", "$12", "45%". False for
+// anything else, e.g. "(X)", "N", "-", "", "250,000+".
+bool csv_number(const std::string &cell, double *value);

@@ -1,0 +1,293 @@
+// Importing a user's CSV file as a subject: the Census download shape and plain files, the
+// files and configuration written, the data set loading them at the next start, and the
+// refusals that must leave every file as it was.
+#include "app/data/csv_import.h"
+
+#include "app/config.h"
+#include "app/data_files.h"
+#include "app/data_model.h"
+#include "app/stats_db.h"
+#include "dataset_fixture.h"
+#include "stats_fixture.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using tw_test::read_file;
+using tw_test::write_file;
+using tw_test::TWB_MISSING;
+
+class CsvImportTest : public tw_test::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        spec_ = tw_test::small_dataset(0, 0, 1, 2);
+        // Alabama 1001, 1003, 1005; Alaska 2001, 2003; Arizona 4001, 4003, 4005; DC 11001.
+        spec_.states = {{1, "Alabama", "AL", 3}, {2, "Alaska", "AK", 2}, {4, "Arizona", "AZ", 3},
+                        {11, "District of Columbia", "DC", 1}};
+        tw_test::write_dataset(spec_);
+        load();
+    }
+    void TearDown() override
+    {
+        reset_all();
+        TempDirTest::TearDown();
+    }
+    static void reset_all()
+    {
+        reset_config();
+        reset_data_model();
+        reset_data_files();
+        reset_stats_db();
+    }
+    // What the program does at start-up.
+    static void load()
+    {
+        reset_all();
+        Home[0] = '\0';
+        configure();
+        read_data();
+    }
+    int index_of(int fips) const
+    {
+        for (const tw_test::CountyInfo &c : tw_test::counties_of(spec_))
+            if (c.fips == fips) return c.index;
+        return -1;
+    }
+    int nc() const { return tw_test::county_count(spec_); }
+    // Every file of the working directory and its data directory with its contents.
+    static std::map<std::string, std::string> snapshot()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto &e : std::filesystem::recursive_directory_iterator("."))
+            if (e.is_regular_file() && e.path().filename() != "error.log")
+                files[e.path().string()] = read_file(e.path().string());
+        return files;
+    }
+    int import(const std::string &csv, const std::string &subject, ImportResult *result,
+               std::string *error, StateFill states = StateFill::none, bool replace = false)
+    {
+        write_file("in.csv", csv);
+        ImportOptions o;
+        o.csv_path = "in.csv";
+        o.subject = subject;
+        o.states = states;
+        o.replace = replace;
+        return import_csv(o, result, error);
+    }
+    // Value of statistic k of the section stem (x 100, or TWB_MISSING) in database row.
+    static int32_t stored(const std::string &stem, int n_stats, int row, int k)
+    {
+        std::string b = read_file(std::string(DataPath) + stem + ".twb");
+        size_t at = 4 * (static_cast<size_t>(row) * n_stats + k);
+        if (at + 4 > b.size()) return INT32_MIN;
+        uint32_t u = 0;
+        for (int i = 0; i < 4; i++) u |= static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+        return static_cast<int32_t>(u);
+    }
+    tw_test::DatasetSpec spec_;
+};
+
+// A table as data.census.gov downloads it: byte order mark, CR LF, a second header row of
+// descriptions, GEO_IDs of counties and states, "(X)" and "*****" cells.
+const char *const CENSUS_CSV =
+    "\xEF\xBB\xBFGEO_ID,NAME,S0101_C01_001E,S0101_C01_001M,S1901_C01_012E,S0101_C01_001EA\r\n"
+    "\"Geography\",\"Geographic Area Name\",\"Estimate!!Total!!Total population\","
+    "\"Margin of Error!!Total!!Total population\",\"Estimate!!Households!!Median income (dollars)\","
+    "\"Annotation of Estimate!!Total!!Total population\"\r\n"
+    "0500000US01001,\"Autauga County, Alabama\",58761,*****,\"68,315\",(X)\r\n"
+    "0500000US04003,\"Cochise County, Arizona\",30000000,*****,\"50,000\",(X)\r\n"
+    "0500000US04005,\"Gila County, Arizona\",53000,*****,N,(X)\r\n"
+    "0400000US04,Arizona,7151502,*****,65913,(X)\r\n"
+    "0400000US72,Puerto Rico,3285874,*****,21058,(X)\r\n"
+    "0100000US,United States,331449281,*****,69021,(X)\r\n";
+
+TEST_F(CsvImportTest, CensusDownloadBecomesASubjectTheNextStartLoadsAndMaps)
+{
+    const std::string config_before = read_file("config.kvc");
+    ImportResult r;
+    std::string error;
+    ASSERT_EQ(import(CENSUS_CSV, "Census sample", &r, &error), 1) << error;
+    EXPECT_EQ(r.section, "census_sample");
+    EXPECT_EQ(r.n_stats, 2);
+    EXPECT_EQ(r.n_counties, 3);
+    EXPECT_EQ(r.n_states, 1);
+    EXPECT_EQ(r.unmatched, (std::vector<std::string>{"line 7: |0400000US72|", "line 8: |0100000US|"}));
+
+    // The dictionary: labels from the description row, the population in thousands (30
+    // million does not fit), whole numbers flagged, ranges of the stored values.
+    std::string twd = read_file(std::string(DataPath) + "census_sample.twd");
+    EXPECT_EQ(twd.rfind("database= census_sample\n", 0), 0u);
+    EXPECT_NE(twd.find("\nS0101_C01_001E 1 53.00 10037.25 30000.00 1 7151.50 7151.50 7151.50 0 "
+                       "Estimate: Total: Total population (thousands)\n"),
+              std::string::npos) << twd;
+    EXPECT_NE(twd.find("\nS1901_C01_012E 1 50000.00 59157.50 68315.00 1 65913.00 65913.00 65913.00 1 "
+                       "Estimate: Households: Median income (dollars)\n"),
+              std::string::npos) << twd;
+    EXPECT_EQ(twd.find("001M"), std::string::npos);   // only "*****": no numbers
+    EXPECT_EQ(twd.find("001EA"), std::string::npos);
+    EXPECT_EQ(stored("census_sample", 2, index_of(1001), 1), 6831500);
+    EXPECT_EQ(stored("census_sample", 2, index_of(4005), 1), TWB_MISSING);  // "N"
+    EXPECT_EQ(stored("census_sample", 2, index_of(2001), 0), TWB_MISSING);
+    EXPECT_EQ(stored("census_sample", 2, nc() + 4, 0), 715150);
+    EXPECT_EQ(stored("census_sample", 2, nc() + 1, 0), TWB_MISSING);  // no Alabama row
+
+    // The configuration names it after the others; its backup is the old one; no
+    // temporary file is left.
+    EXPECT_EQ(read_file("config.kvc.bak"), config_before);
+    std::string config = read_file("config.kvc");
+    EXPECT_NE(config.find("nDataSections= 2\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("DataSection= census_sample |Census sample|\n"), std::string::npos);
+    for (const auto &f : snapshot()) EXPECT_EQ(f.first.find("import-tmp"), std::string::npos) << f.first;
+
+    // The next start loads it, and its values colour the map.
+    load();
+    ASSERT_EQ(DataFileList.n_files, 2);
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "Census sample");
+    ASSERT_EQ(Stats.numstats, 4);
+    set_color_resolver(tw_test::test_color);
+    ASSERT_EQ(get_pick_data(CNTY, 3, CntyData.data()), 1);
+    EXPECT_EQ(CntyData[index_of(1001)], 68315.0);
+    convertdata(CNTY, CntyData.data(), 0);
+    EXPECT_EQ(CCDBColor[index_of(1001)], 104);  // the largest value: the top class
+    EXPECT_EQ(CCDBColor[index_of(4003)], 100);
+    EXPECT_EQ(CCDBColor[index_of(1003)], 99);   // no value: white
+}
+
+TEST_F(CsvImportTest, KeyColumnsOfPlainFiles)
+{
+    struct Case {
+        const char *what, *csv;
+        std::vector<int> county_fips;  // rows that get the value 1, 2, ... in order
+        std::vector<int> states;
+    };
+    const Case cases[] = {
+        {"5-digit FIPS", "fips,v\n01003,1\n04005,2\n", {1003, 4005}, {}},
+        {"FIPS without its leading zero", "FIPS,v\n1003,1\n", {1003}, {}},
+        {"state FIPS", "STATEFIPS,v\n4,1\n11,2\n", {}, {4, 11}},
+        {"abbreviation", "State,v\naz,1\nDC,2\n", {}, {4, 11}},
+        {"state name", "state,v\nArizona,1\nDistrict of Columbia,2\n", {}, {4, 11}},
+        {"County, State", "Name,v\n\"County1003 County, Alabama\",1\n\"County2001, AK\",2\nAlaska,3\n",
+         {1003, 2001}, {2}},
+        {"county beside a State column", "County,State,v\nCounty1005,Alabama,1\nCounty4001 County,AZ,2\n"
+         "Arizona,Arizona,3\n", {1005, 4001}, {4}},
+        {"county codes beside state codes", "state,county,v\n01,003,1\n", {1003}, {}},
+        {"no header names a key: the first column", "where,v\nAlabama,1\nArizona,2\n", {}, {1, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        load();
+        ImportResult r;
+        std::string error;
+        ASSERT_EQ(import(c.csv, std::string("Plain ") + c.what, &r, &error, StateFill::none, false), 1) << error;
+        EXPECT_TRUE(r.unmatched.empty()) << r.unmatched[0];
+        int v = 1;
+        for (int fips : c.county_fips) EXPECT_EQ(stored(r.section, 1, index_of(fips), 0), 100 * v++) << fips;
+        for (int code : c.states) EXPECT_EQ(stored(r.section, 1, nc() + code, 0), 100 * v++) << code;
+    }
+}
+
+TEST_F(CsvImportTest, StateValuesFromTheCountiesOnlyWhenAsked)
+{
+    const char *csv = "fips,v\n01001,1\n01003,2\n01005,6\n04001,5\n";
+    const std::pair<StateFill, int32_t> ways[] = {
+        {StateFill::none, TWB_MISSING}, {StateFill::sum, 900}, {StateFill::mean, 300}};
+    int n = 0;
+    for (const auto &[how, alabama] : ways) {
+        load();
+        ImportResult r;
+        std::string error;
+        ASSERT_EQ(import(csv, "Way " + std::to_string(n++), &r, &error, how), 1) << error;
+        EXPECT_EQ(stored(r.section, 1, nc() + 1, 0), alabama);
+        EXPECT_EQ(stored(r.section, 1, nc() + 2, 0), TWB_MISSING);  // no Alaska county has one
+        std::string twd = read_file(std::string(DataPath) + r.section + ".twd");
+        EXPECT_NE(twd.find(how == StateFill::none ? "\nv 1 1.00 3.50 6.00 0 " : "\nv 1 1.00 3.50 6.00 1 "),
+                  std::string::npos) << twd;
+    }
+}
+
+TEST_F(CsvImportTest, RefusalsChangeNothing)
+{
+    {
+        ImportResult r;
+        std::string error;
+        ASSERT_EQ(import("fips,v\n01001,1\n", "Taken", &r, &error), 1) << error;
+    }
+    load();
+    std::filesystem::create_directory("dbase/blocked.twd.import-tmp");  // the writer cannot write there
+    struct Case {
+        const char *what, *csv, *subject, *message;
+    };
+    const Case cases[] = {
+        {"malformed", "fips,v\n01001,1\n01003,\"2\n", "New", "in.csv: line 3, column 2: a quote is never closed"},
+        {"unknown key column", "x,v\nfoo,1\nbar,2\n", "New", "no key column"},
+        {"nothing matches", "fips,v\n99999,1\n", "New", "no row names a county or state"},
+        {"a county twice", "fips,v\n01001,1\n1001,2\n", "New",
+         "line 3, column 1: |1001| names the same county as line 2"},
+        {"no numbers", "fips,v\n01001,yes\n", "New", "no column of numbers"},
+        {"subject exists", "fips,v\n01001,1\n", "taken", "a subject |taken| exists already"},
+        {"subject with a bar", "fips,v\n01001,1\n", "a|b", "no | or #"},
+        {"file cannot be written", "fips,v\n01001,1\n", "Blocked", "nothing was changed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("in.csv", c.csv);
+        auto before = snapshot();
+        ImportOptions o;
+        o.csv_path = "in.csv";
+        o.subject = c.subject;
+        ImportResult r;
+        std::string error;
+        EXPECT_EQ(import_csv(o, &r, &error), 0);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(snapshot(), before);
+    }
+    ImportResult r;
+    std::string error;
+    EXPECT_EQ(import("fips,v\n01001,1\n", "Missing", &r, &error) , 1) << error;
+    ImportOptions o;
+    o.csv_path = "no-such.csv";
+    o.subject = "Other";
+    EXPECT_EQ(import_csv(o, &r, &error), 0);
+    EXPECT_NE(error.find("cannot open |no-such.csv|"), std::string::npos) << error;
+}
+
+TEST_F(CsvImportTest, ReplacingASubjectOnlyWhenAsked)
+{
+    ImportResult first, second;
+    std::string error;
+    ASSERT_EQ(import("fips,v\n01001,1\n", "Mine", &first, &error), 1) << error;
+    load();
+    ASSERT_EQ(import("fips,w,x\n01001,7,8\n", "MINE", &second, &error, StateFill::none, true), 1) << error;
+    EXPECT_NE(second.section, first.section);
+    EXPECT_FALSE(tw_test::file_exists(std::string(DataPath) + first.section + ".twd"));
+    EXPECT_FALSE(tw_test::file_exists(std::string(DataPath) + first.section + ".twb"));
+    load();
+    ASSERT_EQ(DataFileList.n_files, 2);
+    EXPECT_EQ(DataFileList.file_recs[1].name, second.section);
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "MINE");
+    EXPECT_EQ(DataFileList.file_recs[1].n_stats, 2);
+}
+
+TEST_F(CsvImportTest, LabelsAndScale)
+{
+    // Headers that are no words, too long, or the same once cut to 19 characters; values
+    // of billions.
+    const char *csv =
+        "fips,Median income ($),A_very_long_header_name_one,A_very_long_header_name_two,#,big\n"
+        "01001,1,2,3,4,5e13\n";
+    ImportResult r;
+    std::string error;
+    ASSERT_EQ(import(csv, "Labels", &r, &error), 1) << error;
+    std::string twd = read_file(std::string(DataPath) + r.section + ".twd");
+    for (const char *line : {"\nMedian_income ", "\nA_very_long_header_ ", "\nA_very_long_heade_2 ", "\nStat ",
+                             "\nbig 1 50000.00 50000.00 50000.00 0 0.00 0.00 0.00 1 big (billions)\n",
+                             " No.\n"})
+        EXPECT_NE(twd.find(line), std::string::npos) << line << "\n" << twd;
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The CSV reader: RFC 4180 records, the line ends and marks files carry in practice, and the
+// malformed files it must refuse with their line and column.
+#include "app/data/csv_reader.h"
+#include "app/data/csv_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct GoodCase {
+    const char *what;
+    std::string text;
+    Records records;
+    std::vector<int> lines;
+};
+
+TEST(CsvReader, ReadsRecords)
+{
+    const GoodCase cases[] = {
+        {"plain, LF", "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"CR LF, no final line end", "a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"CR alone", "a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}, {1, 2}},
+        {"byte order mark", "\xEF\xBB\xBFGEO_ID,x\n1,2\n", {{"GEO_ID", "x"}, {"1", "2"}}, {1, 2}},
+        {"quoted comma, doubled quote", "n,v\n\"Autauga County, Alabama\",\"say \"\"hi\"\"\"\n",
+         {{"n", "v"}, {"Autauga County, Alabama", "say \"hi\""}}, {1, 2}},
+        {"line ends inside quotes count as lines", "n,v\n\"two\r\nlines\",1\n3,4\n",
+         {{"n", "v"}, {"two\r\nlines", "1"}, {"3", "4"}}, {1, 2, 4}},
+        {"empty fields and a trailing comma", "a,b,c\n,,\n1,2,\n", {{"a", "b", "c"}, {"", "", ""}, {"1", "2", ""}},
+         {1, 2, 3}},
+        {"blank lines skipped", "a\n\n1\r\n\r\n2\n", {{"a"}, {"1"}, {"2"}}, {1, 3, 5}},
+        {"empty quoted field", "a,b\n\"\",x\n", {{"a", "b"}, {"", "x"}}, {1, 2}},
+        {"empty file", "", {}, {}},
+    };
+    for (const GoodCase &c : cases) {
+        CsvTable t;
+        CsvError err;
+        ASSERT_TRUE(csv_parse(c.text, &t, &err)) << c.what << ": " << csv_error_text(err);
+        EXPECT_EQ(t.records, c.records) << c.what;
+        EXPECT_EQ(t.line_of, c.lines) << c.what;
+    }
+}
+
+struct BadCase {
+    const char *what;
+    std::string text;
+    int line, column;
+    const char *message;
+};
+
+TEST(CsvReader, RefusesMalformedFilesWithLineAndColumn)
+{
+    const BadCase cases[] = {
+        {"quote never closed", "a,b\n1,\"open\n2,3\n", 2, 2, "a quote is never closed"},
+        {"quote inside a field", "a,b\n1,x\"y\n", 2, 2, "a quote inside an unquoted field"},
+        {"text after the closing quote", "a,b\n\"x\"y,1\n", 2, 1, "text after the closing quote"},
+        {"too few fields", "a,b,c\n1,2,3\n1,2\n", 3, 2, "2 fields where the header has 3"},
+        {"too many fields", "a,b\n1,2,3\n", 2, 3, "3 fields where the header has 2"},
+        {"NUL byte", std::string("a,b\n1,\0\n", 8), 2, 2, "a NUL byte (not a text file)"},
+        {"field count after a quoted line end", "a,b\n\"x\ny\",1,2\n", 2, 3, "3 fields where the header has 2"},
+    };
+    for (const BadCase &c : cases) {
+        CsvTable t;
+        CsvError err;
+        EXPECT_FALSE(csv_parse(c.text, &t, &err)) << c.what;
+        EXPECT_EQ(err.line, c.line) << c.what;
+        EXPECT_EQ(err.column, c.column) << c.what;
+        EXPECT_EQ(err.message, c.message) << c.what;
+    }
+    CsvError err{3, 2, "a quote is never closed"};
+    EXPECT_EQ(csv_error_text(err), "line 3, column 2: a quote is never closed");
+}
+
+TEST(CsvReader, NumbersAsTablesWriteThem)
+{
+    const std::pair<const char *, double> numbers[] = {
+        {"12", 12},        {" -3.5 ", -3.5},  {"1,234,567", 1234567}, {"4.1e3", 4100},
+        {"$12.50", 12.5},  {"45%", 45},       {"+7", 7},             {".5", 0.5},
+        {"-$1,000", -1000}, {"0", 0}};
+    for (const auto &[text, value] : numbers) {
+        double v = NAN;
+        EXPECT_TRUE(csv_number(text, &v)) << text;
+        EXPECT_DOUBLE_EQ(v, value) << text;
+    }
+    for (const char *text : {"(X)", "N", "-", "", "250,000+", "2,500-", "1,23", "12,3456", "abc", "1e",
+                             "nan", "inf", "0x10", "1.2.3", "*****", "12 3"}) {
+        double v;
+        EXPECT_FALSE(csv_number(text, &v)) << text;
+    }
+}
+
+}  // namespace
