@@ -1,28 +1,61 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, once. Runs as root on a fresh machine;
+# Installs the Debian packages a make target needs, once. Runs as root on a fresh machine;
 # when everything is present it does nothing.
+#
+#   setup.sh run    building and running the program (and make install)
+#   setup.sh test   the above, then the tests and benchmarks
+#   setup.sh data   the above, then the data-set builder (R and Node)
+#   setup.sh fuzz   the above, then clang's libFuzzer and sanitizers
+#
+# Several groups may be named at once (setup.sh test data).
 set -euo pipefail
 
-PACKAGES=(
+# Building and running the program
+RUN_PACKAGES=(
   build-essential cmake pkg-config
-  libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-liberation
+)
+
+# The tests: GoogleTest and benchmarks, the real window under Xvfb, image readers that are
+# not ours (giflib, ImageMagick, Ghostscript), the desktop entry and manual page checks
+TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev
   xvfb xauth
   libgif-dev giflib-tools imagemagick ghostscript
-  libpng-dev zlib1g-dev
-  clang libclang-rt-14-dev
+  desktop-file-utils man-db
+)
+
+# The data-set builder (make data)
+DATA_PACKAGES=(
   r-base-core r-cran-maps r-cran-spdata
 )
 
+# The fuzz targets (make fuzz)
+FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev
+)
+
+wanted=("${RUN_PACKAGES[@]}")
+data=0
+for group in "${@:-run}"; do
+  case "$group" in
+    run) ;;
+    test) wanted+=("${TEST_PACKAGES[@]}") ;;
+    data) wanted+=("${DATA_PACKAGES[@]}"); data=1 ;;
+    fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
+    *) echo "setup.sh: unknown group |$group| (run, test, data or fuzz)" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
 # The data-set builder runs on Node with npm; Debian's npm would clash with a Node that
 # brings its own, so it is only added when npm is missing.
-if ! command -v npm >/dev/null 2>&1; then
+if [ "$data" = 1 ] && ! command -v npm >/dev/null 2>&1; then
   for p in nodejs npm; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done

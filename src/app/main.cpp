@@ -1,4 +1,5 @@
 // The program entry: the start-up order, one step after the other.
+#include "app/places.h"
 #include "app/startup.h"
 
 #include "platform/platform.h"
@@ -6,6 +7,7 @@
 #include "toolkit/toolkit.h"
 
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char **argv)
 {
@@ -13,7 +15,8 @@ int main(int argc, char **argv)
     int status = parse_command_line(argc, argv, &cl);
     if (status >= 0) return status;
 
-    start_data();
+    // Without a config.kvc here an installed program runs on its installed data.
+    start_data(settle_places().c_str());
     if (cl.check_data) {
         print_data_summary(stdout);
         return 0;

@@ -8,6 +8,7 @@
 #include "app/data_model.h"
 #include "app/map_drawing.h"
 #include "app/metric.h"
+#include "app/places.h"
 #include "app/progress_window.h"
 #include "app/stats_db.h"
 #include "app/views/graph_view.h"
@@ -78,14 +79,14 @@ int print_usage(FILE *out)
 {
     std::fprintf(out,
                  "Usage: tarnwick [OPTION]...\n"
-                 "Explores statistics of US states and counties. Run it in the directory that holds\n"
-                 "config.kvc; it reads its data from the paths named there.\n\n"
+                 "Explores statistics of US states and counties in a 640x480 window.\n\n"
                  "Options:\n");
     for (const Option &o : Options) {
         std::string left = o.name;
         if (o.value_name) left = left + " " + o.value_name;
         std::fprintf(out, "  %-20s %s\n", left.c_str(), o.help);
     }
+    print_places(out);
     return 0;
 }
 
@@ -127,9 +128,10 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
     return -1;
 }
 
-void start_data()
+void start_data(const char *home)
 {
     Home[0] = '\0';
+    compose_path(Home, home, "");
     configure();
     read_data();
     init_list_recs();

@@ -14,9 +14,9 @@ struct CommandLine {
 // (0 after --help or --version, 2 after an unknown option, with the usage on stderr).
 int parse_command_line(int argc, char **argv, CommandLine *cl);
 
-// Start-up steps 1 to 4: Home emptied, configuration, data files, list records. Returns
-// only on success.
-void start_data();
+// Start-up steps 1 to 4: Home set (empty, or the installed data of settle_places),
+// configuration, data files, list records. Returns only on success.
+void start_data(const char *home = "");
 
 // Start-up steps 5 to 9: the command table, the toolkit on the interface file, the version
 // file, the introduction made active, the border colours and the key function. Returns only

@@ -85,10 +85,11 @@ TEST_F(CommandLineTest, WithoutArgumentsStartsUpAndStopsOnMissingConfiguration)
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "Unable to open configuration file |config.kvc|\n");
 
+    // With the data in place start-up goes on to the interface file.
     write_dataset(small_dataset());
     r = run("");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "Cannot open interface file |tarnwick.inf|.\n");
 }
 
 TEST_F(CommandLineTest, HelpVersionAndUnknownOptions)

@@ -2,6 +2,7 @@
 // menus, help, the view pairs, preferences and redraws, replayed headless in this process.
 #include "program_session.h"
 #include "test_support.h"
+#include "../toolkit/external_readers.h"
 
 #include "app/commands/app_state.h"
 #include "app/commands/command_table.h"
@@ -9,9 +10,12 @@
 #include "app/data_model.h"
 #include "app/map_drawing.h"
 #include "app/views/view_layout.h"
+#include "platform/platform.h"
+#include "toolkit/help_screens.h"
 #include "toolkit/interface_model.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -28,13 +32,102 @@ protected:
         tw_test::TempDirTest::TearDown();
     }
     void begin(const SessionOptions &opt = {}) { start(lay_out(dir_ + "/tree", opt)); }
-    static bool shown(const char *w)
+    static std::vector<unsigned char> screen()
     {
-        int active = 0;
-        KVgetwindowspecs(w, nullptr, nullptr, nullptr, nullptr, &active);
-        return active != 0;
+        std::vector<unsigned char> px(640 * 480);
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) px[y * 640 + x] = static_cast<unsigned char>(pixel(x, y));
+        return px;
+    }
+    static int item_state(const char *menu, const char *item)
+    {
+        int m = getname(Popups, InfState.numpopups, menu, "popup");
+        int i = getname(Popups[m].item, Popups[m].numitems, item, "item");
+        return Popups[m].item[i].active;
     }
 };
+
+// Every element the program's code names is declared by the shipped file (a missing window,
+// button, field, menu, item or message would stop the program at its first use).
+TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
+{
+    begin();
+    const char *windows[] = {"root", "message", "alert", "help", "quit", "Title", "Map",
+                             "PickList", "GraphView", "SpreadSheet", "SetRank", "CalcStatus",
+                             "Dump", "DumpResults"};
+    for (const char *w : windows) EXPECT_GE(getname(Win, InfState.numwindows, w, nullptr), 0) << w;
+    struct { const char *window; std::vector<std::string> buttons; } buttons[] = {
+        {"help", {"helpnext", "helpprev"}},
+        {"PickList", {"Cancel", "ClearStat", "Done", "FindOnGraph", "FindOnMap", "FindOnSpread",
+                      "ShowStats", "WinUp", "WinDown", "Next0", "Next1", "Next2", "Prev0", "Prev1",
+                      "Prev2", "PickRect0", "PickRect1", "PickRect2", "ScrollBar0", "ScrollBar1",
+                      "ScrollBar2"}},
+        {"GraphView", {"Next3", "Prev3", "DivNameDA", "GraphDA", "ScrollBar3"}},
+        {"SpreadSheet", {"Next4", "Prev4", "CellArea", "UserStats", "ScrollBar4"}},
+        {"Map", {"StMapArea", "CntyMapArea"}},
+        {"SetRank", {"Done", "ValOdom0", "ValOdom7", "WgtOdom0", "WgtOdom7", "ValsLbl0", "ValsLbl7"}},
+    };
+    for (const auto &b : buttons) {
+        int w = getname(Win, InfState.numwindows, b.window, nullptr);
+        for (const std::string &name : b.buttons)
+            EXPECT_GE(getname(Win[w].wb, Win[w].numbuttons, name.c_str(), nullptr), 0)
+                << b.window << " " << name;
+    }
+    const char *fields[] = {"CntyMap", "StMap", "DivEcho", "DivName0", "DivValue", "ItemDescr2",
+                            "PickLab1", "PickLab2", "PickSel0", "PickSel1", "PickSel2", "FileType",
+                            "Message", "PercentComplete", "Name", "Rank", "NameLabel", "Value",
+                            "RankLabel", "ValueLabel", "SpreadName", "SpreadRow", "StatLabel",
+                            "ValOdomLbl", "WgtOdomLbl", "StatName", "VERSION", "ItemDescr1"};
+    for (const char *f : fields) EXPECT_GE(getname(InfState.fields, InfState.numfields, f, nullptr), 0) << f;
+    struct { const char *menu; std::vector<std::string> items; } menus[] = {
+        {"View", {"GrMa", "GrSp", "RaGr", "RaMa", "RaSp", "SpMa"}},
+        {"Prefs", {"Thk", "Thn", "Add", "Rem", "RQu", "VQu", "Cur", "Pt", "Mag", "Shr"}},
+        {"Cnty", {"Gfind", "Mfind", "One", "Rank"}},
+        {"St", {"Gfind", "Mfind", "One", "Rank"}},
+        {"GFFormat", {"BMP", "PSC", "PSG"}},
+        {"File", {}},
+        {"Help", {}},
+    };
+    for (const auto &m : menus) {
+        int p = getname(Popups, InfState.numpopups, m.menu, nullptr);
+        ASSERT_GE(p, 0) << m.menu;
+        for (const std::string &item : m.items)
+            EXPECT_GE(getname(Popups[p].item, Popups[p].numitems, item.c_str(), nullptr), 0)
+                << m.menu << " " << item;
+    }
+    std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "bmp16msg", "gif16msg",
+                                         "pscolormsg", "psgraymsg", "nofilemsg"};
+    for (int k : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+        for (int j = 0; j < 3; j++) messages.push_back("hm" + std::to_string(10 * k + j));
+    for (const std::string &m : messages)
+        EXPECT_GE(getname(InfState.msgs, InfState.nummsgs, m.c_str(), nullptr), 0) << m;
+    // Colours the code asks for by name resolve to a palette entry, never to "none" (255).
+    const char *colours[] = {"black", "white", "lgray", "DGray", "bluegray", "badpixcol",
+                             "mapcol0", "mapcol1", "mapcol2", "mapcol3", "mapcol4", "notypecol",
+                             "BRColor", "TLColor", "PercCompBar", "gpcolor", "graph_axis",
+                             "HighlightBdr", "mapbrdrcolor", "ItemHilite", "LPeach", "ThumBtn",
+                             "ThumUL", "ThumLR", "plbrec", "pltlec", "Red4", "Red5", "sprdln", "Red"};
+    for (const char *c : colours) EXPECT_LT(KVconvertcolor(c), 16) << c;
+    // Missing data, no statistic and the five classes are seven different colours.
+    std::vector<int> distinct = {KVconvertcolor("White"), KVconvertcolor("notypecol")};
+    for (int c = 0; c < 5; c++) distinct.push_back(KVconvertcolor(("mapcol" + std::to_string(c)).c_str()));
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+}
+
+// The five classes get darker from 0 to 4 (so they stay ordered in a grey dump too).
+TEST_F(ProgramScreen, ClassColoursFormOneLightToDarkScale)
+{
+    begin();
+    double prev = 1e9;
+    for (int c = 0; c < 5; c++) {
+        unsigned char rgb[3];
+        KVPget_rgb(KVconvertcolor(("mapcol" + std::to_string(c)).c_str()), rgb);
+        double grey = 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2];
+        EXPECT_LT(grey, prev - 20) << "class " << c;
+        prev = grey;
+    }
+}
 
 TEST_F(ProgramScreen, IntroductionShowsTitleGraphAndBothMapsWithNothingChosen)
 {
@@ -64,5 +157,264 @@ TEST_F(ProgramScreen, IntroductionShowsTitleGraphAndBothMapsWithNothingChosen)
     EXPECT_EQ(CntyMapX, 300 / 2 - 46 / 2);
     EXPECT_EQ(CntyMapY, 178 / 2 - 25 / 2);
 }
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramScreen, MenuButtonsOpenTheirMenusWithTheMenuHelp)
+{
+    begin();
+    for (const char *button : {"FileB", "StB", "CntyB", "ViewB", "PrefsB", "HelpB"}) {
+        run(click_button("Title", button));
+        EXPECT_GE(InfState.activepopupwindow, 0) << button;
+        EXPECT_EQ(KVgetcurrmsg(), 19) << button;
+        run("click 620 300\n");  // outside: the menu closes, the standing message is back
+        EXPECT_EQ(KVgetcurrmsg(), 1) << button;
+    }
+    // Nothing is mapped yet: no view pair can be chosen, graph finds wait for a statistic.
+    for (const char *item : {"GrMa", "GrSp", "SpMa", "RaMa", "RaSp", "RaGr"})
+        EXPECT_EQ(item_state("View", item), DISABLED) << item;
+    EXPECT_EQ(item_state("St", "Gfind"), DISABLED);
+    EXPECT_EQ(item_state("Cnty", "Gfind"), DISABLED);
+}
+
+TEST_F(ProgramScreen, HelpScreensPageForwardAndBackAndCloseToTheScreenBefore)
+{
+    SessionOptions opt;
+    opt.config_lines = {"introhelpdesired= false", "bstore= false"};
+    begin(opt);
+    std::vector<unsigned char> before = screen();
+    run(choose_item("Help", "Start"));
+    ASSERT_TRUE(shown("help"));
+    EXPECT_EQ(KVhelppagenum(), 1);
+    run(click_button("help", "helpnext"));
+    EXPECT_EQ(KVhelppagenum(), 2);
+    run(click_button("help", "helpnext"));
+    EXPECT_EQ(KVhelppagenum(), 3);
+    run(click_button("help", "helpprev"));
+    EXPECT_EQ(KVhelppagenum(), 2);
+    run(click_button("help", "helpdone"));
+    EXPECT_FALSE(shown("help"));
+    EXPECT_EQ(KVgetcurrmsg(), 1);
+    // Without backing store the whole screen was drawn again: it is as it was.
+    EXPECT_TRUE(screen() == before);
+}
+
+// Each help file of the Help menu opens on its first page and has no line the window cuts.
+TEST_F(ProgramScreen, EveryHelpFileOpens)
+{
+    begin();
+    for (const char *item : {"Start", "Files", "Data", "Views", "Prefs", "Version"}) {
+        run(choose_item("Help", item));
+        EXPECT_TRUE(shown("help")) << item;
+        EXPECT_EQ(KVhelppagenum(), 1) << item;
+        EXPECT_EQ(tw_test::error_log().find("help"), std::string::npos) << item;
+        run(click_button("help", "helpdone"));
+    }
+}
+
+TEST_F(ProgramScreen, QuitQuestionCanBeCancelled)
+{
+    SessionOptions opt;
+    opt.config_lines = {"introhelpdesired= false", "confirmquit= true"};
+    begin(opt);
+    std::vector<unsigned char> before = screen();
+    run(choose_item("File", "Quit"));
+    ASSERT_TRUE(shown("quit"));
+    run(click_button("quit", "QuitNo"));
+    EXPECT_FALSE(shown("quit"));
+    EXPECT_TRUE(screen() == before);
+}
+
+// Each preference chosen twice leaves the screen, the setting and the menu as they were.
+TEST_F(ProgramScreen, EachPreferenceTwiceReturnsToTheStart)
+{
+    begin();
+    struct Toggle { const char *first, *second; int *setting; };
+    int style = GraphStyle;
+    Toggle toggles[] = {
+        {"RQu", "VQu", &RankvsVal}, {"Rem", "Add", &StateBorder}, {"Thk", "Thn", &XorLineWidth},
+        {"Pt", "Cur", &style}, {"Mag", "Shr", &CntyMapMagn}, {"Shr", "Mag", &CntyMapMagn},
+    };
+    for (const Toggle &t : toggles) {
+        std::vector<unsigned char> before = screen();
+        int value = *t.setting;
+        int first = item_state("Prefs", t.first), second = item_state("Prefs", t.second);
+        run(choose_item("Prefs", t.first));
+        style = GraphStyle;
+        EXPECT_NE(*t.setting, value) << t.first;
+        run(choose_item("Prefs", t.second));
+        style = GraphStyle;
+        EXPECT_EQ(*t.setting, value) << t.first;
+        EXPECT_EQ(item_state("Prefs", t.first), first) << t.first;
+        EXPECT_EQ(item_state("Prefs", t.second), second) << t.first;
+        EXPECT_TRUE(screen() == before) << t.first;
+    }
+}
+
+TEST_F(ProgramScreen, MagnificationStopsAtBothEnds)
+{
+    begin();
+    for (int i = 0; i < 10; i++) run(choose_item("Prefs", "Shr"));
+    EXPECT_EQ(CntyMapMagn, 8);
+    EXPECT_EQ(item_state("Prefs", "Shr"), DISABLED);
+    for (int i = 0; i < 10; i++) run(choose_item("Prefs", "Mag"));
+    EXPECT_EQ(CntyMapMagn, 1);
+    EXPECT_EQ(item_state("Prefs", "Mag"), DISABLED);
+    EXPECT_EQ(item_state("Prefs", "Shr"), ENABLED);
+    // The box keeps inside the state map at every size.
+    EXPECT_GE(CntyMapX, 1);
+    EXPECT_GE(CntyMapY, 0);
+    EXPECT_LE(CntyMapX + CntyMapWd, 300 - 1);
+    EXPECT_LE(CntyMapY + CntyMapHt, 178 - 1);
+}
+
+// The six view pairs put their windows in the two positions; the menu offers the others.
+TEST_F(ProgramScreen, ViewPairsPlaceTheirWindowsAndOfferTheOtherFive)
+{
+    begin();
+    struct Pair { const char *name, *upper, *lower; } pairs[] = {
+        {"RaGr", "SetRank", "GraphView"}, {"GrMa", "GraphView", "Map"},
+        {"RaMa", "SetRank", "Map"},       {"RaSp", "SetRank", "SpreadSheet"},
+        {"GrSp", "GraphView", "SpreadSheet"}, {"SpMa", "SpreadSheet", "Map"},
+    };
+    for (const char *item : {"GrMa", "GrSp", "SpMa", "RaMa", "RaSp", "RaGr"}) KVenablemenuitem("View", item);
+    KVdisablemenuitem("View", "GrMa");
+    for (const Pair &p : pairs) {
+        run(choose_item("View", p.name));
+        EXPECT_STREQ(ViewPair, p.name);
+        EXPECT_STREQ(UpperWin, p.upper);
+        EXPECT_STREQ(LowerWin, p.lower);
+        int uy = 0, ly = 0;
+        KVgetwindowspecs(p.upper, nullptr, &uy, nullptr, nullptr, nullptr);
+        KVgetwindowspecs(p.lower, nullptr, &ly, nullptr, nullptr, nullptr);
+        EXPECT_EQ(uy, UPPER_VIEW_Y) << p.name;
+        EXPECT_EQ(ly, LOWER_VIEW_Y) << p.name;
+        for (const Pair &q : pairs)
+            EXPECT_EQ(item_state("View", q.name), &q == &p ? DISABLED : ENABLED) << p.name << q.name;
+        for (const char *w : {"GraphView", "Map", "SpreadSheet", "SetRank"})
+            EXPECT_EQ(shown(w), !strcmp(w, p.upper) || !strcmp(w, p.lower)) << p.name << " " << w;
+    }
+    // The pair on show chosen again (no new data) changes nothing.
+    std::vector<unsigned char> before = screen();
+    set_views("SpMa", 0);
+    EXPECT_TRUE(screen() == before);
+}
+
+TEST_F(ProgramScreen, RedrawAllWithoutBackingStoreRebuildsTheSameScreen)
+{
+    SessionOptions opt;
+    opt.config_lines = {"introhelpdesired= false", "bstore= false"};
+    begin(opt);
+    std::vector<unsigned char> before = screen();
+    KVsetcolor(0);
+    KVPfill_rect(0, 0, 640, 480);
+    EXPECT_EQ(redraw_all(), 1);
+    EXPECT_TRUE(screen() == before);
+}
+
+}  // namespace
+
+namespace {
+
+// What an independent reader makes of a dump: ImageMagick names bitmaps with their size;
+// PostScript (which ImageMagick's policy may refuse) is rendered by Ghostscript.
+std::string identify(const std::string &file)
+{
+    if (file.size() > 3 && file.compare(file.size() - 3, 3, ".ps") == 0) {
+        int status = -1;
+        tw_readers::run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "'", &status);
+        return status == 0 ? "PS" : "PS unreadable";
+    }
+    return tw_readers::run("identify -format '%m %w %h' '" + file + "'");
+}
+
+// A dump in each format from the dialog, and one from Control-S: each file is read by an
+// independent decoder; the dialogs are not in the picture.
+TEST_F(ProgramScreen, DumpsInEveryFormatFromTheDialogAndControlS)
+{
+    if (!tw_readers::have("identify") || !tw_readers::have("gs"))
+        GTEST_SKIP() << "ImageMagick or Ghostscript is not installed";
+    begin();
+    struct Case { const char *item; const char *file; const char *format; } cases[] = {
+        {"BMP", "tarnwk00.bmp", "BMP3 640 480"},
+        {"PSC", "tarnwk00.ps", "PS"},
+        {"PSG", "tarnwk01.ps", "PS"},
+        {"GIF", "tarnwk00.gif", "GIF 640 480"},
+    };
+    std::vector<unsigned char> before = screen();
+    for (const Case &c : cases) {
+        run(choose_item("File", "Dump"));
+        ASSERT_TRUE(shown("Dump"));
+        run(choose_item("GFFormat", c.item));
+        run(click_button("Dump", "DumpOK"));
+        EXPECT_FALSE(shown("Dump")) << c.item;
+        ASSERT_TRUE(shown("DumpResults")) << c.item;
+        EXPECT_EQ(std::string(DumpFileName), c.file);
+        EXPECT_EQ(identify(c.file), c.format) << c.item;
+        run(click_button("DumpResults", "DumpResOK"));
+        EXPECT_FALSE(shown("DumpResults"));
+        EXPECT_TRUE(screen() == before) << c.item;
+    }
+    // The BMP holds exactly the screen as it was, without the dialog.
+    ASSERT_TRUE(save_png("screen.png"));
+    int status = -1;
+    std::string diff = tw_readers::run("compare -metric AE tarnwk00.bmp screen.png null: 2>&1", &status, true);
+    EXPECT_EQ(diff.substr(0, 1), "0") << diff;
+    // Control-S: the format chosen last (GIF), no dialog.
+    run("code 19\n");
+    EXPECT_TRUE(tw_test::file_exists("tarnwk01.gif"));
+    EXPECT_EQ(identify("tarnwk01.gif"), "GIF 640 480");
+}
+
+// A folder where all hundred names are taken: the alert says so and nothing is written.
+TEST_F(ProgramScreen, DumpWithEveryNameTakenRaisesTheAlert)
+{
+    begin();
+    for (int i = 0; i < 100; i++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tarnwk%02d.bmp", i);
+        tw_test::write_file(name, "x");
+    }
+    run("code 19\n");
+    EXPECT_EQ(DumpSuccess, 0);
+    EXPECT_TRUE(shown("alert"));
+    EXPECT_EQ(KVgetcurrmsg(), 2);
+    run(click_button("alert", "AlertOK"));
+    EXPECT_FALSE(shown("alert"));
+}
+
+// Quitting ends the process, so these run the program itself on a script.
+struct Quit {
+    const char *config;
+    const char *script;
+    bool screenshot_written;  // the line after the quit request was reached
+    int status = 0;           // Control-Q is the toolkit's emergency stop: status -1
+};
+
+class ProgramQuit : public tw_test::TempDirTest, public ::testing::WithParamInterface<Quit> {};
+
+TEST_P(ProgramQuit, EndsTheProgram)
+{
+    const Quit &q = GetParam();
+    SessionOptions opt;
+    opt.config_lines = {"introhelpdesired= false", q.config};
+    std::string app = lay_out(dir_ + "/tree", opt);
+    tw_test::write_file(app + "/session.txt", std::string(q.script) + "screenshot after.png\nend\n");
+    std::string cmd = "cd '" + app + "' && '" TW_BINARY_DIR "/tarnwick' --headless --script session.txt";
+    int status = -1;
+    tw_readers::run(cmd, &status);
+    EXPECT_EQ(status, q.status);
+    EXPECT_EQ(tw_test::file_exists(app + "/after.png"), q.screenshot_written);
+}
+
+// File menu at (108, 10); its Quit item is the third row. Control-Q is the toolkit's own.
+INSTANTIATE_TEST_SUITE_P(
+    Program, ProgramQuit,
+    ::testing::Values(Quit{"confirmquit= false", "ticks 2\nclick 108 10\nclick 90 55\n", false},
+                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 55\n", true},
+                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 55\nclick 265 254\n", false},
+                      Quit{"confirmquit= false", "ticks 2\nkey ctrl+q\n", false, 255}));
 
 }  // namespace

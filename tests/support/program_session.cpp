@@ -5,6 +5,8 @@
 #include "app/startup.h"
 #include "platform/platform.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/interface_model.h"
+#include "toolkit/toolkit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -56,6 +58,44 @@ int run(const std::string &script)
 }
 
 void stop() { reset_program_state(); }
+
+static std::string click_at(int x, int y)
+{
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+std::string click_button(const char *window, const char *button)
+{
+    int wx = 0, wy = 0, bx = 0, by = 0, bwd = 0, bht = 0;
+    KVgetwindowspecs(window, &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetbuttonspecs(window, button, &bx, &by, &bwd, &bht, nullptr);
+    return click_at(wx + bx + bwd / 2, wy + by + bht / 2);
+}
+
+std::string choose_item(const char *menu, const char *item)
+{
+    int m = getname(Popups, InfState.numpopups, menu, "popup");
+    std::string script;
+    for (int w = 0; w < InfState.numwindows && script.empty(); w++)
+        for (int b = 0; b < Win[w].numbuttons; b++)
+            if (Win[w].wb[b].popupmenunum == m) {
+                script = click_button(Win[w].name, Win[w].wb[b].name);
+                break;
+            }
+    int slot = 0;
+    for (int i = 0; i < Popups[m].numitems; i++) {
+        if (KVstricmp(Popups[m].item[i].name, item) == 0) break;
+        if (Popups[m].item[i].active != INVISIBLE) slot++;
+    }
+    return script + click_at(Popups[m].x + 10, Popups[m].y + 15 * slot + 10);
+}
+
+bool shown(const char *window)
+{
+    int active = 0;
+    KVgetwindowspecs(window, nullptr, nullptr, nullptr, nullptr, &active);
+    return active != 0;
+}
 
 int pixel(int x, int y) { return KVPget_pixel(x, y); }
 

@@ -29,6 +29,14 @@ int run(const std::string &script);
 // Everything back to its state before start() (call from TearDown).
 void stop();
 
+// Script lines that click the centre of a button or drag area of a window (as it stands now),
+// and that open a popup menu with the title-bar button that opens it and choose one of its
+// items (visible items only take a row).
+std::string click_button(const char *window, const char *button);
+std::string choose_item(const char *menu, const char *item);
+// Whether a window is on screen.
+bool shown(const char *window);
+
 // The colour index of a screen pixel, and the screen as an indexed PNG.
 int pixel(int x, int y);
 bool save_png(const std::string &path);

@@ -8,6 +8,7 @@
 #include "app/data_model.h"
 #include "app/map_drawing.h"
 #include "app/metric.h"
+#include "app/places.h"
 #include "app/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/view_layout.h"
@@ -16,6 +17,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -230,9 +233,12 @@ int dumpscreen(const char *, int, int, int)
         KVsetcolor(KVconvertcolor("Black"));
         KVsetfont(LARGE);
         KVwwritemsg(6, 30, "The screen was saved to file:");
-        char line[KV_NAME_LEN + 8];
-        std::snprintf(line, sizeof line, "   %s", DumpFileName);
-        KVwwritemsg(6, 45, line);
+        // The full path: an installed program writes to its per-user directory.
+        std::error_code ec;
+        std::string path = (std::filesystem::current_path(ec) / DumpFileName).string();
+        int wd = 0;
+        KVgetwindowspecs("DumpResults", nullptr, nullptr, &wd, nullptr, nullptr);
+        KVwwritemsg(6, 45, ("   " + fit_path(path, wd - 30)).c_str());
         return 1;
     }
     KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");

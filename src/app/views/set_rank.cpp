@@ -1,12 +1,562 @@
-// Placeholder until the set-rank window is built.
+// The set-rank window: a block per metric statistic with its label, Min/Mean/Max boxes and
+// two odometer dials (target and weight), and the commands that accept or drop the edits.
 #include "app/views/set_rank.h"
 
-void setranks(division, int) {}
-int TWredrawSetRanksW() { return 1; }
-int drag_rank(const char *, int, int, int) { return 1; }
-int drag_rank_wgt(const char *, int, int, int) { return 1; }
-int drag_rank_lbl(const char *, int, int, int) { return 1; }
-int set_rank_done(const char *, int, int, int) { return 1; }
-int setrankcancel(const char *, int, int, int) { return 1; }
-int clear_rank_stats(const char *, int, int, int) { return 1; }
-void reset_set_rank() {}
+#include "app/commands/pick_lists.h"
+#include "app/commands/pick_states.h"
+#include "app/config.h"
+#include "app/metric.h"
+#include "app/stats_db.h"
+#include "app/views/view_layout.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/lists.h"
+#include "toolkit/log.h"
+#include "toolkit/toolkit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The pair shown when the window opened, put back by cancel.
+char PrevViewPair[NAME_LEN] = "";
+
+const char *const ViewItems[] = {"GrMa", "GrSp", "SpMa", "RaMa", "RaSp", "RaGr"};
+
+constexpr int VAL_DIGITS = 12, VAL_DECIMALS = 2;
+constexpr int WGT_DIGITS = 3;
+constexpr double WGT_MAX = 100.0;
+
+bool valid_slot(int slot)
+{
+    return RankRec && slot >= 0 && slot < MAX_METRIC_STATS &&
+           slot < static_cast<int>(RankRec->new_stats.size());
+}
+
+const StatNameRec *slot_stat(int slot)
+{
+    if (!valid_slot(slot)) return nullptr;
+    int stat = RankRec->new_stats[slot].stat;
+    if (stat < 0 || stat >= static_cast<int>(Stats.list.size())) return nullptr;
+    return &Stats.list[stat];
+}
+
+// The dictionary range of a statistic for the kind of division on show.
+void stat_range(const StatNameRec &s, double *mn, double *mean, double *mx)
+{
+    bool cnty = DivType == CNTY;
+    if (mn) *mn = cnty ? s.cntymin : s.stmin;
+    if (mean) *mean = cnty ? s.cntymean : s.stmean;
+    if (mx) *mx = cnty ? s.cntymax : s.stmax;
+}
+
+std::string area_name(const char *type, int slot) { return type + std::to_string(slot); }
+
+// Offset of slot i from slot 0: column i / 4 and row i mod 4, in units of a field's size.
+void slot_offset(const char *field, int slot, int *x, int *y, int *wd, int *ht, int *color)
+{
+    int fx = 0, fy = 0, fwd = 0, fht = 0, fc = 0;
+    KVgetfieldrect(field, &fx, &fy, &fwd, &fht, &fc);
+    if (x) *x = fx + (slot / 4) * fwd;
+    if (y) *y = fy + (slot % 4) * fht;
+    if (wd) *wd = fwd;
+    if (ht) *ht = fht;
+    if (color) *color = fc;
+}
+
+void enable_done()
+{
+    int status = 0;
+    KVgetbuttonspecs("SetRank", "Done", nullptr, nullptr, nullptr, nullptr, &status);
+    if (status != ENABLED) KVenablebutton("SetRank", "Done", 1);
+    KVsetcurrentnamedwindow("SetRank");
+}
+
+// ---- dial geometry: shared by the drawing and the clicks -------------------------------
+
+struct DialBox {
+    int p;      // position in the field (0 .. field_width - 1)
+    int left;   // left edge, relative to the drag area
+    char sep;   // separator drawn after the box (',' '.' or 0)
+};
+
+struct DialLayout {
+    int ndigits = 0;  // boxes drawn
+    int digWd = 0;
+    DialBox box[32];
+};
+
+DialLayout dial_layout(int precision, int field_width, int area_wd, double max, double min)
+{
+    DialLayout d;
+    if (field_width < 1) return d;
+    if (field_width > 32) field_width = 32;
+    int nsep = (precision > 0 ? 1 : 0) + (field_width - precision) / 3 +
+               (field_width % 3 != 0 ? 1 : 0) - 1;
+    if (nsep < 0) nsep = 0;
+    char a[64], b[64];
+    std::snprintf(a, sizeof a, "%.*f", precision, std::fabs(max));
+    std::snprintf(b, sizeof b, "%.*f", precision, std::fabs(min));
+    int maxlen = static_cast<int>(std::max(std::strlen(a), std::strlen(b))) - (precision > 0 ? 1 : 0);
+    // A range wider than the field shows its last field_width digits.
+    maxlen = std::clamp(maxlen, 1, field_width);
+    d.digWd = (area_wd - 2 * nsep) / field_width;
+    const int units = field_width - precision - 1;
+    int xs = 0;
+    for (int p = field_width - maxlen; p < field_width; p++) {
+        DialBox &bx = d.box[d.ndigits++];
+        bx.p = p;
+        bx.left = (p - (field_width - maxlen)) * d.digWd + xs + 1;
+        bx.sep = 0;
+        if (p != units && units >= 0 && p % 3 == units % 3) {
+            bx.sep = ',';
+            xs += 2;
+        } else if (p == units && precision > 0) {
+            bx.sep = '.';
+            xs += 2;
+        }
+    }
+    return d;
+}
+
+bool area_specs(const char *type, int slot, int *x, int *y, int *wd, int *ht, int *bg)
+{
+    std::string name = area_name(type, slot);
+    return KVgetdragareaspecs("SetRank", name.c_str(), x, y, wd, ht, nullptr, bg) != 0;
+}
+
+// One step of a dial: up or down by inc within [lo, hi]; a step from a limit rings the bell.
+// Returns false when nothing changed.
+bool step_value(double *v, double inc, bool up, double lo, double hi, bool cents)
+{
+    if (up) {
+        if (*v >= hi) {
+            KVbell();
+            return false;
+        }
+        double n = *v + inc;
+        if (cents) n = std::round(n * 100.0) / 100.0;
+        *v = n > hi ? hi : n;
+    } else {
+        if (*v <= lo) {
+            KVbell();
+            return false;
+        }
+        double n = *v - inc;
+        if (cents) n = std::round(n * 100.0) / 100.0;
+        *v = n < lo ? lo : n;
+    }
+    return true;
+}
+
+int slot_of(const char *name)
+{
+    if (name && name[0]) {
+        ControlType c{};
+        std::snprintf(c.control.name, sizeof c.control.name, "%s", name);
+        return get_slot_from_control(&c);
+    }
+    ControlType c{};
+    KVgetlastcontrol(&c);
+    return get_slot_from_control(&c);
+}
+
+void draw_value_dial(int slot)
+{
+    const StatNameRec *s = slot_stat(slot);
+    if (!s) return;
+    double mn, mx;
+    stat_range(*s, &mn, nullptr, &mx);
+    draw_odometer(slot, "ValOdom", VAL_DECIMALS, VAL_DIGITS, RankRec->new_stats[slot].target,
+                  mx, mn);
+}
+
+void draw_weight_dial(int slot)
+{
+    if (!slot_stat(slot)) return;
+    draw_odometer(slot, "WgtOdom", 0, WGT_DIGITS, RankRec->new_stats[slot].weight, WGT_MAX, 0);
+}
+
+// Every division of the kind on show gets the missing score, white on the map.
+void all_scores_missing()
+{
+    const bool st = DivType == STATE;
+    const int n = st ? NUM_STATE_SLOTS : NumCounties;
+    std::vector<double> &data = st ? StData : CntyData;
+    std::vector<int> &ranks = st ? StateRanks : CntyRanks;
+    std::vector<int> &order = st ? RankStates : RankCounties;
+    if (data.size() < static_cast<size_t>(n)) data.resize(n);
+    if (ranks.size() < static_cast<size_t>(n)) ranks.resize(n);
+    if (order.size() < static_cast<size_t>(n)) order.resize(n);
+    for (int i = 0; i < n; i++) {
+        data[i] = MISSING;
+        order[i] = i;
+        ranks[i] = i + 1;
+    }
+    MinCCDBData = EXCLUDED;
+    MaxCCDBData = FLOOR_VALUE;
+}
+
+// The score sort is descending (rank 1 the worst match) and leaves the divisions without a
+// score at its end, which the screens show first. They go to the worst end instead, and
+// state slots that are no state after everything, outside the 51 places shown.
+void missing_scores_shown_last()
+{
+    const bool st = DivType == STATE;
+    const int n = st ? NUM_STATE_SLOTS : NumCounties;
+    const std::vector<double> &data = st ? StData : CntyData;
+    std::vector<int> &ranks = st ? StateRanks : CntyRanks;
+    std::vector<int> &order = st ? RankStates : RankCounties;
+    if (static_cast<int>(order.size()) < n || static_cast<int>(ranks.size()) < n ||
+        static_cast<int>(data.size()) < n)
+        return;
+    std::vector<int> unscored, scored, none;
+    for (int p = 0; p < n; p++) {
+        const int i = order[p];
+        if (st && (i >= static_cast<int>(State.size()) || State[i].abbrev[0] == '\0'))
+            none.push_back(i);
+        else if (data[i] == MISSING || data[i] == EXCLUDED)
+            unscored.push_back(i);
+        else
+            scored.push_back(i);
+    }
+    int p = 0;
+    for (const std::vector<int> *part : {&unscored, &scored, &none})
+        for (int i : *part) order[p++] = i;
+    for (p = 0; p < n; p++) ranks[order[p]] = p + 1;
+    convertdata(DivType, data.data(), MaxCCDBData - MinCCDBData);
+}
+
+}  // namespace
+
+// ---- the metric behind "Done" -------------------------------------------------------------
+
+int compute_rank_metric()
+{
+    if (!RankRec || (DivType != CNTY && DivType != STATE)) return 0;
+    if (compute_metric(1)) {
+        missing_scores_shown_last();
+        return 1;
+    }
+
+    // A statistic whose file cannot be read counts for no division; the rest still rank.
+    std::vector<int> saved;
+    bool any = false;
+    for (RankStatT &r : RankRec->stats) {
+        saved.push_back(r.stat);
+        if (r.stat == -1) continue;
+        std::vector<int32_t> raw;
+        if (read_stat_column(DivType, r.stat, DB_READ_ACCUM, nullptr, raw)) {
+            any = true;
+        } else {
+            KVelog(0, "Statistic %d left out of the metric: its data cannot be read\n", r.stat);
+            r.stat = -1;
+        }
+    }
+    int ok = any && compute_metric(1);
+    for (size_t k = 0; k < saved.size(); k++) RankRec->stats[k].stat = saved[k];
+    if (!ok) all_scores_missing();
+    missing_scores_shown_last();
+    return 0;
+}
+
+// ---- drawing ------------------------------------------------------------------------------
+
+int get_slot_from_control(const ControlType *control_p)
+{
+    if (!control_p) return -1;
+    const char *n = control_p->control.name;
+    size_t len = strnlen(n, sizeof control_p->control.name);
+    if (len == 0 || !std::isdigit(static_cast<unsigned char>(n[len - 1]))) return -1;
+    return n[len - 1] - '0';
+}
+
+void draw_rank_var_name(int var_num)
+{
+    if (!valid_slot(var_num)) return;
+    int x, y, wd, ht;
+    slot_offset("StatLabel", var_num, &x, &y, &wd, &ht, nullptr);
+    getlonglabel(RankRec->new_stats[var_num].stat);
+    KVsetcolor(KVconvertcolor("Black"));
+    KVsetfont(SMALL);
+    KVwwriteclippedmsg(x, y + 10, wd, ht, x, y + 10, LongLabel);
+}
+
+int rank_var_vals(int varNum, int draw, int cursX, int cursY)
+{
+    const StatNameRec *s = slot_stat(varNum);
+    if (!s) return 0;
+    double v[3];
+    stat_range(*s, &v[0], &v[1], &v[2]);
+    static const char *const fmt[3] = {"Min: %s", "Mean: %s", "Max: %s"};
+    char text[3][80];
+    for (int i = 0; i < 3; i++) {
+        char num[64];
+        std::snprintf(num, sizeof num, "%.2lf", v[i]);
+        insert_commas(num);
+        std::snprintf(text[i], sizeof text[i], fmt[i], num);
+    }
+    int x = 0, y = 0;
+    area_specs("ValsLbl", varNum, &x, &y, nullptr, nullptr, nullptr);
+    KVsetfont(SMALL);
+    int w[3], left[3], boxht = 0;
+    for (int i = 0; i < 3; i++) {
+        w[i] = KVtextwidth(text[i]);
+        boxht = std::max(boxht, KVtextheight(text[i]) + 4);
+    }
+    left[0] = x;
+    left[1] = left[0] + w[0] + 20;
+    left[2] = left[1] + w[1] + 20;
+
+    if (draw) {
+        const int dgray = KVconvertcolor("DGray"), black = KVconvertcolor("Black");
+        KVsetlinesize(1);
+        for (int i = 0; i < 3; i++) {
+            KVsetcolor(dgray);
+            KVwfillrect(left[i] - 1, y - 1, w[i] + 4, boxht);
+            KVsetcolor(black);
+            KVwwritemsg(left[i], y + 10, text[i]);
+            KVwdrawrect(left[i] - 1, y - 1, w[i] + 4, boxht);
+        }
+        return 0;
+    }
+    const int X = x + cursX, Y = y + cursY;
+    for (int i = 0; i < 3; i++)
+        if (y <= Y && Y < y + boxht - 1 && left[i] <= X && X < left[i] + w[i] + 3) return i + 1;
+    return 0;
+}
+
+void draw_odometer(int odom_num, const char *odom_type, int precision, int field_width,
+                   double dnum, double max, double min)
+{
+    int x, y, wd, ht, bg;
+    if (!area_specs(odom_type, odom_num, &x, &y, &wd, &ht, &bg)) return;
+    const DialLayout d = dial_layout(precision, field_width, wd, max, min);
+
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", precision, dnum);
+    if (char *dot = std::strchr(text, '.')) std::memmove(dot, dot + 1, std::strlen(dot));
+    const int shift = field_width - static_cast<int>(std::strlen(text));
+
+    // Separators of a longer number drawn before must not stay behind.
+    KVsetcolor(bg);
+    KVwfillrect(x, y, wd, ht);
+    const int red5 = KVconvertcolor("Red5"), red4 = KVconvertcolor("Red4");
+    const int black = KVconvertcolor("Black");
+    const int top = y + 1, h = ht - 2;
+    KVsetlinesize(1);
+    for (int i = 0; i < d.ndigits; i++) {
+        const DialBox &b = d.box[i];
+        const int left = x + b.left;
+        KVsetcolor(red5);
+        KVwfillrect(left, top, d.digWd - 2, h / 2);
+        KVsetcolor(red4);
+        KVwfillrect(left, top + h / 2, d.digWd - 2, h / 2);
+        KVsetcolor(black);
+        KVwdrawrect(left, top, d.digWd - 2, h);
+        const bool shown = b.p >= shift;
+        if (shown) {
+            char c[2] = {text[b.p - shift], '\0'};
+            KVsetfont(SMALL);
+            KVwwritemsg(left + 2, top + 11, c);
+        }
+        if (b.sep && shown) {
+            char c[2] = {b.sep, '\0'};
+            KVsetfont(LARGE);
+            KVwwritemsg(left + d.digWd - 2, top + 11, c);
+        }
+    }
+    KVsetfont(SMALL);
+}
+
+int odometer_digit_at(const char *odom_type, int odom_num, int precision, int field_width,
+                      double max, double min, int x, int *ndigits)
+{
+    int wd = 0;
+    if (!area_specs(odom_type, odom_num, nullptr, nullptr, &wd, nullptr, nullptr)) return -1;
+    const DialLayout d = dial_layout(precision, field_width, wd, max, min);
+    if (ndigits) *ndigits = d.ndigits;
+    for (int i = 0; i < d.ndigits; i++)
+        if (d.box[i].left <= x && x < d.box[i].left + d.digWd - 2) return i;
+    return -1;
+}
+
+void setranks(division, int win_pos)
+{
+    if (!RankRec) return;
+    DivType = NewDivType;
+    KVdisplayhelpmessage(18);
+    if (win_pos > 0) {
+        std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", ViewPair);
+        replace_win(win_pos, "SetRank");
+    } else {
+        KVsetcurrentnamedwindow("SetRank");
+    }
+    int vx, vy, vc, wx, wy, wc;
+    KVgetfieldrect("ValOdomLbl", nullptr, nullptr, nullptr, nullptr, &vc);
+    KVgetfieldrect("WgtOdomLbl", nullptr, nullptr, nullptr, nullptr, &wc);
+
+    bool done_enabled = false;
+    for (int i = 0; i < MAX_METRIC_STATS && valid_slot(i); i++) {
+        const int stat = RankRec->new_stats[i].stat;
+        if (!done_enabled && i < static_cast<int>(RankRec->stats.size()) &&
+            stat != RankRec->stats[i].stat) {
+            enable_done();
+            done_enabled = true;
+        }
+        if (stat == -1) continue;
+        draw_rank_var_name(i);
+        rank_var_vals(i, 1, 0, 0);
+        slot_offset("ValOdomLbl", i, &vx, &vy, nullptr, nullptr, nullptr);
+        KVsetfont(SMALL);
+        KVsetcolor(vc);
+        KVwwritemsg(vx, vy + 10, "Value:");
+        draw_value_dial(i);
+        slot_offset("WgtOdomLbl", i, &wx, &wy, nullptr, nullptr, nullptr);
+        KVsetfont(SMALL);
+        KVsetcolor(wc);
+        KVwwritemsg(wx, wy + 10, "Weight:");
+        draw_weight_dial(i);
+    }
+
+    const char *pair = ViewPair;
+    if (!KVstricmp(pair, "GrMa") || !KVstricmp(pair, "SpMa") || !KVstricmp(pair, "RaMa"))
+        std::snprintf(ViewPair, sizeof ViewPair, "%s", "RaMa");
+    else if (!KVstricmp(pair, "GrSp") || !KVstricmp(pair, "RaSp"))
+        std::snprintf(ViewPair, sizeof ViewPair, "%s", "RaSp");
+}
+
+int TWredrawSetRanksW()
+{
+    KVredrawnamedwindow("SetRank");
+    setranks(DivType, -1);
+    return 1;
+}
+
+// ---- handlers -------------------------------------------------------------------------------
+
+int drag_rank(const char *name, int relX, int relY, int status)
+{
+    if (status != MOUSE_CLICK) return 1;
+    const int slot = slot_of(name);
+    const StatNameRec *s = slot_stat(slot);
+    if (!s) return 1;
+    int ht = 0;
+    if (!area_specs("ValOdom", slot, nullptr, nullptr, nullptr, &ht, nullptr)) return 1;
+    const bool upper = ht / 2 > relY;
+    double mn, mx;
+    stat_range(*s, &mn, nullptr, &mx);
+    int ndigits = 0;
+    const int digit =
+        odometer_digit_at("ValOdom", slot, VAL_DECIMALS, VAL_DIGITS, mx, mn, relX, &ndigits);
+    if (digit < 0) return 1;
+    enable_done();
+    const double inc = std::pow(10.0, ndigits - VAL_DECIMALS - 1 - digit);
+    KVsetcurrentnamedwindow("SetRank");
+    if (step_value(&RankRec->new_stats[slot].target, inc, upper, mn, mx, true))
+        draw_value_dial(slot);
+    return 1;
+}
+
+int drag_rank_wgt(const char *name, int relX, int relY, int status)
+{
+    if (status != MOUSE_CLICK) return 1;
+    const int slot = slot_of(name);
+    if (!slot_stat(slot)) return 1;
+    int ht = 0;
+    if (!area_specs("WgtOdom", slot, nullptr, nullptr, nullptr, &ht, nullptr)) return 1;
+    const bool upper = ht / 2 > relY;
+    int ndigits = 0;
+    const int digit = odometer_digit_at("WgtOdom", slot, 0, WGT_DIGITS, WGT_MAX, 0, relX, &ndigits);
+    if (digit < 0) return 1;
+    enable_done();
+    const double inc = std::pow(10.0, ndigits - 1 - digit);
+    KVsetcurrentnamedwindow("SetRank");
+    if (step_value(&RankRec->new_stats[slot].weight, inc, upper, 0, WGT_MAX, false))
+        draw_weight_dial(slot);
+    return 1;
+}
+
+int drag_rank_lbl(const char *name, int cursX, int cursY, int status)
+{
+    if (status != MOUSE_CLICK) return 1;
+    const int slot = slot_of(name);
+    const StatNameRec *s = slot_stat(slot);
+    if (!s) return 1;
+    KVsetcurrentnamedwindow("SetRank");
+    const int box = rank_var_vals(slot, 0, cursX, cursY);
+    if (box < 1 || box > 3) return 1;
+    double v[3];
+    stat_range(*s, &v[0], &v[1], &v[2]);
+    RankRec->new_stats[slot].target = v[box - 1];
+    enable_done();
+    draw_value_dial(slot);
+    return 1;
+}
+
+int set_rank_done(const char *, int, int, int)
+{
+    if (!RankRec) return 1;
+    RankRec->stats = RankRec->new_stats;
+    RankRec->n = RankRec->new_n;
+    for (int l : {4, 5, 3}) ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    DivType = NewDivType;
+    if (!UseBstore) redraw_all();
+    if (RankRec->n > 0) {
+        KVdisablebutton("SetRank", "Done", 1);
+        compute_rank_metric();
+    }
+    ProgramState = 2;
+    for (const char *item : ViewItems) KVenablemenuitem("View", item);
+    KVdisablemenuitem("View", ViewPair);
+    const std::string pair = ViewPair;  // set_views writes ViewPair
+    set_views(pair.c_str(), 1);
+    // The dials now belong to the pair in force: a later cancel only drops edits.
+    std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", ViewPair);
+    return 1;
+}
+
+int setrankcancel(const char *, int, int, int)
+{
+    if (!RankRec) return 1;
+    // Cancel leaves the metric in force: edits made on the dials are dropped, so that a
+    // window that stays on screen (a ranking pair) shows the metric in force again.
+    RankRec->new_stats = RankRec->stats;
+    RankRec->new_n = RankRec->n;
+    const bool stays = PrevViewPair[0] && (PrevViewPair[0] == 'R' || PrevViewPair[0] == 'r');
+    if (stays) {
+        KVdisablebutton("SetRank", "Done", 0);
+        TWredrawSetRanksW();
+    } else {
+        // The pair shown before the dials comes back, rather than an empty upper view.
+        KVremovenamedwindow("SetRank");
+        UpperWin[0] = '\0';
+        if (!UseBstore) redraw_all();
+        const char *pair = PrevViewPair[0] ? PrevViewPair : "GrMa";
+        set_views(pair, 0);
+        // Until a metric is in force the View menu offers no pair.
+        if (ProgramState != 2)
+            for (const char *item : ViewItems) KVdisablemenuitem("View", item);
+    }
+    KVdisplayhelpmessage(1);
+    return 1;
+}
+
+int clear_rank_stats(const char *, int, int, int)
+{
+    if (!RankRec) return 1;
+    KVdisablebutton("PickList", "ClearStat", 1);
+    initRankRec(RankRec->picks, &RankRec->pick_n);
+    if (ListRecs[2].handle >= 0) {
+        KVsetcurrentnamedwindow("PickList");
+        KVlistpage(ListRecs[2].handle, ListRecs[2].curr_page);
+    }
+    write_n_stats();
+    return 1;
+}
+
+void reset_set_rank() { PrevViewPair[0] = '\0'; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/data_model.h"
+#include "toolkit/interface_model.h"
 
 // Draws the whole window for NewDivType; win_pos > 0 first puts "SetRank" in the upper
 // view (replace_win), otherwise only makes it current. Switches the view pair to its
@@ -17,5 +18,26 @@ int drag_rank_lbl(const char *name, int x, int y, int status);
 int set_rank_done(const char *name, int x, int y, int code);
 int setrankcancel(const char *name, int x, int y, int code);
 int clear_rank_stats(const char *name, int x, int y, int code);
+
+// The long label of slot var_num (current window "SetRank").
+void draw_rank_var_name(int var_num);
+// draw non-zero: draws the slot's Min, Mean and Max boxes, returns 0. draw 0: which box
+// holds (cursX, cursY), relative to the slot's "ValsLbl" area: 1 Min, 2 Mean, 3 Max, 0 none.
+int rank_var_vals(int varNum, int draw, int cursX, int cursY);
+// Draws dial odom_type + odom_num showing dnum with field_width digit boxes, precision
+// decimals, and boxes for as many digits as the larger of |max| and |min| needs.
+void draw_odometer(int odom_num, const char *odom_type, int precision, int field_width,
+                   double dnum, double max, double min);
+// The digit (0 = leftmost box drawn) of a dial under x, relative to its drag area, or -1;
+// *ndigits receives the number of boxes drawn. Drawing and clicks share this geometry.
+int odometer_digit_at(const char *odom_type, int odom_num, int precision, int field_width,
+                      double max, double min, int x, int *ndigits);
+// The slot digit at the end of the control's name (-1 when it ends in no digit).
+int get_slot_from_control(const ControlType *control_p);
+
+// Scores, ranks and colours RankRec->stats for DivType. A statistic whose data cannot be
+// read is left out of the scores (its read failure is in the error log); when none can be
+// read every division gets the missing score. 1 when every statistic counted.
+int compute_rank_metric();
 
 void reset_set_rank();

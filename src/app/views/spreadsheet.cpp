@@ -1,9 +1,663 @@
-// Placeholder until the spreadsheet is built.
+// The spreadsheet: the ring of rows read from the databases, the name column (list record
+// 4) and the grid of scores and values (list record 5) scrolled together by scroll bar 4,
+// the row of desired values that sorts the rows, and the readouts in "StatName".
 #include "app/views/spreadsheet.h"
 
-void init_spread(division) {}
-int show_spread() { return 1; }
-int find_on_spread(int) { return 1; }
-int spread_drag(const char *, int, int, int) { return 1; }
-int target_drag(const char *, int, int, int) { return 1; }
-void reset_spreadsheet() {}
+#include "app/commands/map_interaction.h"
+#include "app/commands/pick_lists.h"
+#include "app/config.h"
+#include "app/metric.h"
+#include "app/stats_db.h"
+#include "app/views/graph_view.h"
+#include "app/views/scroll_bars.h"
+#include "app/views/set_rank.h"
+#include "toolkit/byte_order.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/file_handle.h"
+#include "toolkit/lists.h"
+#include "toolkit/log.h"
+#include "toolkit/toolkit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int PHYS_ROWS = SPREAD_MAX_ROWS, VIS_ROWS = 10;
+constexpr const char *WIN = "SpreadSheet";
+
+int8_t SortCol = -1;
+int8_t prev_col = -2;
+uint8_t prev_list = 0;
+// Data files whose failure to open is already in the error log (one line per file, not
+// one per row fetched).
+std::vector<bool> ReportedFiles;
+
+int metric_n()
+{
+    if (!RankRec) return 0;
+    int n = RankRec->n;
+    if (n > MAX_METRIC_STATS) n = MAX_METRIC_STATS;
+    if (n > static_cast<int>(RankRec->stats.size())) n = static_cast<int>(RankRec->stats.size());
+    return n < 0 ? 0 : n;
+}
+
+const StatNameRec *column_stat(int k)
+{
+    if (k < 0 || k >= metric_n()) return nullptr;
+    int s = RankRec->stats[k].stat;
+    if (s < 0 || s >= Stats.numstats || s >= static_cast<int>(Stats.list.size())) return nullptr;
+    return &Stats.list[s];
+}
+
+struct Rect {
+    int x = 0, y = 0, wd = 0, ht = 0, color = 0;
+};
+
+Rect field(const char *name)
+{
+    Rect r;
+    KVgetfieldrect(name, &r.x, &r.y, &r.wd, &r.ht, &r.color);
+    return r;
+}
+
+Rect area(const char *name)
+{
+    Rect r;
+    KVgetdragareaspecs(WIN, name, &r.x, &r.y, &r.wd, &r.ht, nullptr, &r.color);
+    return r;
+}
+
+bool area_enabled(const char *name)
+{
+    int status = 0;
+    KVgetdragareaspecs(WIN, name, nullptr, nullptr, nullptr, nullptr, &status, nullptr);
+    return status == ENABLED;
+}
+
+// "%.2f" (or "%.0f") with thousands separators.
+void format_number(char *buf, size_t size, double v, bool whole)
+{
+    char num[64];
+    std::snprintf(num, sizeof num, whole ? "%.0f" : "%.2f", v);
+    insert_commas(num);
+    std::snprintf(buf, size, "%s", num);
+}
+
+// A number that fits width pixels in the current font: as formatted, else without its
+// decimals, else in millions or billions ("4.9 M"); the readout line gives it in full.
+void fit_number(char *buf, size_t size, double v, bool whole, int width)
+{
+    format_number(buf, size, v, whole);
+    if (KVtextwidth(buf) <= width) return;
+    format_number(buf, size, v, true);
+    if (KVtextwidth(buf) <= width) return;
+    const char *unit[] = {"M", "B"};
+    double scale = 1e6;
+    for (const char *u : unit) {
+        for (int dec = 1; dec >= 0; dec--) {
+            char num[64];
+            std::snprintf(num, sizeof num, "%.*f", dec, v / scale);
+            insert_commas(num);
+            std::snprintf(buf, size, "%s %s", num, u);
+            if (KVtextwidth(buf) <= width) return;
+        }
+        scale *= 1000;
+    }
+}
+
+// The value of a statistic column as the grid writes it, fitted to width pixels.
+void format_value(char *buf, size_t size, double v, const StatNameRec *s, int width)
+{
+    if (s && s->is_int) v = std::trunc(v);
+    fit_number(buf, size, v, s && s->is_int, width);
+}
+
+// Widest text a grid cell shows whole (right-justified 4 pixels from its right edge).
+int cell_text_width() { return field("SpreadRow").wd - 5; }
+
+double score_of(int division)
+{
+    const std::vector<double> &d = DivType == STATE ? StData : CntyData;
+    if (division < 0 || division >= static_cast<int>(d.size())) return MISSING;
+    return d[division];
+}
+
+// "Statistic:" in the large font at the start of "StatName", the rest cleared; returns the
+// x where the small text goes on.
+int readout_head(const char *head)
+{
+    Rect f = field("StatName");
+    KVsetfont(LARGE);
+    int w = KVtextwidth(head);
+    KVwclearrect(f.x, f.y, f.wd, f.ht);
+    KVsetcolor(f.color);
+    KVwwriteclippedmsg(f.x, f.y + 10, f.wd, f.ht, f.x, f.y + 10, head);
+    return f.x + w;
+}
+
+void readout_tail(int x, const char *text)
+{
+    Rect f = field("StatName");
+    KVsetfont(SMALL);
+    KVsetcolor(f.color);
+    int wd = f.x + f.wd - x;
+    if (wd > 0) KVwwriteclippedmsg(x, f.y + 10, wd, f.ht, x, f.y + 10, text);
+}
+
+void clear_readout()
+{
+    Rect f = field("StatName");
+    KVwclearrect(f.x, f.y, f.wd, f.ht);
+}
+
+// The desired-values cell under column col with the readout of it.
+void target_readout(int col, const char *cell_text)
+{
+    if (col == -1) {
+        clear_readout();
+        return;
+    }
+    int x = readout_head("Statistic:    ");
+    char text[LABEL_LEN + 96];
+    if (col == 0) {
+        std::snprintf(text, sizeof text, " %s:  %s", "Metric Score", cell_text);
+    } else {
+        // The value in full, whatever the cell had room for.
+        char num[NAME_LEN];
+        const StatNameRec *s = column_stat(col - 1);
+        format_number(num, sizeof num, RankRec->stats[col - 1].target, s && s->is_int);
+        getlonglabel(RankRec->stats[col - 1].stat);
+        std::snprintf(text, sizeof text, " %s:  %s", LongLabel, num);
+    }
+    readout_tail(x, text);
+}
+
+void draw_target_cell(int col, bool hover)
+{
+    char str[NAME_LEN];
+    const bool sorted = col == SortCol;
+    int bg = hover ? KVconvertcolor("bluegray") : area("UserStats").color;
+    write_target(str, col, KVconvertcolor(sorted ? "Red" : "Black"), bg, sorted ? LARGE : SMALL);
+    if (hover) target_readout(col, str);
+}
+
+// Moves both lists by lines (up when negative), list 4 with the bar's buttons and thumb.
+void scroll_both(int lines)
+{
+    ListRec &r4 = ListRecs[4], &r5 = ListRecs[5];
+    if (lines > 0) {
+        scrolldn(lines, r5.n_items - 9, &r5.curr_page, -1, nullptr, r5.handle, WIN);
+        scrolldn(lines, r4.n_items - 9, &r4.curr_page, 4, &ThumbButtonRecs[4], r4.handle, WIN);
+    } else if (lines < 0) {
+        scrollup(-lines, r5.n_items - 9, &r5.curr_page, -1, nullptr, r5.handle, WIN);
+        scrollup(-lines, r4.n_items - 9, &r4.curr_page, 4, &ThumbButtonRecs[4], r4.handle, WIN);
+    }
+}
+
+}  // namespace
+
+// ---- the ring -------------------------------------------------------------------------------
+
+void init_virt_array(Virt2DArrayT *ap, int16_t phys_rows, int16_t phys_cols, int16_t vis_rows,
+                     int16_t virt_rows, void (*get_row)(double *row, int16_t virt_row))
+{
+    if (phys_rows > SPREAD_MAX_ROWS) phys_rows = SPREAD_MAX_ROWS;
+    if (virt_rows < 0) virt_rows = 0;
+    // Fewer rows than the ring holds: the ring shrinks to them.
+    if (phys_rows > virt_rows) phys_rows = virt_rows;
+    if (phys_cols < 0) phys_cols = 0;
+    try {
+        for (int r = 0; r < SPREAD_MAX_ROWS; r++) {
+            ap->data[r].clear();
+            ap->data[r].shrink_to_fit();
+            if (r < phys_rows) ap->data[r].assign(phys_cols > 0 ? phys_cols : 1, MISSING);
+        }
+    } catch (const std::bad_alloc &) {
+        KVquit("Out of memory for virtual array\n");
+    }
+    ap->curr = -1;
+    ap->phys_rows = phys_rows;
+    ap->vis_rows = vis_rows;
+    ap->virt_rows = virt_rows;
+    ap->get_row = get_row;
+    ap->top_virt_row = 0;
+    ap->btm_virt_row = static_cast<int16_t>(phys_rows - 1);
+    for (int r = 0; r < phys_rows; r++)
+        if (get_row) get_row(ap->data[r].data(), static_cast<int16_t>(r));
+    ap->insert_pt = static_cast<int16_t>(phys_rows > 0 ? phys_rows - 1 : 0);
+}
+
+int row_in_mem(const Virt2DArrayT *ap, int16_t v)
+{
+    return ap->phys_rows > 0 && ap->top_virt_row <= v && v <= ap->btm_virt_row;
+}
+
+int get_phys_index(const Virt2DArrayT *ap, int16_t v)
+{
+    if (!row_in_mem(ap, v)) return -1;
+    return (v - ap->top_virt_row + ap->insert_pt + 1) % ap->phys_rows;
+}
+
+void get_rows(Virt2DArrayT *ap, int16_t v)
+{
+    const int phys = ap->phys_rows;
+    if (phys <= 0) return;
+    const int half = (phys - ap->vis_rows) / 2;
+    int top = v - half >= 1 ? v - half : 0;
+    if (top >= ap->virt_rows - phys) top = ap->virt_rows - phys;
+    if (top < 0) top = 0;
+    const int btm = top + phys - 1;
+    const int old_top = ap->top_virt_row, old_btm = ap->btm_virt_row;
+    auto held = [&](int r) { return old_top <= r && r <= old_btm; };
+    auto load = [&](int r, int slot) {
+        if (ap->get_row) ap->get_row(ap->data[slot].data(), static_cast<int16_t>(r));
+    };
+    if (held(top)) {
+        for (int r = top; r <= btm; r++) {
+            if (held(r)) continue;
+            ap->insert_pt = static_cast<int16_t>((ap->insert_pt + 1) % phys);
+            load(r, ap->insert_pt);
+        }
+    } else {
+        for (int r = btm; r >= top; r--) {
+            if (held(r)) continue;
+            load(r, ap->insert_pt);
+            ap->insert_pt = static_cast<int16_t>((ap->insert_pt + phys - 1) % phys);
+        }
+    }
+    ap->top_virt_row = static_cast<int16_t>(top);
+    ap->btm_virt_row = static_cast<int16_t>(btm);
+}
+
+double element(Virt2DArrayT *ap, int16_t v, int16_t c)
+{
+    if (v < 0 || v >= ap->virt_rows || ap->phys_rows <= 0) return MISSING;
+    if (!row_in_mem(ap, v)) get_rows(ap, v);
+    int slot = get_phys_index(ap, v);
+    if (slot < 0 || c < 0 || c >= static_cast<int>(ap->data[slot].size())) return MISSING;
+    return ap->data[slot][c];
+}
+
+// ---- rows from the databases ------------------------------------------------------------------
+
+int spread_division(int index)
+{
+    if (DivType == CNTY) {
+        int p = NumCounties - 1 - index;
+        if (p < 0 || p >= static_cast<int>(RankCounties.size())) return -1;
+        return RankCounties[p];
+    }
+    if (DivType == STATE) {
+        int p = NumStates - 1 - index;
+        if (p < 0 || p >= static_cast<int>(RankStates.size())) return -1;
+        return RankStates[p];
+    }
+    return index;
+}
+
+void get_spread_row(double *row, int16_t index)
+{
+    const int n = metric_n();
+    // Whatever cannot be read shows as missing, never as the values of another row.
+    for (int k = 0; k < n; k++) row[k] = MISSING;
+    const int div = spread_division(index);
+    if (div < 0) return;
+    const int db_row = DivType == STATE ? state_row(div) : div;
+
+    FileHandle fp;
+    int open_n = -1;
+    std::string path;
+    for (int k = 0; k < n; k++) {
+        const StatNameRec *s = column_stat(k);
+        if (!s || s->file_n < 0 || s->file_n >= static_cast<int>(DataFileList.file_recs.size()))
+            continue;
+        if (s->file_n != open_n) {
+            open_n = s->file_n;
+            path = std::string(DataPath) + DataFileList.file_recs[open_n].name + ".twb";
+            fp.reset(std::fopen(path.c_str(), "rb"));
+            if (!fp) {
+                if (ReportedFiles.size() <= static_cast<size_t>(open_n))
+                    ReportedFiles.resize(open_n + 1, false);
+                if (!ReportedFiles[open_n]) {
+                    KVelog(0, "Unable to open data file |%s|\n", path.c_str());
+                    ReportedFiles[open_n] = true;
+                }
+            }
+        }
+        if (!fp) continue;
+        const long pos =
+            4L * (static_cast<long>(DataFileList.file_recs[open_n].n_stats) * db_row + s->stat_n);
+        int32_t v = 0;
+        if (std::fseek(fp.get(), pos, SEEK_SET) != 0 || !fread_long(&v, fp.get())) {
+            KVelog(0, "Can't find item %d in database file |%s|\n", RankRec->stats[k].stat,
+                   path.c_str());
+            continue;
+        }
+        row[k] = db_value(v);
+    }
+}
+
+// ---- list callbacks -----------------------------------------------------------------------------
+
+int spread_name_size(int list, int page)
+{
+    const ListRec *r = find_list_rec(list);
+    if (!r) return 0;
+    if (page < r->curr_page) return 1;
+    return r->n_items < VIS_ROWS ? r->n_items : VIS_ROWS;
+}
+
+int spread_pick_size(int list, int page)
+{
+    const ListRec *r = find_list_rec(list);
+    if (!r) return 0;
+    const int cols = metric_n() + 1;
+    if (page < r->curr_page) return cols;
+    return (r->n_items < VIS_ROWS ? r->n_items : VIS_ROWS) * cols;
+}
+
+const char *spread_name_label(int slot)
+{
+    static char label[2 * NAME_LEN];
+    char name[NAME_LEN] = "";
+    const int div = spread_division(slot);
+    label[0] = '\0';
+    if (div < 0) return label;
+    if (DivType == CNTY) {
+        division_name(name, div, CNTY);
+        std::snprintf(label, sizeof label, "(%d)  %s", slot + 1, name);
+    } else if (DivType == STATE && div < static_cast<int>(State.size())) {
+        const Staterec &st = State[div];
+        std::snprintf(label, sizeof label, std::strcmp(st.abbrev, "DC") == 0 ? "(%d)  %s, DC" : "(%d)  %s",
+                      slot + 1, st.name);
+    }
+    return label;
+}
+
+const char *spread_num_label(int slot)
+{
+    static char label[NAME_LEN];
+    const int cols = metric_n() + 1;
+    const int row = slot / cols, col = slot % cols - 1;
+    if (col < 0) {
+        double sc = score_of(spread_division(row));
+        if (sc == MISSING || sc == EXCLUDED)
+            std::snprintf(label, sizeof label, "N/A");
+        else
+            fit_number(label, sizeof label, sc, false, cell_text_width());
+        return label;
+    }
+    double v = element(&SpreadData, static_cast<int16_t>(row), static_cast<int16_t>(col));
+    if (v == MISSING)
+        std::snprintf(label, sizeof label, "No data");
+    else
+        format_value(label, sizeof label, v, column_stat(col), cell_text_width());
+    return label;
+}
+
+void spread_text(int list, int slot)
+{
+    const ListRec *r = find_list_rec(list);
+    if (r && r == &ListRecs[4] && slot == r->slot_picked) {
+        KVsetcolor(KVconvertcolor("ItemHilite"));
+    } else {
+        KVsetcolor(field("SpreadName").color);
+    }
+    KVsetfont(SMALL);
+}
+
+void spread_name_in(int slot)
+{
+    int x = readout_head(DivType == STATE ? "(Rank) State (Score):    " : "(Rank) County (Score):    ");
+    readout_tail(x, spread_name_label(slot));
+}
+
+void spread_num_in(int slot)
+{
+    const int cols = metric_n() + 1;
+    const int row = slot / cols, col = slot % cols - 1;
+    int x = readout_head("Statistic:    ");
+    char text[LABEL_LEN + 96], num[NAME_LEN];
+    if (col < 0) {
+        double sc = score_of(spread_division(row));
+        if (sc == MISSING || sc == EXCLUDED) {
+            std::snprintf(text, sizeof text, " Metric Score:  N/A");
+        } else {
+            format_number(num, sizeof num, sc, false);
+            std::snprintf(text, sizeof text, " Metric Score:  %s", num);
+        }
+    } else {
+        getlonglabel(RankRec->stats[col].stat);
+        double v = element(&SpreadData, static_cast<int16_t>(row), static_cast<int16_t>(col));
+        const StatNameRec *s = column_stat(col);
+        if (v == MISSING) {
+            std::snprintf(text, sizeof text, " %s:  NO DATA", LongLabel);
+        } else {
+            format_number(num, sizeof num, v, s && s->is_int);
+            std::snprintf(text, sizeof text, " %s:  %s", LongLabel, num);
+        }
+    }
+    readout_tail(x, text);
+}
+
+void spread_out() { clear_readout(); }
+
+void spread_data_click(int) {}
+
+void spread_name_click(int slot)
+{
+    ListRec &r = ListRecs[4];
+    const int prev = r.slot_picked;
+    r.slot_picked = slot;
+    highlight_pick(prev, r.handle, VIS_ROWS);
+    const int div = spread_division(slot);
+    if (div < 0) return;
+    if (KVstricmp(ViewPair, "SpMa") == 0) {
+        if (DivType == CNTY) {
+            HighlightCnty = static_cast<int16_t>(div);
+            find_on_map(div, 0);
+        } else if (DivType == STATE) {
+            HighlightSt = static_cast<int16_t>(div);
+            find_on_map(div, 2);
+        }
+    } else if (KVstricmp(ViewPair, "GrSp") == 0) {
+        if (DivType == CNTY) find_on_graph(div, 1);
+        else if (DivType == STATE) find_on_graph(div, 3);
+    }
+}
+
+// ---- the window ----------------------------------------------------------------------------------
+
+void init_spread(division div_type)
+{
+    for (int l : {4, 5})
+        if (ListRecs[l].handle >= 0) ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    KVenablebutton(WIN, "CellArea", 0);
+    ReportedFiles.clear();
+    const int rows = div_type == CNTY ? NumCounties : NumStates;
+    const int n = metric_n();
+    for (int l : {4, 5}) {
+        ListRecs[l].n_items = rows;
+        ListRecs[l].curr_page = 1;
+        ListRecs[l].slot_picked = -1;
+    }
+    ListRecs[4].handle = KVlistsetup(WIN, "CellArea", 1, "SpreadName", 1, 1, JUST_LEFT,
+                                     spread_name_size, spread_name_label, spread_text,
+                                     spread_name_in, spread_out, spread_name_click);
+    init_virt_array(&SpreadData, PHYS_ROWS, static_cast<int16_t>(n), VIS_ROWS,
+                    static_cast<int16_t>(rows), get_spread_row);
+    ListRecs[5].handle = KVlistsetup(WIN, "CellArea", n + 1, "SpreadRow", 1, 1, JUST_RIGHT,
+                                     spread_pick_size, spread_num_label, spread_text,
+                                     spread_num_in, spread_out, spread_data_click);
+    scroll_setup(rows, VIS_ROWS, WIN, "ScrollBar4", &ThumbButtonRecs[4], "Black", "LPeach");
+    KVdisablebutton(WIN, "Prev4", 0);
+    if (rows > VIS_ROWS)
+        KVenablebutton(WIN, "Next4", 0);
+    else
+        KVdisablebutton(WIN, "Next4", 0);
+    KVenablebutton(WIN, "ScrollBar4", 0);
+}
+
+void write_target(char *str, int col, int tcolor, int bgcolor, int font)
+{
+    const Rect us = area("UserStats"), row = field("SpreadRow");
+    int cx, cwd, tx;
+    KVsetfont(font);
+    if (col < 0) {
+        std::snprintf(str, NAME_LEN, "%s", "Desired Values:");
+        cx = us.x;
+        cwd = row.x - 1;
+        tx = cx + 3;
+    } else {
+        if (col == 0) {
+            std::snprintf(str, NAME_LEN, "%s", "0.00");
+        } else {
+            const StatNameRec *s = column_stat(col - 1);
+            fit_number(str, NAME_LEN, RankRec->stats[col - 1].target, s && s->is_int, row.wd - 6);
+        }
+        cx = us.x + row.x + (row.wd + 1) * col;
+        cwd = row.wd;
+        tx = cx + cwd - 3 - KVtextwidth(str);
+    }
+    KVsetcolor(bgcolor);
+    KVwfillrect(cx, us.y, cwd, us.ht);
+    KVsetcolor(tcolor);
+    KVwwriteclippedmsg(cx + 3, us.y + 10, cwd - 4, row.ht, tx, us.y + 10, str);
+}
+
+int show_spread()
+{
+    KVsetcurrentnamedwindow(WIN);
+    const Rect us = area("UserStats"), cell = area("CellArea"), row = field("SpreadRow");
+    KVsetcolor(us.color);
+    KVwfillrect(us.x, us.y, us.wd, us.ht);
+    const int tl = KVconvertcolor("pltlec"), br = KVconvertcolor("plbrec");
+    KVframedragarea(WIN, "UserStats", tl, br);
+    char str[NAME_LEN];
+    const int black = KVconvertcolor("Black"), red = KVconvertcolor("Red");
+    write_target(str, -1, SortCol == -1 ? red : black, us.color, SortCol == -1 ? LARGE : SMALL);
+    const int n = metric_n();
+    KVsetlinesize(1);
+    for (int c = 0; c <= 9; c++) {
+        if (c <= n)
+            write_target(str, c, c == SortCol ? red : black, us.color, c == SortCol ? LARGE : SMALL);
+        const int lx = cell.x + row.x + (row.wd + 1) * c - 1;
+        KVsetcolor(KVconvertcolor("sprdln"));
+        KVwdrawline(lx, us.y, lx, us.y + us.ht - 1);
+    }
+    KVframedragarea(WIN, "CellArea", tl, br);
+    KVsetcurrentnamedwindow(WIN);
+    if (ListRecs[4].handle >= 0) KVlistpage(ListRecs[4].handle, ListRecs[4].curr_page);
+    if (ListRecs[5].handle >= 0) KVlistpage(ListRecs[5].handle, ListRecs[5].curr_page);
+    const Rect bar = area("ScrollBar4");
+    if (area_enabled("ScrollBar4"))
+        drawscroll(bar.x, bar.y + ThumbButtonRecs[4].position, bar.wd, ThumbButtonRecs[4].height,
+                   WIN, "ScrollBar4", "Black", "LPeach");
+    return 1;
+}
+
+double targ_func(double value)
+{
+    if (value == EXCLUDED) return -1.0;
+    if (SortCol < 1 || SortCol > metric_n()) return value;
+    return std::fabs(RankRec->stats[SortCol - 1].target - value);
+}
+
+int target_drag(const char *, int relx, int rely, int status)
+{
+    (void)rely;
+    if (!RankRec) return 0;
+    const Rect row = field("SpreadRow");
+    const int n = metric_n();
+    int col;
+    if (status == MOUSE_OUTSIDE)
+        col = -2;
+    else if (relx < row.x)
+        col = -1;
+    else {
+        col = (relx - row.x) / (row.wd + 1);
+        if (col > n) col = -2;
+    }
+
+    if (status == MOUSE_CLICK) {
+        if (col == SortCol) return 0;
+        SortCol = static_cast<int8_t>(col);
+        if (col >= 1) {
+            const bool st = DivType == STATE;
+            std::vector<double> &data = st ? StData : CntyData;
+            const int items = st ? NUM_STATE_SLOTS : NumCounties;
+            if (!get_pick_data(DivType, RankRec->stats[col - 1].stat, data.data()))
+                KVquit("Can't get pick data in target_drag\n");
+            if (!myqsort(items, (st ? StateRanks : CntyRanks).data(), data.data(),
+                         (st ? RankStates : RankCounties).data(), 1, targ_func))
+                KVquit("Can't sort pick data in target_drag\n");
+            // The scores take the place of the values; a metric that cannot be computed
+            // leaves no value of the column posing as a score.
+            if (!compute_metric(0))
+                for (int i = 0; i < items; i++) data[i] = MISSING;
+        } else {
+            compute_rank_metric();
+        }
+        init_spread(DivType);
+        return show_spread();
+    }
+    if (status == MOUSE_INSIDE || status == MOUSE_OUTSIDE) {
+        if (col == prev_col) return 0;
+        KVsetcurrentnamedwindow(WIN);
+        if (prev_col >= -1) draw_target_cell(prev_col, false);
+        prev_col = static_cast<int8_t>(col);
+        if (col < -1) {
+            clear_readout();
+            return 0;
+        }
+        draw_target_cell(col, true);
+    }
+    return 0;
+}
+
+int spread_drag(const char *, int relx, int rely, int status)
+{
+    if (!area_enabled("CellArea")) return 1;
+    const Rect name = field("SpreadName");
+    const bool names = relx > name.x && relx < name.x + name.wd;
+    const int list = names ? 4 : 5, other = names ? 5 : 4;
+    if (prev_list == other && ListRecs[other].handle >= 0)
+        KVhandlelist(ListRecs[other].handle, relx, rely, MOUSE_OUTSIDE);
+    if (ListRecs[list].handle >= 0) KVhandlelist(ListRecs[list].handle, relx, rely, status);
+    prev_list = static_cast<uint8_t>(list);
+    return 1;
+}
+
+int find_on_spread(int slot)
+{
+    ListRec &r4 = ListRecs[4];
+    r4.slot_picked = slot;
+    const int d = slot - 1 - r4.curr_page;
+    if (d != 0) {
+        scroll_both(d);
+    } else if (r4.handle >= 0) {
+        KVsetcurrentnamedwindow(WIN);
+        KVlistpage(r4.handle, r4.curr_page);
+    }
+    return 1;
+}
+
+int spread_sort_col() { return SortCol; }
+
+void reset_spreadsheet()
+{
+    for (auto &row : SpreadData.data) {
+        row.clear();
+        row.shrink_to_fit();
+    }
+    SpreadData = Virt2DArrayT();
+    SortCol = -1;
+    prev_col = -2;
+    prev_list = 0;
+    ReportedFiles.clear();
+}
