@@ -1,20 +1,689 @@
-// Placeholder until the graph view is built.
+// The graph view: the values on show against rank, a drag bar that selects a rank, and the
+// list of the divisions around it with scroll bar 3.
 #include "app/views/graph_view.h"
+
+#include "app/commands/map_interaction.h"
+#include "app/commands/pick_lists.h"
+#include "app/config.h"
+#include "app/data_model.h"
+#include "app/stats_db.h"
+#include "app/views/scroll_bars.h"
+#include "app/views/spreadsheet.h"
+#include "app/views/view_layout.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/lists.h"
+#include "toolkit/toolkit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 int GraphLeftMargin = 0;
 int GraphDragBoxX = -1, GraphDragBoxWd = 1, GraphDragBoxHt = 50;
 
-int show_graph() { return 1; }
-void init_graph_list(division) {}
-int rank_to_pixel(int) { return 0; }
-int move_graph_dragbar(int, int) { return 0; }
-int find_on_graph(int, int) { return 1; }
-int graph_drag(const char *, int, int, int) { return 1; }
-int graph_list_drag(const char *, int, int, int) { return 1; }
+namespace {
+
+constexpr const char *WIN = "GraphView";
+constexpr int NO_DATA_Y = 10000;  // get_y_from_x for a division without a value
+
+int domain_prev = -1;      // sorted position under the bar
+char label[81];            // the list label last built
+int graph_dragging = 0;    // between the press on the plot and its release
+
+// The geometry of a kind of division (nothing chosen is drawn as counties).
+struct GraphGeom {
+    int n;         // ranks
+    int per_pos;   // ranks per pixel position
+    int gap;       // pixels between positions
+    int rows;      // list rows per page
+    int positions; // pixel positions: ceiling of n / per_pos
+};
+
+GraphGeom geom_for(division d)
+{
+    GraphGeom g;
+    if (d == STATE) {
+        g = {NumStates, 1, 5, 1, 0};
+    } else {
+        g = {NumCounties, 10, 0, 10, 0};
+    }
+    g.positions = (g.n + g.per_pos - 1) / g.per_pos;
+    return g;
+}
+
+GraphGeom geom() { return geom_for(DivType); }
+
+bool graph_shown()
+{
+    int active = 0;
+    KVgetwindowspecs(WIN, nullptr, nullptr, nullptr, nullptr, &active);
+    return active != 0;
+}
+
+struct Rect {
+    int x = 0, y = 0, wd = 0, ht = 0, status = 0, bg = 0;
+};
+
+Rect area(const char *name)
+{
+    Rect r;
+    KVgetdragareaspecs(WIN, name, &r.x, &r.y, &r.wd, &r.ht, &r.status, &r.bg);
+    return r;
+}
+
+// The value and the division at sorted position pos of the kind on show.
+double sorted_value(int pos)
+{
+    if (DivType == STATE) {
+        if (pos < 0 || pos >= static_cast<int>(RankStates.size())) return MISSING;
+        int s = RankStates[pos];
+        return s >= 0 && s < static_cast<int>(StData.size()) ? StData[s] : MISSING;
+    }
+    if (pos < 0 || pos >= static_cast<int>(RankCounties.size())) return MISSING;
+    int c = RankCounties[pos];
+    return c >= 0 && c < static_cast<int>(CntyData.size()) ? CntyData[c] : MISSING;
+}
+
+bool no_value(double v) { return v == MISSING || v >= EXCLUDED || std::isnan(v); }
+
+// Formats v with fmt and thousands separators.
+void format_value(char *buf, size_t size, const char *fmt, double v)
+{
+    char tmp[2 * NAME_LEN];
+    std::snprintf(tmp, sizeof tmp, fmt, v);
+    insert_commas(tmp);
+    std::snprintf(buf, size, "%.39s", tmp);
+}
+
+void draw_vert_tick(int x, int y)
+{
+    KVwdrawline(x, y + 2, x, y + 6);  // 4 pixels below the axis's 3-pixel line
+}
+
+void draw_horz_tick(int x, int y)
+{
+    KVwdrawline(x - 6, y, x - 2, y);  // 4 pixels left of the axis's 3-pixel line
+}
+
+// Writes text with its baseline at y, centred on x.
+void write_centred(int x, int y, const char *text)
+{
+    KVwwritemsg(x - KVtextwidth(text) / 2, y, text);
+}
+
+int ranks_per_pos = 10;  // of the curve being drawn, for get_y_from_x
+
+}  // namespace
+
+int get_y_from_x(int x_position, int max_rank, double range_min, double range_max,
+                 int y_axis_len)
+{
+    int index = max_rank - 1 - x_position * ranks_per_pos;
+    if (index < 1) index = 0;
+    double v = sorted_value(index);
+    if (no_value(v)) return NO_DATA_Y;
+    return static_cast<int>((range_max - v) / (range_max - range_min) * y_axis_len);
+}
+
+void draw_y_axis(int bottom, int top, int x, double min, double max, double step, int label_every,
+                 int *axis_x, int bottom_extra, const char *axis_label, const char *precision)
+{
+    KVsetlinesize(3);
+    KVsetcolor(KVconvertcolor("graph_axis"));
+    double per_pixel = (max - min) / (top - bottom);
+    int ticks = -1, label_width = 20;
+    char buf[2 * NAME_LEN];
+    KVsetfont(SMALL);
+    if (step >= 0) {
+        ticks = static_cast<int>((max - min) / step);
+        label_width = 0;
+        for (int i = 0; i <= ticks; i++) {
+            format_value(buf, sizeof buf, precision, min + i * step);
+            int w = KVtextwidth(buf);
+            if (w > label_width) label_width = w;
+        }
+    }
+    GraphLeftMargin = label_width + 10;
+    int ax = x + GraphLeftMargin;
+    KVwdrawline(ax, bottom, ax, top - bottom_extra);
+    if (GraphDragBoxX < 0) GraphDragBoxX = GraphLeftMargin + 4 - GraphDragBoxWd / 2;
+    *axis_x = ax;
+
+    KVsetlinesize(1);
+    for (int i = 0; i <= ticks; i++) {
+        int y = static_cast<int>((bottom - bottom_extra) + i * step / per_pixel);
+        draw_horz_tick(ax, y);
+        if (label_every > 0 && i % label_every == 0) {
+            format_value(buf, sizeof buf, precision, min + i * step);
+            KVwwritemsg(ax - 6 - KVtextwidth(buf), y + KVtextheight(buf) / 2, buf);
+        }
+    }
+    KVsetfont(LARGE);
+    write_centred(ax, top - bottom_extra - 5, axis_label);
+}
+
+void draw_x_axis(int left, int right, int y, int min, int max, int tick_freq, int label_every,
+                 int left_extra, const char *axis_label, int gap)
+{
+    KVsetlinesize(3);
+    KVsetcolor(KVconvertcolor("graph_axis"));
+    KVwdrawline(left, y, right, y);
+    KVsetlinesize(1);
+    KVsetfont(SMALL);
+    int pixel_range = right - (left + left_extra);
+    int values = max - min + 1;
+    int per_pixel = pixel_range > 0 ? (values + pixel_range - 1) / pixel_range : 1;
+    if (per_pixel < 1) per_pixel = 1;
+    int ticks = tick_freq < 1 ? 0 : (max - min) / tick_freq + 1;
+    if (ticks > 0) draw_vert_tick(left + left_extra, y);
+    char buf[16];
+    for (int k = 1; k < ticks; k++) {
+        int v = (min / tick_freq + k) * tick_freq;
+        int x = (v - min + per_pixel - 1) / per_pixel + left + left_extra + k * gap;
+        draw_vert_tick(x, y);
+        if (label_every > 0 && v % label_every == 0) {
+            std::snprintf(buf, sizeof buf, "%d", v);
+            write_centred(x, y + 14, buf);
+        }
+    }
+    KVsetfont(LARGE);
+    write_centred((left + right) / 2, y + 26, axis_label);
+}
+
+namespace {
+
+// Pixel of position p of the curve; a position without data sits on the x axis.
+void curve_point(int p, int max_rank, double rmin, double rmax, int axis_x, int axis_y,
+                 int y_axis_len, int gap, int *px, int *py)
+{
+    int y = get_y_from_x(p, max_rank, rmin, rmax, y_axis_len);
+    *px = axis_x + 4 + (gap + 1) * p;
+    *py = y == NO_DATA_Y ? axis_y : axis_y - y_axis_len + y - 4;
+}
+
+int curve_positions(int domain_min, int domain_max, int per_pos)
+{
+    int span = domain_max - domain_min + 1;
+    return span / per_pos + (per_pos > 1 ? 1 : 0) + (span % per_pos ? 1 : 0);
+}
+
+}  // namespace
+
+void draw_function_curve(int domain_min, int domain_max, double rmin, double rmax, int axis_x,
+                         int axis_y, int y_axis_len, int per_pos, int gap)
+{
+    KVsetcolor(KVconvertcolor("gpcolor"));
+    KVsetlinesize(1);
+    ranks_per_pos = per_pos;
+    int n = curve_positions(domain_min, domain_max, per_pos);
+    int lx = 0, ly = 0;
+    for (int p = 0; p < n; p++) {
+        int x, y;
+        curve_point(p, domain_max, rmin, rmax, axis_x, axis_y, y_axis_len, gap, &x, &y);
+        if (p > 0) {
+            KVwdrawline(lx, ly, x, y);
+            KVwdrawpoint(x, y);  // lines leave out their last pixel
+        } else {
+            KVwdrawpoint(x, y);
+        }
+        lx = x;
+        ly = y;
+    }
+}
+
+void draw_function_points(int domain_min, int domain_max, double rmin, double rmax, int axis_x,
+                          int axis_y, int y_axis_len, int per_pos, int gap)
+{
+    KVsetcolor(KVconvertcolor("gpcolor"));
+    KVsetlinesize(1);
+    ranks_per_pos = per_pos;
+    int n = curve_positions(domain_min, domain_max, per_pos);
+    for (int p = 0; p < n; p++) {
+        int x, y;
+        curve_point(p, domain_max, rmin, rmax, axis_x, axis_y, y_axis_len, gap, &x, &y);
+        KVwdrawpoint(x, y);
+    }
+}
+
+void draw_graph_list(int num_divisions)
+{
+    if (num_divisions >= 3) {
+        Rect sb = area("ScrollBar3");
+        const ThumbButtonRec &t = ThumbButtonRecs[3];
+        drawscroll(sb.x, sb.y + t.position, sb.wd, t.height, WIN, "ScrollBar3", "black", "lgray");
+    }
+    KVframedragarea(WIN, "DivNameDA", KVconvertcolor("black"), KVconvertcolor("lgray"));
+    const ListRec &r = ListRecs[3];
+    if (r.handle >= 0) KVlistpage(r.handle, r.curr_page);
+}
+
+void draw_graph(int domain_min, int domain_max, int domain_tick_freq, int domain_value_freq,
+                double range_min, double range_max, double range_tick_freq, int range_value_freq,
+                int btm_edge, int top_edge, int lft_edge, GraphStyleT graph_style,
+                int domain_size_per_pos, int position_gap, const char *precision)
+{
+    int span = domain_max - domain_min + 1;
+    int positions = (span + domain_size_per_pos - 1) / domain_size_per_pos;
+    int x_axis_len = positions * (position_gap + 1) + 4;
+    int bottom = btm_edge - 35, top = top_edge + 20;
+    int axis_x = 0;
+    draw_y_axis(bottom, top, lft_edge, range_min, range_max, range_tick_freq, range_value_freq,
+                &axis_x, 4, "Value", precision);
+    draw_x_axis(axis_x, axis_x + x_axis_len, bottom, domain_min, domain_max, domain_tick_freq,
+                domain_value_freq, 4, "Rank", position_gap);
+    int y_axis_len = bottom - top + 1;
+    if (graph_style == LINE) {
+        draw_function_curve(domain_min, domain_max, range_min, range_max, axis_x, bottom,
+                            y_axis_len, domain_size_per_pos, position_gap);
+        draw_graph_list(domain_size_per_pos);
+    } else if (graph_style == TW_POINTS) {
+        draw_function_points(domain_min, domain_max, range_min, range_max, axis_x, bottom,
+                             y_axis_len, domain_size_per_pos, position_gap);
+        draw_graph_list(domain_size_per_pos);
+    }
+}
+
+void draw_graph_dragbar(int graph_da_x, int graph_da_y, int graph_da_ht)
+{
+    KVsetlinesize(1);
+    int x = graph_da_x + GraphDragBoxX;
+    KVdrawinvertline(x, graph_da_y + 16, x, graph_da_y + graph_da_ht - 5);
+    KVdrawinvertbox(x - 2, graph_da_y + 11, 5, 5);
+}
+
+void compute_graph_dragbar(int x, int, int left_limit, int right_limit, int, int, int *xor_x,
+                           int *, int *xor_wd, int *)
+{
+    int wd = xor_wd ? *xor_wd : 1;
+    int left = x - wd / 2;
+    if (left < left_limit) left = left_limit;
+    if (left + wd > right_limit) left = right_limit - wd;
+    if (xor_x) *xor_x = left;
+}
+
+int rank_to_pixel(int rank)
+{
+    GraphGeom g = geom();
+    return GraphLeftMargin + 4 + (g.gap + 1) * ((rank - 1) / g.per_pos);
+}
+
+int move_graph_dragbar(int curr_pixel_x, int redraw_list)
+{
+    GraphGeom g = geom();
+    int pos = g.n - 1 - ((curr_pixel_x - (GraphLeftMargin + 4)) / (g.gap + 1)) * g.per_pos;
+    if (pos == domain_prev) return 0;
+    domain_prev = pos;
+    Rect da = area("GraphDA");
+    // Away from the screen only the bar's place and the list's first line change; they
+    // are drawn with the view.
+    bool shown = graph_shown();
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow(WIN);
+    KVsetlinesize(XorLineWidth);
+    if (shown) draw_graph_dragbar(da.x, da.y, da.ht);
+    compute_graph_dragbar(curr_pixel_x, 0, (GraphLeftMargin + 4) / 2, da.wd, 10, da.ht,
+                          &GraphDragBoxX, nullptr, &GraphDragBoxWd, nullptr);
+    if (shown) draw_graph_dragbar(da.x, da.y, da.ht);
+    ListRec &r = ListRecs[3];
+    if (redraw_list && r.handle >= 0) {
+        int lines = g.n - pos - r.curr_page;
+        int maxline = r.n_items - g.rows + 1;
+        if (!shown) {
+            r.curr_page += lines;
+            if (r.curr_page > maxline) r.curr_page = maxline;
+            if (r.curr_page < 1) r.curr_page = 1;
+        } else {
+            if (lines < 0)
+                scrollup(-lines, maxline, &r.curr_page, 3, &ThumbButtonRecs[3], r.handle, WIN);
+            else if (lines > 0)
+                scrolldn(lines, maxline, &r.curr_page, 3, &ThumbButtonRecs[3], r.handle, WIN);
+            KVsetcurrentnamedwindow(WIN);
+            KVlistpage(r.handle, r.curr_page);
+        }
+    }
+    if (saved[0]) KVsetcurrentnamedwindow(saved);
+    return 1;
+}
+
+namespace {
+
+// The first and last pixel positions of the plot, plot-area relative.
+void plot_ends(int *first, int *last)
+{
+    GraphGeom g = geom();
+    *first = GraphLeftMargin + 4;
+    *last = *first + (g.positions - 1) * (g.gap + 1);
+}
+
+void drag_to(int relx)
+{
+    int first, last;
+    plot_ends(&first, &last);
+    int x;
+    if (relx < first) {
+        x = first;
+    } else if (relx > last) {
+        x = last;
+    } else {
+        int step = geom().gap + 1;
+        int d = (relx - first) % step;
+        x = d > step / 2 ? relx + step - d : relx - d;
+    }
+    move_graph_dragbar(x, 1);
+}
+
+}  // namespace
+
+int graph_drag(const char *, int relx, int, int status)
+{
+    int first, last;
+    switch (status) {
+    case DRAG_INIT:
+        graph_dragging = 1;
+        drag_to(relx);
+        break;
+    case DRAG_PROCESS:
+    case MOUSE_CLICK:
+        drag_to(relx);
+        break;
+    case MOUSE_OUTSIDE:
+        if (!graph_dragging) break;
+        plot_ends(&first, &last);
+        if (relx < 0)
+            move_graph_dragbar(first, 1);
+        else if (relx > area("GraphDA").wd)
+            move_graph_dragbar(last, 1);
+        break;
+    case DRAG_FINAL:
+        graph_dragging = 0;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+// ---- the list of divisions ----------------------------------------------------------------
+
+int graph_list_size(int, int page_n)
+{
+    const ListRec &r = ListRecs[3];
+    if (r.curr_page > page_n) return 1;
+    // A kind with fewer divisions than a page shows only those it has.
+    int left = r.n_items - (r.curr_page - 1);
+    int rows = geom().rows;
+    return left < rows ? (left < 0 ? 0 : left) : rows;
+}
+
+const char *graph_list_label(int slot)
+{
+    GraphGeom g = geom();
+    label[0] = '\0';
+    if (slot < 0 || slot >= g.n) return label;
+    int pos = g.n - 1 - slot;
+    char name[NAME_LEN] = "";
+    if (DivType == STATE) {
+        int s = pos < static_cast<int>(RankStates.size()) ? RankStates[pos] : -1;
+        if (s >= 0 && s < static_cast<int>(State.size()))
+            std::snprintf(name, sizeof name, "%s", State[s].name);
+    } else if (pos < static_cast<int>(RankCounties.size())) {
+        division_name(name, RankCounties[pos], CNTY);
+    }
+    double v = sorted_value(pos);
+    char value[40];
+    if (no_value(v))
+        std::snprintf(value, sizeof value, "No data");
+    else
+        format_value(value, sizeof value, get_precision(), v);
+    std::snprintf(label, sizeof label, "(%d)  %s  (%s)", slot + 1, name, value);
+    return label;
+}
+
+// The item text's colour and font: the picked division stands out as in the pick lists.
+void graph_list_text(int, int slot)
+{
+    if (slot == ListRecs[3].slot_picked) {
+        KVsetcolor(KVconvertcolor("ItemHilite"));
+        KVsetfont(SMALL);
+        return;
+    }
+    int color = 0;
+    KVgetfieldrect("DivName0", nullptr, nullptr, nullptr, nullptr, &color);
+    KVsetcolor(color);
+    KVsetfont(SMALL);
+}
+
+namespace {
+
+// The part of "DivEcho" after its title.
+void echo_rest(int *x, int *y, int *wd, int *ht, int *color)
+{
+    KVgetfieldrect("DivEcho", x, y, wd, ht, color);
+    KVsetfont(LARGE);
+    int title = KVtextwidth(DivType == STATE ? "State: " : "County: ");
+    *x += title;
+    *wd -= title;
+}
+
+}  // namespace
+
+void graph_list_in(int slot)
+{
+    int x, y, wd, ht, color;
+    echo_rest(&x, &y, &wd, &ht, &color);
+    KVwclearrect(x, y, wd, ht);
+    KVsetfont(SMALL);
+    KVsetcolor(color);
+    KVwwriteclippedmsg(x, y + 10, wd, ht, x, y + 10, graph_list_label(slot));
+}
+
+void graph_list_out()
+{
+    int x, y, wd, ht, color;
+    echo_rest(&x, &y, &wd, &ht, &color);
+    KVwclearrect(x, y, wd, ht);
+}
+
+void graph_list_click(int slot)
+{
+    ListRec &r = ListRecs[3];
+    int prev = r.slot_picked;
+    r.slot_picked = slot;
+    GraphGeom g = geom();
+    highlight_pick(prev, r.handle, g.rows);
+    int pos = g.n - 1 - slot;
+    if (KVstricmp(ViewPair, "GrMa") == 0) {
+        if (DivType == STATE) {
+            if (pos < 0 || pos >= static_cast<int>(RankStates.size())) return;
+            HighlightSt = static_cast<int16_t>(RankStates[pos]);
+            find_on_map(RankStates[pos], 2);
+        } else {
+            if (pos < 0 || pos >= static_cast<int>(RankCounties.size())) return;
+            HighlightCnty = static_cast<int16_t>(RankCounties[pos]);
+            find_on_map(RankCounties[pos], 0);
+        }
+    } else if (KVstricmp(ViewPair, "GrSp") == 0) {
+        find_on_spread(slot);
+    }
+}
+
+int graph_list_drag(const char *, int relx, int rely, int status)
+{
+    const ListRec &r = ListRecs[3];
+    if (r.handle >= 0 && area("DivNameDA").status == ENABLED)
+        KVhandlelist(r.handle, relx, rely, status);
+    return 1;
+}
+
+void init_graph_list(division div_type)
+{
+    ListRec &r = ListRecs[3];
+    if (r.handle >= 0) r.handle = KVdismantlelist(r.handle);
+    GraphGeom g = geom_for(div_type);
+    r.curr_page = 1;
+    r.n_items = g.n;
+    r.slot_picked = -1;
+    r.handle = KVlistsetup(WIN, "DivNameDA", 1, "DivName0", 0, 0, JUST_LEFT, graph_list_size,
+                           graph_list_label, graph_list_text, graph_list_in, graph_list_out,
+                           graph_list_click);
+
+    int row_ht = 0;
+    KVgetfieldrect("DivName0", nullptr, nullptr, nullptr, &row_ht, nullptr);
+    int list_ht = g.rows * row_ht;
+    KVsetdragareaspecs(WIN, "DivNameDA", nullptr, nullptr, nullptr, &list_ht, nullptr);
+    Rect sb = area("ScrollBar3");
+    int sb_ht = list_ht - 28;
+    int px, py, pwd, pht;
+    KVgetbuttonspecs(WIN, "Prev3", &px, &py, &pwd, &pht, nullptr);
+    int next_y = sb.y + sb_ht + 3;
+    if (py + pht + 1 > next_y) next_y = py + pht + 1;
+    KVsetbuttonspecs(WIN, "Next3", nullptr, &next_y, nullptr, nullptr, nullptr);
+    if (g.rows == 1) {
+        KVinvisiblebutton(WIN, "ScrollBar3", 0);
+    } else {
+        KVsetdragareaspecs(WIN, "ScrollBar3", nullptr, nullptr, nullptr, &sb_ht, nullptr);
+        scroll_setup(g.n, g.rows, WIN, "ScrollBar3", &ThumbButtonRecs[3], "black", "lgray");
+        KVenablebutton(WIN, "ScrollBar3", 0);
+    }
+    KVvisiblebutton(WIN, "DivNameDA", 0);
+    KVdisablebutton(WIN, "Prev3", 0);
+    if (g.n > g.rows)
+        KVenablebutton(WIN, "Next3", 0);
+    else
+        KVdisablebutton(WIN, "Next3", 0);
+    KVenablebutton(WIN, "GraphDA", 0);
+    KVenablebutton(WIN, "DivNameDA", 0);
+    GraphDragBoxX = -1;
+    GraphDragBoxWd = 1;
+    GraphDragBoxHt = 50;
+    domain_prev = -1;
+}
+
+// ---- the whole view -------------------------------------------------------------------------
+
+int show_graph()
+{
+    if (graph_shown())
+        KVredrawnamedwindow(WIN);
+    else
+        replace_win(UPPER_VIEW_Y, WIN);
+
+    // Title line.
+    int fx, fy, fwd, fht, fcolor;
+    KVgetfieldrect("StatName", &fx, &fy, &fwd, &fht, &fcolor);
+    KVwclearrect(fx, fy, fwd, fht);
+    KVsetcolor(fcolor);
+    KVsetfont(LARGE);
+    char title[16];
+    std::snprintf(title, sizeof title, "%s ", "Statistic:");
+    KVwwriteclippedmsg(fx, fy + 10, fwd, fht, fx, fy + 10, title);
+    int tx = fx + KVtextwidth(title);
+    const char *precision = "%.0f";
+    if (ProgramState == 1 || ProgramState == 2) {
+        const char *text = "User Metric";
+        if (ProgramState == 1) {
+            getlonglabel(ListRecs[2].item_picked);
+            text = LongLabel;
+        } else {
+            precision = "%.2f";
+        }
+        KVsetfont(SMALL);
+        KVwwriteclippedmsg(tx, fy + 10, fwd - (tx - fx), fht, tx, fy + 10, text);
+    }
+
+    // The plot area.
+    Rect da = area("GraphDA");
+    KVframedragarea(WIN, "GraphDA", KVconvertcolor("black"), KVconvertcolor("lgray"));
+    KVsetlinesize(1);
+    KVsetcolor(da.bg);
+    KVwfillrect(da.x, da.y, da.wd, da.ht);
+
+    division kind = ProgramState == 0 ? NO_TYPE : DivType;
+    GraphGeom g = geom_for(kind);
+    int tick = 0, tick_label = 0, y_label_every = 0;
+    double rmin = 0, rmax = 11, ystep = -1;
+    GraphStyleT style = EMPTY;
+    if (kind == STATE || kind == CNTY) {
+        bool states = kind == STATE;
+        KVdisablemenuitem(states ? "Cnty" : "St", "Gfind");
+        KVenablemenuitem(states ? "St" : "Cnty", "Gfind");
+        tick = states ? 1 : 100;
+        tick_label = states ? 5 : 500;
+        rmin = MinCCDBData;
+        rmax = MaxCCDBData;
+        // One value for every division (or none) leaves no range to divide.
+        if (!(rmax > rmin) || !std::isfinite(rmax - rmin)) {
+            if (rmin == rmax && std::isfinite(rmin)) {
+                rmin -= 1;
+                rmax += 1;
+            } else {
+                rmin = 0;
+                rmax = 1;
+            }
+        }
+        ystep = 0.1 * (rmax - rmin);
+        y_label_every = 2;
+        style = GraphStyle;
+    }
+    draw_graph(1, g.n, tick, tick_label, rmin, rmax, ystep, y_label_every, da.y + da.ht, da.y,
+               da.x, style, g.per_pos, g.gap, precision);
+
+    if (style == EMPTY) {
+        KVdisablebutton(WIN, "GraphDA", 0);
+        for (const char *b : {"DivNameDA", "ScrollBar3", "Prev3", "Next3"})
+            KVinvisiblebutton(WIN, b, 1);
+    } else {
+        draw_graph_dragbar(da.x, da.y, da.ht);
+        int ex, ey, ewd, eht, ecolor;
+        KVgetfieldrect("DivEcho", &ex, &ey, &ewd, &eht, &ecolor);
+        KVwclearrect(ex, ey, ewd, eht);
+        KVsetcolor(ecolor);
+        KVsetfont(LARGE);
+        KVwwriteclippedmsg(ex, ey + 10, ewd, eht, ex, ey + 10,
+                           kind == STATE ? "State: " : "County: ");
+    }
+    return 1;
+}
+
+int find_on_graph(int division, int pick_func)
+{
+    int rank;
+    if (pick_func == 1) {
+        if (division < 0 || division >= static_cast<int>(CntyRanks.size())) return 1;
+        rank = CntyRanks[division];
+    } else if (pick_func == 3) {
+        if (division < 0 || division >= static_cast<int>(StateRanks.size())) return 1;
+        rank = StateRanks[division];
+    } else {
+        return 1;
+    }
+    GraphGeom g = geom();
+    int r = g.n - rank + 1;
+    ListRec &rec = ListRecs[3];
+    rec.slot_picked = r - 1;
+    if (!move_graph_dragbar(rank_to_pixel(r), 1) && rec.handle >= 0 && graph_shown()) {
+        KVsetcurrentnamedwindow(WIN);
+        KVlistpage(rec.handle, rec.curr_page);
+    }
+    int status = DISABLED;
+    KVgetbuttonspecs("PickList", "FindOnGraph", nullptr, nullptr, nullptr, nullptr, &status);
+    if (status == ENABLED) {
+        int active = 0;
+        KVgetwindowspecs("PickList", nullptr, nullptr, nullptr, nullptr, &active);
+        KVdisablebutton("PickList", "FindOnGraph", active ? 1 : 0);
+    }
+    return 1;
+}
+
 void reset_graph_view()
 {
     GraphLeftMargin = 0;
     GraphDragBoxX = -1;
     GraphDragBoxWd = 1;
     GraphDragBoxHt = 50;
+    domain_prev = -1;
+    label[0] = '\0';
+    graph_dragging = 0;
+    ranks_per_pos = 10;
 }

@@ -22,5 +22,36 @@ int find_on_graph(int division, int pick_func);
 int graph_drag(const char *name, int relx, int rely, int status);
 int graph_list_drag(const char *name, int relx, int rely, int status);
 
+// The plot's parts. get_y_from_x: pixels below the top of the y axis of the value at curve
+// position x_position (10000: no value).
+int get_y_from_x(int x_position, int max_rank, double range_min, double range_max,
+                 int y_axis_len);
+void draw_graph(int domain_min, int domain_max, int domain_tick_freq, int domain_value_freq,
+                double range_min, double range_max, double range_tick_freq, int range_value_freq,
+                int btm_edge, int top_edge, int lft_edge, GraphStyleT graph_style,
+                int domain_size_per_pos, int position_gap, const char *precision);
+void draw_y_axis(int bottom, int top, int x, double min, double max, double step, int label_every,
+                 int *axis_x, int bottom_extra, const char *axis_label, const char *precision);
+void draw_x_axis(int left, int right, int y, int min, int max, int tick_freq, int label_every,
+                 int left_extra, const char *axis_label, int gap);
+void draw_function_curve(int domain_min, int domain_max, double rmin, double rmax, int axis_x,
+                         int axis_y, int y_axis_len, int per_pos, int gap);
+void draw_function_points(int domain_min, int domain_max, double rmin, double rmax, int axis_x,
+                          int axis_y, int y_axis_len, int per_pos, int gap);
+// The bar, drawn by inverting (twice erases it), and its clamped left x.
+void draw_graph_dragbar(int graph_da_x, int graph_da_y, int graph_da_ht);
+void compute_graph_dragbar(int x, int y, int left_limit, int right_limit, int top_limit,
+                           int bottom_limit, int *xor_x, int *xor_y, int *xor_wd, int *xor_ht);
+// The list's frame, its scroll bar (num_divisions: ranks per position, 3 or more) and page.
+void draw_graph_list(int num_divisions);
+
+// List callbacks.
+int graph_list_size(int list, int page_n);
+const char *graph_list_label(int slot);
+void graph_list_text(int list, int slot);
+void graph_list_in(int slot);
+void graph_list_out();
+void graph_list_click(int slot);
+
 // Everything above back to its start (bar not placed, no list state).
 void reset_graph_view();

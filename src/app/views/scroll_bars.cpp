@@ -1,24 +1,308 @@
-// Placeholder until the scroll bars are built.
+// The scroll bars of the five lists: thumb geometry, trough and thumb drawing, moves by
+// lines, pages and thumb drags, and the states of the buttons at the ends.
 #include "app/views/scroll_bars.h"
+
+#include "app/data_model.h"
+#include "app/views/graph_view.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/lists.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdio>
 
 ThumbButtonRec ThumbButtonRecs[NUM_SCROLL_BARS];
 
-void scroll_setup(int, int, const char *, const char *, ThumbButtonRec *, const char *, const char *) {}
-int drawscroll(int, int, int, int, const char *, const char *, const char *, const char *) { return 1; }
-int scrollup(int, int, int *, int, ThumbButtonRec *, int, const char *) { return 1; }
-int scrolldn(int, int, int *, int, ThumbButtonRec *, int, const char *) { return 1; }
-int scrollupline0(const char *, int, int, int) { return 1; }
-int scrollupline1(const char *, int, int, int) { return 1; }
-int scrollupline2(const char *, int, int, int) { return 1; }
-int scrollupline3(const char *, int, int, int) { return 1; }
-int scrollupline4(const char *, int, int, int) { return 1; }
-int scrolldnline0(const char *, int, int, int) { return 1; }
-int scrolldnline1(const char *, int, int, int) { return 1; }
-int scrolldnline2(const char *, int, int, int) { return 1; }
-int scrolldnline3(const char *, int, int, int) { return 1; }
-int scrolldnline4(const char *, int, int, int) { return 1; }
-int scrollbar(const char *, int, int, int) { return 1; }
+namespace {
+
+int DAht = 0;             // height of the trough being dragged
+int oldy = 0;             // last rely the drag handler acted on
+int drag_in_process = 0;  // between the press on a trough and its release
+
+// The window of each bar's list.
+const char *const BarWindow[NUM_SCROLL_BARS] = {"PickList", "PickList", "PickList",
+                                                "GraphView", "SpreadSheet"};
+
+struct BarNames {
+    char area[24], prev[24], next[24];
+};
+
+BarNames bar_names(int n)
+{
+    BarNames b;
+    std::snprintf(b.area, sizeof b.area, "ScrollBar%d", n);
+    std::snprintf(b.prev, sizeof b.prev, "Prev%d", n);
+    std::snprintf(b.next, sizeof b.next, "Next%d", n);
+    return b;
+}
+
+int button_status(const char *window, const char *button)
+{
+    int status = DISABLED;
+    KVgetbuttonspecs(window, button, nullptr, nullptr, nullptr, nullptr, &status);
+    return status;
+}
+
+// Sets a button's state and draws it, unless it is in that state already.
+void set_end_button(const char *window, const char *button, ButtonStatusType state)
+{
+    if (button_status(window, button) == state) return;
+    if (state == ENABLED)
+        KVenablebutton(window, button, 1);
+    else
+        KVdisablebutton(window, button, 1);
+}
+
+// The thumb's place for first line currline of lines 1..maxline, and its redraw.
+void update_thumb(int currline, int maxline, int scrollnum, ThumbButtonRec *thumb,
+                  const char *w_name)
+{
+    if (!thumb) return;
+    // A list that cannot move keeps the thumb at the top; a line past the last (the state
+    // list's line buttons go one page further) keeps it inside the trough.
+    int pos = maxline > 1 ? static_cast<int>(static_cast<double>(currline - 1) / (maxline - 1) *
+                                             thumb->range)
+                          : 0;
+    if (pos > thumb->range) pos = thumb->range;
+    if (pos < 0) pos = 0;
+    thumb->position = pos;
+    BarNames b = bar_names(scrollnum);
+    int tx, ty, twd, status;
+    if (!KVgetdragareaspecs(w_name, b.area, &tx, &ty, &twd, nullptr, &status, nullptr)) return;
+    if (status == ENABLED)
+        drawscroll(tx, ty + thumb->position, twd, thumb->height, w_name, b.area, "Black",
+                   scrollnum == 3 ? "LGray" : "LPeach");
+}
+
+// Makes w_name current for a move and the previously current window current again after.
+struct CurrentWindow {
+    char saved[KV_NAME_LEN];
+    explicit CurrentWindow(const char *w_name)
+    {
+        KVgetcurrentwindowname(saved);
+        KVsetcurrentnamedwindow(w_name);
+    }
+    ~CurrentWindow()
+    {
+        if (saved[0]) KVsetcurrentnamedwindow(saved);
+    }
+};
+
+}  // namespace
+
+void scroll_setup(int numitems, int items_per_page, const char *window,
+                  const char *scrollbar_area, ThumbButtonRec *thumb, const char *, const char *)
+{
+    int ht = 0;
+    KVgetdragareaspecs(window, scrollbar_area, nullptr, nullptr, nullptr, &ht, nullptr, nullptr);
+    if (ht < 0) ht = 0;
+    thumb->position = 0;
+    // An empty list fills the trough, as a list that fits on one page does.
+    int height = ht;
+    if (numitems > 0) {
+        double h = static_cast<double>(items_per_page) / numitems * ht;
+        height = h <= 5 ? 5 : static_cast<int>(h);
+        if (height > ht) height = ht;
+    }
+    thumb->height = height;
+    thumb->range = ht - height;
+}
+
+int drawscroll(int x, int y, int wd, int ht, const char *window, const char *scrollbar_area,
+               const char *frame_tl, const char *frame_br)
+{
+    int tx, ty, twd, tht, bg;
+    if (!KVgetdragareaspecs(window, scrollbar_area, &tx, &ty, &twd, &tht, nullptr, &bg)) return 1;
+    KVsetcolor(bg);
+    KVwfillrect(tx, ty, twd, tht);
+    KVsetlinesize(1);
+    KVsetcolor(KVconvertcolor(frame_tl));
+    KVwdrawline(tx, ty, tx + twd, ty);
+    KVwdrawline(tx, ty, tx, ty + tht);
+    KVsetcolor(KVconvertcolor(frame_br));
+    KVwdrawline(tx + twd, ty, tx + twd, ty + tht);
+    KVwdrawline(tx, ty + tht, tx + twd, ty + tht);
+
+    KVsetcolor(KVconvertcolor("ThumBtn"));
+    KVwfillrect(x, y, wd, ht);
+    KVsetcolor(KVconvertcolor("ThumUL"));
+    KVwdrawline(x, y, x + wd, y);
+    KVwdrawline(x, y, x, y + ht);
+    KVsetcolor(KVconvertcolor("ThumLR"));
+    KVwdrawline(x + wd, y, x + wd, y + ht);
+    KVwdrawline(x, y + ht, x + wd, y + ht);
+    return 1;
+}
+
+int scrollup(int numlines, int maxline, int *currline, int scrollnum, ThumbButtonRec *thumb,
+             int list, const char *w_name)
+{
+    if (numlines == 0) return 1;
+    // A negative move is a move the other way, with the other way's button rules.
+    if (numlines < 0) return scrolldn(-numlines, maxline, currline, scrollnum, thumb, list, w_name);
+    CurrentWindow cw(w_name);
+    *currline -= numlines;
+    BarNames b = bar_names(scrollnum < 0 ? 0 : scrollnum);
+    if (scrollnum >= 0 && *currline <= maxline - 1) set_end_button(w_name, b.next, ENABLED);
+    if (*currline <= 1) {
+        if (scrollnum >= 0) set_end_button(w_name, b.prev, DISABLED);
+        *currline = 1;
+    }
+    KVlistpage(list, *currline);
+    if (scrollnum >= 0) update_thumb(*currline, maxline, scrollnum, thumb, w_name);
+    return 1;
+}
+
+int scrolldn(int numlines, int maxline, int *currline, int scrollnum, ThumbButtonRec *thumb,
+             int list, const char *w_name)
+{
+    if (numlines == 0) return 1;
+    if (numlines < 0) return scrollup(-numlines, maxline, currline, scrollnum, thumb, list, w_name);
+    // A list that fits on one page has no line after the first to move to.
+    if (maxline < 1) maxline = 1;
+    CurrentWindow cw(w_name);
+    *currline += numlines;
+    BarNames b = bar_names(scrollnum < 0 ? 0 : scrollnum);
+    if (*currline >= maxline) {
+        if (scrollnum >= 0) set_end_button(w_name, b.next, DISABLED);
+        *currline = maxline;
+    }
+    if (scrollnum >= 0 && *currline > 1) set_end_button(w_name, b.prev, ENABLED);
+    KVlistpage(list, *currline);
+    if (scrollnum >= 0) update_thumb(*currline, maxline, scrollnum, thumb, w_name);
+    return 1;
+}
+
+namespace {
+
+// What follows every move of list n: the graph's bar goes to the new first item; the
+// spreadsheet's second list moves with the first.
+void after_move(int n, int lines, bool up)
+{
+    if (n == 3) {
+        move_graph_dragbar(rank_to_pixel(ListRecs[3].curr_page), 0);
+    } else if (n == 4) {
+        ListRec &r5 = ListRecs[5];
+        if (r5.handle >= 0) {
+            if (up)
+                scrollup(lines, r5.n_items - 9, &r5.curr_page, -1, nullptr, r5.handle,
+                         BarWindow[4]);
+            else
+                scrolldn(lines, r5.n_items - 9, &r5.curr_page, -1, nullptr, r5.handle,
+                         BarWindow[4]);
+        }
+    }
+}
+
+int move_lines(int n, int lines, int maxline, bool up, const char *w_name)
+{
+    ListRec &r = ListRecs[n];
+    if (r.handle < 0 || lines == 0) return 1;
+    if (up)
+        scrollup(lines, maxline, &r.curr_page, n, &ThumbButtonRecs[n], r.handle, w_name);
+    else
+        scrolldn(lines, maxline, &r.curr_page, n, &ThumbButtonRecs[n], r.handle, w_name);
+    after_move(n, lines, up);
+    return 1;
+}
+
+int line_handler(int n, bool up)
+{
+    ListRec &r = ListRecs[n];
+    int maxline = r.n_items - 9;
+    // The state list shows one row, so its buttons step through every state.
+    if (n == 3 && DivType == STATE) maxline = r.n_items;
+    move_lines(n, 1, maxline, up, BarWindow[n]);
+    if (n == 4) {
+        int color = 0;
+        KVgetfieldrect("SpreadRow", nullptr, nullptr, nullptr, nullptr, &color);
+        KVsetcolor(color);
+        KVsetlinesize(1);
+    }
+    return 1;
+}
+
+// The drag computation for rely within 0..DAht.
+void drag_to(int n, int rely, const char *w_name)
+{
+    if (DAht > 0) {
+        const ListRec &r = ListRecs[n];
+        int items = r.n_items, first = r.curr_page;
+        if (rely < oldy) {
+            int lines = static_cast<int>(first - static_cast<double>(rely) / DAht * (items - 9));
+            move_lines(n, lines, items - 9, true, w_name);
+        } else {
+            int lines = static_cast<int>(static_cast<double>(rely) / DAht * items - first);
+            move_lines(n, lines, items - 9, false, w_name);
+        }
+    }
+    oldy = rely;
+}
+
+}  // namespace
+
+int scrollupline0(const char *, int, int, int) { return line_handler(0, true); }
+int scrollupline1(const char *, int, int, int) { return line_handler(1, true); }
+int scrollupline2(const char *, int, int, int) { return line_handler(2, true); }
+int scrollupline3(const char *, int, int, int) { return line_handler(3, true); }
+int scrollupline4(const char *, int, int, int) { return line_handler(4, true); }
+int scrolldnline0(const char *, int, int, int) { return line_handler(0, false); }
+int scrolldnline1(const char *, int, int, int) { return line_handler(1, false); }
+int scrolldnline2(const char *, int, int, int) { return line_handler(2, false); }
+int scrolldnline3(const char *, int, int, int) { return line_handler(3, false); }
+int scrolldnline4(const char *, int, int, int) { return line_handler(4, false); }
+
+int scrollbar(const char *, int, int rely, int status)
+{
+    ControlType c;
+    KVgetlastcontrol(&c);
+    if (c.type != WINDOW) return 1;
+    const char *cname = c.control.name;
+    int len = 0;
+    while (cname[len]) len++;
+    if (len == 0) return 1;
+    int n = cname[len - 1] - '0';
+    if (n < 0 || n >= NUM_SCROLL_BARS) return 1;
+    const char *w_name = c.gname;
+    const ThumbButtonRec &t = ThumbButtonRecs[n];
+    const ListRec &r = ListRecs[n];
+
+    switch (status) {
+    case DRAG_INIT: {
+        drag_in_process = 1;
+        BarNames b = bar_names(n);
+        DAht = 0;
+        KVgetdragareaspecs(w_name, b.area, nullptr, nullptr, nullptr, &DAht, nullptr, nullptr);
+        break;
+    }
+    case DRAG_PROCESS:
+        if (rely >= 0 && rely <= DAht && rely != oldy) drag_to(n, rely, w_name);
+        break;
+    case DRAG_FINAL:
+        drag_in_process = 0;
+        break;
+    case MOUSE_CLICK:
+        if (rely < t.position)
+            move_lines(n, 10, r.n_items - 9, true, w_name);
+        else if (rely > t.position + t.height)
+            move_lines(n, 10, r.n_items - 9, false, w_name);
+        break;
+    case MOUSE_OUTSIDE:
+        if (!drag_in_process) break;
+        if (rely >= DAht)
+            drag_to(n, DAht, w_name);
+        else if (rely <= 0)
+            drag_to(n, 0, w_name);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
 void reset_scroll_bars()
 {
     for (ThumbButtonRec &t : ThumbButtonRecs) t = ThumbButtonRec();
+    DAht = 0;
+    oldy = 0;
+    drag_in_process = 0;
 }

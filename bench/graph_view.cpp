@@ -1,0 +1,61 @@
+// Speed of the graph view on the bundled data, headless: the whole view drawn for a county
+// statistic (civilian labour force 2009: 3142 counties, 316 curve positions, the list of
+// ten counties and its scroll bar), in each style.
+#include "program_session.h"
+
+#include "app/data_model.h"
+#include "app/metric.h"
+#include "app/stats_db.h"
+#include "app/views/graph_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string app_dir()
+{
+    static std::string dir;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
+        const std::string root = mkdtemp(tmpl);
+        static std::string cleanup = root;
+        std::atexit([] { std::filesystem::remove_all(cleanup); });
+        dir = tw_session::lay_out(root + "/tree");
+    }
+    return dir;
+}
+
+// Puts county labour force on show as a pick does.
+bool load_counties()
+{
+    int stat = -1;
+    for (int s = 0; s < Stats.numstats; s++)
+        if (std::strcmp(Stats.list[s].slabel, "Labour_force") == 0) stat = s;
+    if (stat < 0 || !get_pick_data(CNTY, stat, CntyData.data())) return false;
+    myqsort(NumCounties, CntyRanks.data(), CntyData.data(), RankCounties.data(), 0, nullptr);
+    convertdata(CNTY, CntyData.data(), 0);
+    ProgramState = 1;
+    ListRecs[2].item_picked = stat;
+    DivType = CNTY;
+    init_graph_list(CNTY);
+    return true;
+}
+
+void BM_ShowGraphCounties(benchmark::State &state)
+{
+    tw_session::start(app_dir());
+    if (!load_counties()) state.SkipWithError("Labour_force not in the bundled data");
+    GraphStyle = state.range(0) ? TW_POINTS : LINE;
+    for (auto _ : state) benchmark::DoNotOptimize(show_graph());
+    tw_session::stop();
+}
+BENCHMARK(BM_ShowGraphCounties)->ArgName("points")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

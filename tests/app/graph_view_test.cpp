@@ -1,0 +1,241 @@
+// The graph view on the bundled data: nothing chosen, counties and states, both styles;
+// positions of ranks, snapping and pinning of the bar, missing values, the list.
+#include "program_session.h"
+#include "test_support.h"
+
+#include "app/commands/app_state.h"
+#include "app/data_model.h"
+#include "app/metric.h"
+#include "app/stats_db.h"
+#include "app/views/graph_view.h"
+#include "app/views/scroll_bars.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/interface_model.h"
+#include "toolkit/toolkit.h"
+
+#include <string>
+
+using namespace tw_session;
+
+namespace {
+
+class GraphViewTest : public tw_test::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        tw_test::TempDirTest::SetUp();
+        start(lay_out(dir_ + "/tree"));
+        KVgetwindowspecs("GraphView", &wx_, &wy_, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("GraphView", "GraphDA", &da_x_, &da_y_, &da_wd_, &da_ht_, nullptr,
+                           nullptr);
+    }
+    void TearDown() override
+    {
+        stop();
+        tw_test::TempDirTest::TearDown();
+    }
+
+    // Puts statistic slabel of div on show the way a pick does, then draws the graph.
+    void show(division div, const char *slabel, GraphStyleT style = LINE)
+    {
+        int stat = -1;
+        for (int s = 0; s < Stats.numstats; s++)
+            if (std::string(Stats.list[s].slabel) == slabel) stat = s;
+        ASSERT_GE(stat, 0) << slabel;
+        bool st = div == STATE;
+        double *data = st ? StData.data() : CntyData.data();
+        ASSERT_EQ(get_pick_data(div, stat, data), 1);
+        myqsort(st ? NUM_STATE_SLOTS : NumCounties, st ? StateRanks.data() : CntyRanks.data(),
+                data, st ? RankStates.data() : RankCounties.data(), 0, nullptr);
+        convertdata(div, data, 0);
+        ProgramState = 1;
+        ListRecs[2].item_picked = stat;
+        DivType = div;
+        GraphStyle = style;
+        init_graph_list(div);
+        show_graph();
+    }
+
+    // Screen pixel of a point given relative to the plot area.
+    int plot_pixel(int x, int y) { return pixel(wx_ + da_x_ + x, wy_ + da_y_ + y); }
+    int axis_x() const { return da_x_ + GraphLeftMargin; }  // window-relative
+    int axis_y() const { return da_y_ + da_ht_ - 35; }
+    int axis_top() const { return da_y_ + 20; }
+
+    int wx_ = 0, wy_ = 0, da_x_ = 0, da_y_ = 0, da_wd_ = 0, da_ht_ = 0;
+};
+
+TEST_F(GraphViewTest, NothingChosenShowsOnlyTheTwoLabelledAxes)
+{
+    int black = KVconvertcolor("black"), white = KVconvertcolor("white");
+    EXPECT_EQ(GraphLeftMargin, 30);  // no tick labels: 20 + 10
+    int ax = wx_ + axis_x(), ay = wy_ + axis_y(), top = wy_ + axis_top();
+    // The axes are there and labelled ...
+    EXPECT_EQ(pixel(ax, ay - 50), black);
+    EXPECT_EQ(pixel(ax + 200, ay), black);
+    EXPECT_GT(count_colour(ax - 20, top - 20, 40, 12, black), 20);     // "Value"
+    EXPECT_GT(count_colour(ax + 140, ay + 15, 60, 12, black), 20);     // "Rank"
+    // ... without ticks, curve, bar or list.
+    EXPECT_EQ(count_colour(ax - 7, top, 5, ay - top - 2, black), 0);
+    EXPECT_EQ(count_colour(ax + 3, ay + 2, 319, 5, black), 0);
+    EXPECT_EQ(count_colour(wx_ + da_x_, wy_ + da_y_, da_wd_, da_ht_, KVconvertcolor("gpcolor")), 0);
+    EXPECT_EQ(count_colour(ax + 2, top, 6, ay - top - 2, white), 6 * (ay - top - 2));
+    for (const char *b : {"DivNameDA", "ScrollBar3", "Prev3", "Next3"}) {
+        int status = ENABLED;
+        KVgetbuttonspecs("GraphView", b, nullptr, nullptr, nullptr, nullptr, &status);
+        EXPECT_EQ(status, INVISIBLE) << b;
+    }
+    int x, y, wd, ht;
+    KVgetdragareaspecs("GraphView", "DivNameDA", &x, &y, &wd, &ht, nullptr, nullptr);
+    EXPECT_EQ(count_colour(wx_ + x, wy_ + y, wd, ht, white), 0);
+}
+
+// Ranks to pixels, and the bar snapping to positions and pinned at both ends; the list's
+// first line follows the bar.
+TEST_F(GraphViewTest, RanksPixelsAndBarSnappingForCountiesAndStates)
+{
+    struct Case {
+        division div;
+        int rank, pixel_from_first;  // rank_to_pixel(rank) - first
+        int relx_from_first;         // a click at first + this ...
+        int bar_from_first, page;    // ... puts the bar at first + this, the list at page
+    };
+    const int N = NumCounties;
+    const Case cases[] = {
+        {CNTY, 1, 0, -20, 0, 1},
+        {CNTY, 10, 0, 0, 0, 1},
+        {CNTY, 11, 1, 1, 1, 11},   // one pixel is ten ranks
+        {CNTY, 21, 2, 2, 2, 21},
+        {CNTY, N, (N - 1) / 10, 9999, (N - 1) / 10, N - 9},  // pinned at the last position
+        {STATE, 1, 0, -20, 0, 1},
+        {STATE, 2, 6, 3, 0, 1},    // a tie snaps to the left
+        {STATE, 2, 6, 4, 6, 2},
+        {STATE, 3, 12, 9, 6, 2},
+        {STATE, 3, 12, 10, 12, 3},
+        {STATE, 51, 300, 9999, 300, 51},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.div == STATE ? "states " : "counties ") << c.rank
+                                          << " click " << c.relx_from_first);
+        if (DivType != c.div) show(c.div, "Labour_force");
+        int first = GraphLeftMargin + 4;
+        EXPECT_EQ(rank_to_pixel(c.rank), first + c.pixel_from_first);
+        graph_drag("GraphDA", first + c.relx_from_first, 40, MOUSE_CLICK);
+        EXPECT_EQ(GraphDragBoxX, first + c.bar_from_first);
+        EXPECT_EQ(ListRecs[3].curr_page, c.page);
+    }
+}
+
+TEST_F(GraphViewTest, DraggingBeyondThePlotPinsTheBarAtTheEnds)
+{
+    show(CNTY, "Labour_force");
+    int first = GraphLeftMargin + 4, last = first + (NumCounties - 1) / 10;
+    graph_drag("GraphDA", first + 100, 40, MOUSE_OUTSIDE);  // no drag yet: nothing
+    EXPECT_EQ(GraphDragBoxX, first);
+    graph_drag("GraphDA", first + 100, 40, DRAG_INIT);
+    EXPECT_EQ(GraphDragBoxX, first + 100);
+    graph_drag("GraphDA", da_wd_ + 30, 40, MOUSE_OUTSIDE);
+    EXPECT_EQ(GraphDragBoxX, last);
+    graph_drag("GraphDA", -3, 40, MOUSE_OUTSIDE);
+    EXPECT_EQ(GraphDragBoxX, first);
+    graph_drag("GraphDA", -3, 40, DRAG_FINAL);
+    graph_drag("GraphDA", da_wd_ + 30, 40, MOUSE_OUTSIDE);
+    EXPECT_EQ(GraphDragBoxX, first);
+
+    // The bar is drawn by inverting: it leaves its old column as it was.
+    int white = KVconvertcolor("white");
+    graph_drag("GraphDA", first + 200, 40, MOUSE_CLICK);
+    EXPECT_NE(plot_pixel(first + 200, 30), white);
+    EXPECT_NE(plot_pixel(first + 200, 80), white);
+    graph_drag("GraphDA", first + 250, 40, MOUSE_CLICK);
+    EXPECT_EQ(count_colour(wx_ + da_x_ + first + 200, wy_ + da_y_ + 11, 1, 80, white), 80);
+}
+
+// Ticks at every tenth of the value range and every 100 ranks; the curve starts at the
+// largest value at the top of the axis.
+TEST_F(GraphViewTest, CountyTicksAndCurve)
+{
+    show(CNTY, "Labour_force");
+    int black = KVconvertcolor("black"), gp = KVconvertcolor("gpcolor");
+    int ax = axis_x(), ay = axis_y(), top = axis_top();
+    double per_pixel = (MaxCCDBData - MinCCDBData) / (top - ay);
+    for (int i = 0; i <= 10; i++) {
+        int y = static_cast<int>((ay - 4) + i * 0.1 * (MaxCCDBData - MinCCDBData) / per_pixel);
+        EXPECT_EQ(pixel(wx_ + ax - 4, wy_ + y), black) << "y tick " << i;
+    }
+    for (int k = 1; k <= (NumCounties - 1) / 100; k++) {
+        EXPECT_EQ(pixel(wx_ + ax + 4 + 10 * k, wy_ + ay + 4), black) << "x tick " << k;
+        EXPECT_NE(pixel(wx_ + ax + 9 + 10 * k, wy_ + ay + 4), black) << "x tick " << k;
+    }
+    // (Position 0 lies under the bar.)
+    int len = ay - top + 1;
+    int y = get_y_from_x(1, NumCounties, MinCCDBData, MaxCCDBData, len);
+    EXPECT_EQ(pixel(wx_ + ax + 5, wy_ + ay - len + y - 4), gp);
+}
+
+// Elect80 has no values for 35 counties: the last six positions of the curve lie on the x
+// axis in both styles, and their list labels say so.
+TEST_F(GraphViewTest, MissingValuesOnTheXAxisAndNoDataLabels)
+{
+    int gp = KVconvertcolor("gpcolor");
+    for (GraphStyleT style : {LINE, TW_POINTS}) {
+        show(CNTY, "Turnout_1980", style);
+        for (int p = 311; p <= 315; p++)
+            EXPECT_EQ(pixel(wx_ + axis_x() + 4 + p, wy_ + axis_y()), gp) << style << " " << p;
+        EXPECT_NE(pixel(wx_ + axis_x() + 4 + 300, wy_ + axis_y()), gp) << style;
+    }
+    EXPECT_STREQ(graph_list_label(0), "(1)  Hinsdale, CO  (110.53)");
+    std::string last = graph_list_label(NumCounties - 1);
+    EXPECT_EQ(last.substr(last.size() - 9), "(No data)") << last;
+    EXPECT_STREQ(graph_list_label(NumCounties), "");
+}
+
+TEST_F(GraphViewTest, StatePositionsSixPixelsApartAndOneRowList)
+{
+    // Elect80 has no values for three states: they lie on the x axis.
+    show(STATE, "Income_1980", TW_POINTS);
+    int gp = KVconvertcolor("gpcolor");
+    int len = axis_y() - axis_top() + 1, missing = 0;
+    for (int p = 1; p < NumStates; p++) {  // position 0 lies under the bar
+        int y = get_y_from_x(p, NumStates, MinCCDBData, MaxCCDBData, len);
+        int x = wx_ + axis_x() + 4 + 6 * p;
+        missing += y == 10000;
+        EXPECT_EQ(pixel(x, wy_ + (y == 10000 ? axis_y() : axis_y() - len + y - 4)), gp) << p;
+        EXPECT_EQ(count_colour(x - 5, wy_ + axis_top() - 4, 5, len + 4, gp), 0) << p;
+    }
+    EXPECT_EQ(missing, 3);
+    int ht, status, py, pht, ny;
+    KVgetdragareaspecs("GraphView", "DivNameDA", nullptr, nullptr, nullptr, &ht, nullptr, nullptr);
+    EXPECT_EQ(ht, 13);
+    KVgetbuttonspecs("GraphView", "ScrollBar3", nullptr, nullptr, nullptr, nullptr, &status);
+    EXPECT_EQ(status, INVISIBLE);
+    KVgetbuttonspecs("GraphView", "Prev3", nullptr, &py, nullptr, &pht, nullptr);
+    KVgetbuttonspecs("GraphView", "Next3", nullptr, &ny, nullptr, nullptr, nullptr);
+    EXPECT_EQ(ny, py + pht + 1);
+    EXPECT_STREQ(graph_list_label(0), "(1)  Maryland  (12,041.66)");
+}
+
+// A click on the first list item finds the division of shown rank 1 on the map; finding a
+// division on the graph moves bar and list to it.
+TEST_F(GraphViewTest, ListClickAndFindOnGraph)
+{
+    show(CNTY, "Labour_force");
+    int x, y;
+    KVgetdragareaspecs("GraphView", "DivNameDA", &x, &y, nullptr, nullptr, nullptr, nullptr);
+    run("click " + std::to_string(wx_ + x + 20) + " " + std::to_string(wy_ + y + 6));
+    EXPECT_EQ(ListRecs[3].slot_picked, 0);
+    EXPECT_EQ(HighlightCnty, RankCounties[NumCounties - 1]);
+
+    int county = RankCounties[NumCounties - 25];  // shown rank 25
+    find_on_graph(county, 1);
+    EXPECT_EQ(ListRecs[3].slot_picked, 24);
+    EXPECT_EQ(ListRecs[3].curr_page, 21);
+    EXPECT_EQ(GraphDragBoxX, rank_to_pixel(25));
+
+    show(STATE, "Labour_force");
+    find_on_graph(RankStates[NumStates - 5], 3);
+    EXPECT_EQ(ListRecs[3].curr_page, 5);
+    EXPECT_EQ(GraphDragBoxX, rank_to_pixel(5));
+}
+
+}  // namespace
