@@ -12,6 +12,7 @@
 #include "app/data_model.h"
 #include "app/map_drawing.h"
 #include "app/stats_db.h"
+#include "app/views/graph_view.h"
 #include "platform/platform.h"
 #include "toolkit/interface_model.h"
 #include "toolkit/picture_file.h"
@@ -40,9 +41,25 @@ protected:
         start(lay_out(dir_ + "/tree", {}, copy_dbase));
     }
 
-    // A click on item `item` (from 0) of list n (1 left, 2 right) as it is scrolled now.
+    // Pages list n with clicks in its scroll bar's trough until item is on show.
+    static void scroll_to(int n, int item)
+    {
+        int wx, wy, bx, by, bwd, bht;
+        KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("PickList", n == 1 ? "ScrollBar1" : "ScrollBar2", &bx, &by, &bwd, &bht,
+                           nullptr, nullptr);
+        for (int guard = 0; guard < 400; guard++) {
+            int first = ListRecs[n].curr_page - 1;
+            if (item >= first && item < first + 10) return;
+            int y = item < first ? by + 1 : by + bht - 1;
+            run("click " + std::to_string(wx + bx + bwd / 2) + " " + std::to_string(wy + y) + "\n");
+        }
+        ADD_FAILURE() << "item " << item << " of list " << n << " never came into view";
+    }
+    // A click on item `item` (from 0) of list n (1 left, 2 right), scrolled into view first.
     static std::string click_list_item(int n, int item)
     {
+        scroll_to(n, item);
         int wx, wy, ax, ay, fy, fht;
         KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
         KVgetdragareaspecs("PickList", n == 1 ? "PickRect1" : "PickRect2", &ax, &ay, nullptr,
@@ -110,6 +127,13 @@ protected:
             n += count_colour(mx + fx, my + fy + 8, fwd, fht - 8, KVconvertcolor(name.c_str()));
         }
         return n;
+    }
+    static int graph_pixels()
+    {
+        int gx, gy, ax, ay, awd, aht;
+        KVgetwindowspecs("GraphView", &gx, &gy, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("GraphView", "GraphDA", &ax, &ay, &awd, &aht, nullptr, nullptr);
+        return count_colour(gx + ax, gy + ay, awd, aht, KVconvertcolor("gpcolor"));
     }
     static std::vector<int> field_pixels(const char *field)
     {
@@ -205,6 +229,13 @@ TEST_F(Picking, MappingACountyStatisticColoursBothMapsAndRanksEveryCounty)
     int top = RankCounties[NumCounties - 1];
     EXPECT_EQ(CntyData[top], *std::max_element(expect.begin(), expect.end()));
     EXPECT_EQ(CntyRanks[top], NumCounties);
+    // The graph's list starts with the top-ranked county, and the curve is drawn.
+    char name[NAME_LEN] = "";
+    EXPECT_GE(ListRecs[3].handle, 0);
+    EXPECT_EQ(ListRecs[3].curr_page, 1);
+    EXPECT_NE(std::string(graph_list_label(0)).find(division_name(name, top, CNTY)), std::string::npos)
+        << graph_list_label(0);
+    EXPECT_GT(graph_pixels(), 50);
     // Both maps carry the class colours; nothing is left in the colour of "no statistic".
     EXPECT_GT(class_pixels("StMap"), 10000);
     EXPECT_GT(class_pixels("CntyMap"), 20000);
@@ -227,6 +258,9 @@ TEST_F(Picking, MappingAStateStatisticRanksTheFiftyOneStatesFirst)
     // slots that are no state rank after every state.
     int top = RankStates[NumStates - 1];
     EXPECT_STREQ(State[top].abbrev, "CA");
+    EXPECT_NE(std::string(graph_list_label(0)).find(State[top].name), std::string::npos)
+        << graph_list_label(0);
+    EXPECT_GT(graph_pixels(), 50);
     EXPECT_EQ(StateRanks[top], NumStates);
     for (int i = 0; i < NUM_STATE_SLOTS; i++)
         if (State[i].abbrev[0] == '\0') EXPECT_GT(StateRanks[i], NumStates);
