@@ -589,6 +589,36 @@ TEST_F(Picking, AStatisticWhoseDatabaseIsMissingLeavesTheMapOnShow)
     EXPECT_EQ(field_pixels("StMap"), map_px);
 }
 
+TEST_F(Picking, ACancelledPickLeavesTheStatisticOnShowCurrent)
+{
+    begin();
+    const int whole = stat_named("Labour_force"), other = stat_named("Unemployment_rate");
+    ASSERT_TRUE(Stats.list[whole].is_int);
+    ASSERT_FALSE(Stats.list[other].is_int);
+    map_statistic(whole, CNTY);
+    run(choose_item("Cnty", "One"));
+    run(click_list_item(1, Stats.list[other].file_n));
+    run(click_list_item(2, stat_slot(other, CNTY)));
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_picked, other);
+    run(click_button("PickList", "Cancel"));
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, whole);
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_picked, whole);
+    EXPECT_STREQ(get_precision(), "%.0f");
+}
+
+TEST_F(Picking, AMapPictureThatCannotBeOpenedUnderThePointerIsFatal)
+{
+    begin(true);
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    std::filesystem::remove(CntyMapFile);
+    int mx, my, ax, ay;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("Map", "CntyMapArea", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(tw_test::runs_fatal([&] { run(move_to(mx + ax + 100, my + ay + 80)); }));
+    EXPECT_NE(tw_test::error_log().find(std::string("Cannot open map file |") + CntyMapFile + "|"),
+              std::string::npos);
+}
+
 TEST_F(Picking, APickCommandWhileTheWindowIsOpenStartsAfresh)
 {
     begin();

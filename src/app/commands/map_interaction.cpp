@@ -111,15 +111,6 @@ int map_division_at(const char *file, int x, int y)
     return static_cast<int>(code) - 1;
 }
 
-// The readout's format of a value: whole numbers for a whole-number statistic on show
-// (the statistic shown, not the one last clicked in a pick that may have been cancelled).
-const char *shown_precision()
-{
-    int s = ListRecs[CNTY_LIST].item_shown;
-    if (ProgramState == 1 && s >= 0 && s < Stats.numstats && Stats.list[s].is_int) return "%.0f";
-    return "%.2f";
-}
-
 void write_caption(Readout &r, const char *caption)
 {
     if (!r.first_inside || pick_window_low()) return;
@@ -190,7 +181,7 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
                 write_msg_in_field("Value", SMALL, "No data\n");
             } else {
                 char num[400];
-                std::snprintf(num, sizeof num, shown_precision(), value);
+                std::snprintf(num, sizeof num, get_precision(), value);
                 insert_commas(num);
                 write_msg_in_field("Value", SMALL, num);
                 char rank[16];

@@ -145,6 +145,14 @@ void close_pick_window()
     if (!UseBstore) redraw_all();
 }
 
+// Once the window is closed, record 2's picked item is the statistic on show again: the
+// graph's title and the precision of values read it, and a statistic clicked in a pick
+// that mapped nothing is not on show.
+void forget_unmapped_pick()
+{
+    ListRecs[CNTY_LIST].item_picked = StatPicked ? ListRecs[CNTY_LIST].item_shown : -1;
+}
+
 void restore_accepted_picks()
 {
     RankRec->picks = RankRec->new_stats;
@@ -160,6 +168,7 @@ void abandon_open_pick()
     PickState = NOT_PICKING;
     close_long_label_file();
     restore_accepted_picks();
+    forget_unmapped_pick();
 }
 
 // Counties of a state: from its fipsstart to the next state record's.
@@ -583,6 +592,7 @@ int pick_done(const char *, int, int, int)
         // Listing a division's statistics changes nothing on show: the maps and the graph
         // keep their kind of division.
         PickState = NOT_PICKING;
+        forget_unmapped_pick();
         return 1;
     case PICKING_STATE:
     case PICKING_CNTY:
@@ -624,6 +634,7 @@ int pick_done(const char *, int, int, int)
     default: break;
     }
     close_long_label_file();
+    forget_unmapped_pick();
     return 1;
 }
 
@@ -634,6 +645,7 @@ int pick_cancel(const char *, int, int, int)
     KVdisplayhelpmessage(1);
     close_long_label_file();
     restore_accepted_picks();
+    forget_unmapped_pick();
     return 1;
 }
 
