@@ -14,25 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
-
-std::string app_dir()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
-        const std::string root = mkdtemp(tmpl);
-        static std::string cleanup = root;
-        std::atexit([] { std::filesystem::remove_all(cleanup); });
-        dir = tw_session::lay_out(root + "/tree");
-    }
-    return dir;
-}
 
 int stat_named(const char *slabel)
 {
@@ -52,7 +37,7 @@ int done_with(int stat)
 
 void BM_MapCountyStatisticFromDone(benchmark::State &state)
 {
-    tw_session::start(app_dir());
+    tw_session::start(tw_session::scratch_app_dir());
     const int stat = stat_named("Unemployment_rate");
     if (stat < 0) state.SkipWithError("Unemployment_rate not in the bundled data");
     for (auto _ : state) {
@@ -67,7 +52,7 @@ BENCHMARK(BM_MapCountyStatisticFromDone)->Unit(benchmark::kMillisecond);
 // alternates between them, so every call reads a pixel and writes name, value and rank.
 void BM_ReadoutUnderPointer(benchmark::State &state)
 {
-    tw_session::start(app_dir());
+    tw_session::start(tw_session::scratch_app_dir());
     done_with(stat_named("Unemployment_rate"));
     const bool county = state.range(0) == 1;
     // Two places far apart: west and east of the part on show.
@@ -84,7 +69,7 @@ BENCHMARK(BM_ReadoutUnderPointer)->ArgName("county_map")->Arg(0)->Arg(1)->Unit(b
 
 void BM_OpenCountyListOfLargestState(benchmark::State &state)
 {
-    tw_session::start(app_dir());
+    tw_session::start(tw_session::scratch_app_dir());
     cnty_list("List", 0, 0, 0);
     int largest = 0, slot = 0;
     for (int i = 0; i < NumStates; i++) {

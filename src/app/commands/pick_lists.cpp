@@ -278,32 +278,34 @@ const char *stat_label(int slot)
     return label;
 }
 
+namespace {
+
+// A picked item large in "ItemHilite", any other small in the colour of "PickLab1".
+void item_text(bool picked)
+{
+    if (picked) {
+        KVsetcolor(KVconvertcolor("ItemHilite"));
+        KVsetfont(LARGE);
+        return;
+    }
+    int color = 0;
+    KVgetfieldrect("PickLab1", nullptr, nullptr, nullptr, nullptr, &color);
+    KVsetcolor(color);
+    KVsetfont(SMALL);
+}
+
+}  // namespace
+
 void pick_text(int list, int slot)
 {
     const ListRec *rec = find_list_rec(list);
-    if (rec && slot == rec->slot_picked) {
-        KVsetcolor(KVconvertcolor("ItemHilite"));
-        KVsetfont(LARGE);
-    } else {
-        int color = 0;
-        KVgetfieldrect("PickLab1", nullptr, nullptr, nullptr, nullptr, &color);
-        KVsetcolor(color);
-        KVsetfont(SMALL);
-    }
+    item_text(rec && slot == rec->slot_picked);
 }
 
 void stat_rank_text(int, int slot)
 {
     int s = activestat(StartStat + slot);
-    if (s >= 0 && rankslot(s) < MAX_METRIC_STATS) {
-        KVsetcolor(KVconvertcolor("ItemHilite"));
-        KVsetfont(LARGE);
-    } else {
-        int color = 0;
-        KVgetfieldrect("PickLab1", nullptr, nullptr, nullptr, nullptr, &color);
-        KVsetcolor(color);
-        KVsetfont(SMALL);
-    }
+    item_text(s >= 0 && rankslot(s) < MAX_METRIC_STATS);
 }
 
 void stat_in(int slot)

@@ -356,29 +356,27 @@ void stat_subj_click(int slot)
     right.n_items = n;
     if (right.handle >= 0) right.handle = KVdismantlelist(right.handle);
 
-    switch (PickState) {
-    case SHOWING_STATS:
-    case PICKING_SUBJ_FOR_SHOW:
-        PickState = SHOWING_STATS;
-        do_pick("PickRect2", "PickLab2", pick_size, stat_label, pick_text, stat_in, stat_out,
-                no_op_item, 0, "", &right);
-        KVdisplayhelpmessage(22);
-        break;
-    case PICKING_STAT:
-    case PICKING_SUBJ_FOR_ONE:
-        PickState = PICKING_STAT;
-        do_pick("PickRect2", "PickLab2", pick_size, stat_label, pick_text, no_op_item,
-                no_op_out, stat_pick_click, 0, "", &right);
-        KVdisplayhelpmessage(15);
-        break;
-    case PICKING_METRIC_STATS:
-    case PICKING_SUBJ_FOR_METRIC:
-        PickState = PICKING_METRIC_STATS;
-        do_pick("PickRect2", "PickLab2", pick_size, stat_label, stat_rank_text, no_op_item,
-                no_op_out, stat_rank_click, 0, "", &right);
-        KVdisplayhelpmessage(21);
-        break;
-    default: break;
+    // What the right-hand list is for, by the state the subject was picked in.
+    struct StatList {
+        PickStateT from1, from2, to;
+        KVListTextFunc text;
+        KVListItemFunc in;
+        KVListOutFunc out;
+        KVListItemFunc click;
+        int help;
+    };
+    static const StatList lists[] = {
+        {SHOWING_STATS, PICKING_SUBJ_FOR_SHOW, SHOWING_STATS, pick_text, stat_in, stat_out, no_op_item, 22},
+        {PICKING_STAT, PICKING_SUBJ_FOR_ONE, PICKING_STAT, pick_text, no_op_item, no_op_out, stat_pick_click, 15},
+        {PICKING_METRIC_STATS, PICKING_SUBJ_FOR_METRIC, PICKING_METRIC_STATS, stat_rank_text, no_op_item,
+         no_op_out, stat_rank_click, 21},
+    };
+    for (const StatList &l : lists) {
+        if (PickState != l.from1 && PickState != l.from2) continue;
+        PickState = l.to;
+        do_pick("PickRect2", "PickLab2", pick_size, stat_label, l.text, l.in, l.out, l.click, 0, "", &right);
+        KVdisplayhelpmessage(l.help);
+        return;
     }
 }
 
