@@ -433,6 +433,20 @@ void write_n_stats()
 
 // ---- commands that start picking ----------------------------------------------------------
 
+namespace {
+
+// A find: "Mfind" finds on the map (function on_map, the window above the maps), any other
+// item on the graph (on_map + 1, the window below it); its button is shown disabled.
+void set_find_target(const char *item, int on_map)
+{
+    const bool map = item && KVstricmp(item, "Mfind") == 0;
+    PickFunction = map ? on_map : on_map + 1;
+    KVdisablebutton(PICK_WIN, map ? "FindOnMap" : "FindOnGraph", 0);
+    set_pick_win_y(map ? PICK_WIN_UPPER_Y : PICK_WIN_LOWER_Y);
+}
+
+}  // namespace
+
 int st_list(const char *, int, int, int)
 {
     abandon_open_pick();
@@ -453,15 +467,7 @@ int find_st(const char *item, int, int, int)
     KVenablebutton(PICK_WIN, "Cancel", 0);
     NewDivType = STATE;
     make_pick_win_sgl_size();
-    if (item && KVstricmp(item, "Mfind") == 0) {
-        PickFunction = 2;
-        KVdisablebutton(PICK_WIN, "FindOnMap", 0);
-        set_pick_win_y(PICK_WIN_UPPER_Y);
-    } else {
-        PickFunction = 3;
-        KVdisablebutton(PICK_WIN, "FindOnGraph", 0);
-        set_pick_win_y(PICK_WIN_LOWER_Y);
-    }
+    set_find_target(item, 2);
     for (const char *b : {"PickRect2", "Prev2", "Next2", "ShowStats", "WinDown", "WinUp"})
         KVinvisiblebutton(PICK_WIN, b, 0);
     PickState = PICKING_STATE;
@@ -482,15 +488,7 @@ int find_cnty(const char *item, int, int, int)
 {
     abandon_open_pick();
     make_pick_win_dbl_size();
-    if (item && KVstricmp(item, "Mfind") == 0) {
-        PickFunction = 0;
-        KVdisablebutton(PICK_WIN, "FindOnMap", 0);
-        set_pick_win_y(PICK_WIN_UPPER_Y);
-    } else {
-        PickFunction = 1;
-        KVdisablebutton(PICK_WIN, "FindOnGraph", 0);
-        set_pick_win_y(PICK_WIN_LOWER_Y);
-    }
+    set_find_target(item, 0);
     setup_county_pick(true);
     return 1;
 }
