@@ -340,6 +340,32 @@ TEST_F(Picking, FindingACountyOnTheGraphUsesTheLowerWindow)
     run(click_button("PickList", "FindOnGraph"));
     run(click_button("PickList", "Done"));
     EXPECT_EQ(PickState, NOT_PICKING);
+    EXPECT_EQ(KVgetcurrmsg(), 1);  // the window's instruction went with it
+}
+
+TEST_F(Picking, FindingAStateOnTheMapOutlinesIt)
+{
+    begin();
+    map_statistic(stat_named("Pop_2016"), STATE);
+    run(choose_item("Prefs", "Rem"));
+    ASSERT_EQ(StateBorder, 0);
+    const int tx = state_named("TX");
+    run(choose_item("St", "Mfind"));
+    int wd;
+    KVgetwindowspecs("PickList", nullptr, nullptr, &wd, nullptr, nullptr);
+    EXPECT_EQ(wd, 340);
+    EXPECT_EQ(PickFunction, 2);
+    run(click_list_item(1, state_slot(tx)));
+    EXPECT_EQ(KVgetcurrmsg(), 11);
+    run(click_button("PickList", "FindOnMap"));
+    EXPECT_EQ(HighlightSt, tx);
+    EXPECT_EQ(StateBorder, 1);
+    int mx, my, fx, fy, fwd, fht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("StMap", &fx, &fy, &fwd, &fht, nullptr);
+    EXPECT_GT(count_colour(mx + fx, my + fy, fwd, fht, KVconvertcolor("HighlightBdr")), 50);
+    run(click_button("PickList", "Done"));
+    EXPECT_FALSE(shown("PickList"));
 }
 
 TEST_F(Picking, ListingACountysStatisticsShowsTheValueUnderThePointer)

@@ -153,6 +153,14 @@ void forget_unmapped_pick()
     ListRecs[CNTY_LIST].item_picked = StatPicked ? ListRecs[CNTY_LIST].item_shown : -1;
 }
 
+// The instructions of the pick window are out of place once it is closed.
+void end_pick_instructions()
+{
+    static const int instructions[] = {5, 6, 7, 9, 10, 11, 12, 15, 20, 21, 22, 23};
+    for (int m : instructions)
+        if (KVgetcurrmsg() == m) KVdisplayhelpmessage(1);
+}
+
 void restore_accepted_picks()
 {
     RankRec->picks = RankRec->new_stats;
@@ -589,6 +597,7 @@ int pick_done(const char *, int, int, int)
         // keep their kind of division.
         PickState = NOT_PICKING;
         forget_unmapped_pick();
+        end_pick_instructions();
         return 1;
     case PICKING_STATE:
     case PICKING_CNTY:
@@ -631,6 +640,7 @@ int pick_done(const char *, int, int, int)
     }
     close_long_label_file();
     forget_unmapped_pick();
+    end_pick_instructions();
     return 1;
 }
 
