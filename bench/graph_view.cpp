@@ -17,19 +17,6 @@
 
 namespace {
 
-std::string app_dir()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
-        const std::string root = mkdtemp(tmpl);
-        static std::string cleanup = root;
-        std::atexit([] { std::filesystem::remove_all(cleanup); });
-        dir = tw_session::lay_out(root + "/tree");
-    }
-    return dir;
-}
-
 // Puts county labour force on show as a pick does.
 bool load_counties()
 {
@@ -48,11 +35,14 @@ bool load_counties()
 
 void BM_ShowGraphCounties(benchmark::State &state)
 {
-    tw_session::start(app_dir());
+    char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    tw_session::start(tw_session::lay_out(root + "/tree"));
     if (!load_counties()) state.SkipWithError("Labour_force not in the bundled data");
     GraphStyle = state.range(0) ? TW_POINTS : LINE;
     for (auto _ : state) benchmark::DoNotOptimize(show_graph());
     tw_session::stop();
+    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_ShowGraphCounties)->ArgName("points")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

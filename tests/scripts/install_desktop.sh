@@ -9,11 +9,8 @@
 set -u
 src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "xvfb-run is not installed: skipped"
-    exit 77
-fi
-fail() { echo "FAIL: $*"; exit 1; }
+. "$src"/tests/support/xvfb_test.sh
+need_xvfb
 for tool in desktop-file-validate man identify; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing"
 done
@@ -82,9 +79,7 @@ unset TARNWICK_HEADLESS
 cd "$tmp/cwd" && "$root/bin/tarnwick" --script "$tmp/session.txt" > "$tmp/run.log" 2>&1
 echo \$? > "$tmp/run.rc"
 EOS
-# Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs.
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > "$tmp/lsan.supp"
-export LSAN_OPTIONS="suppressions=$tmp/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+suppress_desktop_leaks "$tmp"
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash "$tmp/inner.sh" || fail "xvfb-run failed"
 # Control-Q ends the program as a fatal stop does: status 255 and its message in the log.
 [ "$(cat "$tmp/run.rc" 2>/dev/null)" = 255 ] || { cat "$tmp/run.log"; fail "Control-Q did not end the program"; }

@@ -6,11 +6,8 @@
 set -u
 src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "xvfb-run is not installed: skipped"
-    exit 77
-fi
-fail() { echo "FAIL: $*"; exit 1; }
+. "$src/tests/support/xvfb_test.sh"
+need_xvfb
 command -v compare >/dev/null 2>&1 || fail "ImageMagick's compare is missing"
 prog="$build/tarnwick"
 [ -x "$prog" ] || fail "$prog not built"
@@ -23,8 +20,7 @@ ln -s "$src/data/dbase" "$work/dbase"
 ln -s "$src/data/info" "$work/info"
 cd "$work/app" || exit 1
 
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > lsan.supp
-export LSAN_OPTIONS="suppressions=$work/app/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+suppress_desktop_leaks "$work/app"
 
 # The help window's Done button, then the File menu's Quit (the third row).
 cat > session.txt <<EOF
@@ -39,16 +35,7 @@ click 90 55
 ticks 500
 EOF
 
-cat > inner.sh <<EOF
-unset TARNWICK_HEADLESS
-"$prog" --script session.txt > run.log 2>&1 &
-pid=\$!
-for i in \$(seq 300); do [ -s window.png ] && break; sleep 0.1; done
-sleep 0.3
-import -window root root.png
-wait \$pid
-echo \$? > run.rc
-EOF
+write_capture_script window.png "$prog" --script session.txt
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash inner.sh || fail "xvfb-run failed"
 
 [ -s intro.png ] || { cat run.log error.log; fail "the introduction was not shown"; }

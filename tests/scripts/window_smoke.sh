@@ -6,11 +6,8 @@
 # Arguments: source dir, build dir. Exit 77 (skipped) only when xvfb-run is missing.
 set -u
 build=$(cd "$2" && pwd)
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "xvfb-run is not installed: skipped"
-    exit 77
-fi
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/../.."/tests/support/xvfb_test.sh
+need_xvfb
 for tool in import compare convert; do
     command -v "$tool" >/dev/null 2>&1 || fail "ImageMagick's $tool is missing"
 done
@@ -21,9 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-# Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs.
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > lsan.supp
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+suppress_desktop_leaks "$work"
 
 session() { # $1: screenshot file
     cat <<EOF

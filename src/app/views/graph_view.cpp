@@ -209,8 +209,11 @@ int curve_positions(int domain_min, int domain_max, int per_pos)
 
 }  // namespace
 
-void draw_function_curve(int domain_min, int domain_max, double rmin, double rmax, int axis_x,
-                         int axis_y, int y_axis_len, int per_pos, int gap)
+namespace {
+
+// The curve (join: each position joined to the previous one) or its points.
+void plot_positions(bool join, int domain_min, int domain_max, double rmin, double rmax,
+                    int axis_x, int axis_y, int y_axis_len, int per_pos, int gap)
 {
     KVsetcolor(KVconvertcolor("gpcolor"));
     KVsetlinesize(1);
@@ -220,29 +223,27 @@ void draw_function_curve(int domain_min, int domain_max, double rmin, double rma
     for (int p = 0; p < n; p++) {
         int x, y;
         curve_point(p, domain_max, rmin, rmax, axis_x, axis_y, y_axis_len, gap, &x, &y);
-        if (p > 0) {
-            KVwdrawline(lx, ly, x, y);
-            KVwdrawpoint(x, y);  // lines leave out their last pixel
-        } else {
-            KVwdrawpoint(x, y);
-        }
+        if (join && p > 0) KVwdrawline(lx, ly, x, y);
+        KVwdrawpoint(x, y);  // lines leave out their last pixel
         lx = x;
         ly = y;
     }
 }
 
+}  // namespace
+
+void draw_function_curve(int domain_min, int domain_max, double rmin, double rmax, int axis_x,
+                         int axis_y, int y_axis_len, int per_pos, int gap)
+{
+    plot_positions(true, domain_min, domain_max, rmin, rmax, axis_x, axis_y, y_axis_len, per_pos,
+                   gap);
+}
+
 void draw_function_points(int domain_min, int domain_max, double rmin, double rmax, int axis_x,
                           int axis_y, int y_axis_len, int per_pos, int gap)
 {
-    KVsetcolor(KVconvertcolor("gpcolor"));
-    KVsetlinesize(1);
-    ranks_per_pos = per_pos;
-    int n = curve_positions(domain_min, domain_max, per_pos);
-    for (int p = 0; p < n; p++) {
-        int x, y;
-        curve_point(p, domain_max, rmin, rmax, axis_x, axis_y, y_axis_len, gap, &x, &y);
-        KVwdrawpoint(x, y);
-    }
+    plot_positions(false, domain_min, domain_max, rmin, rmax, axis_x, axis_y, y_axis_len, per_pos,
+                   gap);
 }
 
 void draw_graph_list(int num_divisions)
@@ -321,7 +322,7 @@ int move_graph_dragbar(int curr_pixel_x, int redraw_list)
     KVgetcurrentwindowname(saved);
     KVsetcurrentnamedwindow(WIN);
     KVsetlinesize(XorLineWidth);
-    if (shown) draw_graph_dragbar(da.x, da.y, da.ht);
+    if (shown && GraphDragBoxX >= 0) draw_graph_dragbar(da.x, da.y, da.ht);  // erase
     compute_graph_dragbar(curr_pixel_x, 0, (GraphLeftMargin + 4) / 2, da.wd, 10, da.ht,
                           &GraphDragBoxX, nullptr, &GraphDragBoxWd, nullptr);
     if (shown) draw_graph_dragbar(da.x, da.y, da.ht);

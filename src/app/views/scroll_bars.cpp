@@ -112,9 +112,9 @@ int drawscroll(int x, int y, int wd, int ht, const char *window, const char *scr
 {
     int tx, ty, twd, tht, bg;
     if (!KVgetdragareaspecs(window, scrollbar_area, &tx, &ty, &twd, &tht, nullptr, &bg)) return 1;
+    KVsetlinesize(1);  // a wider pen would fill past the trough
     KVsetcolor(bg);
     KVwfillrect(tx, ty, twd, tht);
-    KVsetlinesize(1);
     KVsetcolor(KVconvertcolor(frame_tl));
     KVwdrawline(tx, ty, tx + twd, ty);
     KVwdrawline(tx, ty, tx, ty + tht);

@@ -1,0 +1,31 @@
+# Sourced by the shell tests that open a real window: skips (exit 77) when xvfb-run is
+# missing, gives fail(), and writes inner.sh that starts "$@" on the display, waits for the
+# screenshot $shot, captures the X screen to root.png and keeps the exit status in run.rc.
+need_xvfb() {
+    if ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "xvfb-run is not installed: skipped"
+        exit 77
+    fi
+}
+fail() { echo "FAIL: $*"; exit 1; }
+# Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs.
+suppress_desktop_leaks() { # $1: directory for the suppressions file
+    printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > "$1/lsan.supp"
+    export LSAN_OPTIONS="suppressions=$1/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+# The window is the whole 640x480 screen, so the root window shows exactly the frame.
+write_capture_script() { # $1: screenshot to wait for, then the command
+    local shot=$1
+    shift
+    {
+        echo 'unset TARNWICK_HEADLESS'
+        printf '%q ' "$@"
+        echo '> run.log 2>&1 &'
+        echo 'pid=$!'
+        echo "for i in \$(seq 300); do [ -s $shot ] && break; sleep 0.1; done"
+        echo 'sleep 0.3'
+        echo 'import -window root root.png'
+        echo 'wait $pid'
+        echo 'echo $? > run.rc'
+    } > inner.sh
+}
