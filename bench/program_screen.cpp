@@ -7,28 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-std::string app_dir()
-{
-    static std::string dir;
-    if (dir.empty()) {
-        char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
-        const std::string root = mkdtemp(tmpl);
-        static std::string cleanup = root;
-        std::atexit([] { std::filesystem::remove_all(cleanup); });
-        dir = tw_session::lay_out(root + "/tree");
-    }
-    return dir;
-}
-
 void BM_StartupToEndOfIntroduction(benchmark::State &state)
 {
-    const std::string dir = app_dir();
+    const std::string dir = tw_session::scratch_app_dir();
     for (auto _ : state) tw_session::start(dir);
     tw_session::stop();
 }
@@ -36,7 +21,7 @@ BENCHMARK(BM_StartupToEndOfIntroduction)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawAllGraphAndMaps(benchmark::State &state)
 {
-    tw_session::start(app_dir());
+    tw_session::start(tw_session::scratch_app_dir());
     for (auto _ : state) benchmark::DoNotOptimize(redraw_all());
     tw_session::stop();
 }

@@ -8,6 +8,7 @@
 #include "toolkit/interface_model.h"
 #include "toolkit/toolkit.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -32,6 +33,20 @@ std::string lay_out(const std::string &dir, const SessionOptions &opt, bool copy
         fs::create_directory_symlink(dbase, root / "dbase");
     fs::create_directory_symlink(src / "data/info", root / "info");
     return (root / "app").string();
+}
+
+std::string scratch_app_dir()
+{
+    static std::string dir;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
+        const char *root = mkdtemp(tmpl);
+        if (!root) return dir;
+        static std::string cleanup = root;
+        std::atexit([] { std::filesystem::remove_all(cleanup); });
+        dir = lay_out(cleanup + "/tree");
+    }
+    return dir;
 }
 
 static void handle(KVEvent *ev) { KVPdo_one_event(ev); }

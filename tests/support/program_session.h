@@ -20,6 +20,9 @@ struct SessionOptions {
 // dir/dbase and dir/info linked to the tree's (or copied when copy_dbase). Returns dir/app.
 std::string lay_out(const std::string &dir, const SessionOptions &opt = {}, bool copy_dbase = false);
 
+// A tree laid out once per process in a scratch directory (removed at exit), for benchmarks.
+std::string scratch_app_dir();
+
 // Resets every subsystem, makes the working directory app_dir, runs start-up steps 1 to 9
 // headless and delivers events until the introduction has run.
 void start(const std::string &app_dir);

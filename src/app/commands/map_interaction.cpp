@@ -1,10 +1,345 @@
-// Placeholder until map interaction is built.
+// The window "Map" under the pointer: name, value and rank of the division pointed at,
+// the magnifier box dragged on the state map, clicks on either map, and finding a state or
+// a county on the maps or on the graph.
 #include "app/commands/map_interaction.h"
 
-int find_on_map(int, int) { return 1; }
-int do_mouse_inside(int, int, int *, int *, int *, int, int, int, const char *) { return 0; }
-int call_find_on_map(const char *, int, int, int) { return 0; }
-int call_find_on_graph(const char *, int, int, int) { return 1; }
-int drag_st_map(const char *, int, int, int) { return 0; }
-int drag_cnty_map(const char *, int, int, int) { return 0; }
-void reset_map_interaction() {}
+#include "app/commands/app_state.h"
+#include "app/commands/main_commands.h"
+#include "app/commands/pick_lists.h"
+#include "app/config.h"
+#include "app/data_model.h"
+#include "app/map_drawing.h"
+#include "app/views/graph_view.h"
+#include "app/views/spreadsheet.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/log.h"
+#include "toolkit/picture_file.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int NO_COUNTY_SEEN = -2;  // neither a county nor the background (-1)
+
+// What the readout of one map remembers.
+struct Readout {
+    int first_inside = 1;
+    int x = -1, y = -1;
+    int county = NO_COUNTY_SEEN;
+};
+Readout StRead, CntyRead;
+int grabbed = 0;
+
+bool window_shown(const char *name)
+{
+    int active = 0;
+    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
+    return active != 0;
+}
+
+bool area_enabled(const char *area)
+{
+    int status = INVISIBLE;
+    KVgetdragareaspecs("Map", area, nullptr, nullptr, nullptr, nullptr, &status, nullptr);
+    return status == ENABLED;
+}
+
+// The pick window at the lower position covers the readout fields.
+bool pick_window_low()
+{
+    int active = 0, y = 0;
+    KVgetwindowspecs("PickList", nullptr, &y, nullptr, nullptr, &active);
+    return active && y == PICK_WIN_LOWER_Y;
+}
+
+// Is the point of drag area `area` at (relx, rely) under the pick window? Presses there
+// belong to the pick window even where none of its buttons lies.
+bool under_pick_window(const char *area, int relx, int rely)
+{
+    int px, py, pwd, pht, active = 0;
+    KVgetwindowspecs("PickList", &px, &py, &pwd, &pht, &active);
+    if (!active) return false;
+    int mx, my, ax, ay;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("Map", area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    int x = mx + ax + relx, y = my + ay + rely;
+    return x >= px && x < px + pwd && y >= py && y < py + pht;
+}
+
+void clear_field(const char *name)
+{
+    int x, y, wd, ht;
+    KVgetfieldrect(name, &x, &y, &wd, &ht, nullptr);
+    KVwclearrect(x, y, wd, ht);
+}
+
+void toggle_box()
+{
+    int sx, sy;
+    KVgetfieldrect("StMap", &sx, &sy, nullptr, nullptr, nullptr);
+    KVsetlinesize(XorLineWidth);
+    draw_map_dragbox(sx, sy);
+}
+
+// A box of the present magnification centred on (x, y) of the state map.
+void centre_box(int x, int y)
+{
+    int swd, sht, cwd, cht;
+    KVgetfieldrect("StMap", nullptr, nullptr, &swd, &sht, nullptr);
+    KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
+    compute_map_dragbox(x, y, CntyMapMagn, MAP_SCALE, swd, sht, cwd, cht, &CntyMapX, &CntyMapY,
+                        &CntyMapWd, &CntyMapHt);
+}
+
+int cnty_off_x() { return static_cast<int>(CntyMapX * MAP_SCALE); }
+int cnty_off_y() { return static_cast<int>(CntyMapY * MAP_SCALE); }
+
+bool is_county(int c) { return c >= 0 && c < NumCounties; }
+int state_of(int c) { return County[c].fips / 1000; }
+
+// The picture code at (x, y) of a map picture less one: a county index, or -1 for the
+// background and for a point off the picture.
+int map_division_at(const char *file, int x, int y)
+{
+    std::unique_ptr<FILE, int (*)(FILE *)> fp(KVopen(file, "rb"), std::fclose);
+    if (!fp) KVelog(-1, "Cannot open map file |%s|\n", file);
+    uint16_t code = 0;
+    if (x >= 0 && y >= 0) KVgetfilepixel(fp.get(), x, y, &code, 1);
+    return static_cast<int>(code) - 1;
+}
+
+void write_caption(Readout &r, const char *caption)
+{
+    if (!r.first_inside || pick_window_low()) return;
+    write_msg_in_field("NameLabel", SMALL, caption);
+    r.first_inside = 0;
+}
+
+void leave_map(Readout &r)
+{
+    r.county = -1;
+    r.first_inside = 1;
+    if (pick_window_low()) return;
+    KVsetcurrentnamedwindow("Map");
+    for (const char *f : {"NameLabel", "Name", "Value", "Rank"}) clear_field(f);
+}
+
+}  // namespace
+
+int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, int offx, int offy,
+                    int scale, const char *fname)
+{
+    KVsetcurrentnamedwindow("Map");
+    if (!area_enabled("StMapArea")) return 0;
+    const bool state_map = KVstricmp(fname, "StMap") == 0;
+    if (relx == *oldx && rely == *oldy) return 1;
+    if (scale < 1) scale = 1;
+    const int c = map_division_at(state_map ? StMapFile : CntyMapFile, relx / scale + offx,
+                                  rely / scale + offy);
+    if (c == *oldcounty) return 1;
+    if (state_map && is_county(c) && is_county(*oldcounty) && state_of(c) == state_of(*oldcounty))
+        return 1;
+
+    const bool covered = pick_window_low();
+    if (!covered)
+        for (const char *f : {"Value", "Rank", "Name"}) clear_field(f);
+    if (is_county(c) && !covered) {
+        char name[NAME_LEN] = "";
+        const double *data;
+        const int *ranks;
+        int index, n, counts;
+        const int shown = ListRecs[CNTY_LIST].item_shown;
+        const bool stat_ok = shown >= 0 && shown < Stats.numstats;
+        if (state_map) {
+            index = state_of(c);
+            const Staterec &st = State[index];
+            if (std::strcmp(st.abbrev, "DC") == 0)
+                std::snprintf(name, sizeof name, "%s, %s", st.name, st.abbrev);
+            else
+                std::snprintf(name, sizeof name, "%s", st.name);
+            data = StData.data();
+            ranks = StateRanks.data();
+            n = NumStates;
+            counts = (ProgramState == 1 && stat_ok && Stats.list[shown].state_act) ||
+                     (ProgramState == 2 && DivType == STATE);
+        } else {
+            index = c;
+            division_name(name, c, CNTY);
+            data = CntyData.data();
+            ranks = CntyRanks.data();
+            n = NumCounties;
+            counts = (ProgramState == 1 && stat_ok && Stats.list[shown].county_act) ||
+                     (ProgramState == 2 && DivType == CNTY);
+        }
+        write_msg_in_field("Name", SMALL, name);
+        if (counts) {
+            const double value = data[index];
+            if (value == MISSING) {
+                write_msg_in_field("Value", SMALL, "No data\n");
+            } else {
+                char num[400];
+                std::snprintf(num, sizeof num, get_precision(), value);
+                insert_commas(num);
+                write_msg_in_field("Value", SMALL, num);
+                char rank[16];
+                std::snprintf(rank, sizeof rank, "%d", n - ranks[index] + 1);
+                write_msg_in_field("Rank", SMALL, rank);
+            }
+        }
+    }
+    *oldcounty = c;
+    *oldx = relx;
+    *oldy = rely;
+    return 1;
+}
+
+int drag_cnty_map(const char *, int relx, int rely, int status)
+{
+    if (!area_enabled("CntyMapArea")) return 0;
+    switch (status) {
+    case MOUSE_INSIDE:
+        KVsetcurrentnamedwindow("Map");
+        write_caption(CntyRead, "County: ");
+        return do_mouse_inside(relx, rely - 2, &CntyRead.x, &CntyRead.y, &CntyRead.county,
+                               cnty_off_x(), cnty_off_y(), CntyMapMagn, "CntyMap");
+    case MOUSE_OUTSIDE: leave_map(CntyRead); return 1;
+    case MOUSE_CLICK: {
+        if (under_pick_window("CntyMapArea", relx, rely)) return 1;
+        const int magn = CntyMapMagn < 1 ? 1 : CntyMapMagn;
+        const int c = map_division_at(CntyMapFile, static_cast<int>(CntyMapX * MAP_SCALE + relx / magn),
+                                      static_cast<int>(CntyMapY * MAP_SCALE + (rely - 2) / magn));
+        if (!is_county(c)) return 1;
+        if (KVstricmp(ViewPair, "GrMa") == 0) {
+            if (DivType == CNTY) find_on_graph(c, 1);
+            else if (DivType == STATE) find_on_graph(state_of(c), 3);
+        } else if (KVstricmp(ViewPair, "SpMa") == 0) {
+            if (DivType == CNTY) find_on_spread(NumCounties - CntyRanks[c]);
+            else if (DivType == STATE) find_on_spread(NumStates - StateRanks[state_of(c)]);
+        }
+        HighlightCnty = static_cast<int16_t>(c);
+        return draw_county_map() ? 1 : 0;
+    }
+    default: return 1;
+    }
+}
+
+int drag_st_map(const char *, int relx, int rely, int status)
+{
+    if (!area_enabled("StMapArea")) return 0;
+    // The drag area starts two pixels above the map field.
+    const int mapy = rely - 2;
+    switch (status) {
+    case MOUSE_INSIDE:
+        KVsetcurrentnamedwindow("Map");
+        write_caption(StRead, "State: ");
+        return do_mouse_inside(relx, mapy, &StRead.x, &StRead.y, &StRead.county, 0, 0, 1, "StMap");
+    case MOUSE_OUTSIDE: leave_map(StRead); return 1;
+    case MOUSE_CLICK: {
+        if (under_pick_window("StMapArea", relx, rely)) return 1;
+        const int c = map_division_at(StMapFile, relx, mapy);
+        if (!is_county(c) || DivType != STATE) return 1;
+        const int s = state_of(c);
+        if (KVstricmp(ViewPair, "GrMa") == 0) {
+            find_on_graph(s, 3);
+            HighlightSt = static_cast<int16_t>(s);
+            if (!draw_state_map()) return 0;
+            toggle_box();
+        } else if (KVstricmp(ViewPair, "SpMa") == 0) {
+            find_on_spread(NumStates - StateRanks[s]);
+        }
+        return 1;
+    }
+    case DRAG_INIT:
+        if (under_pick_window("StMapArea", relx, rely)) return 1;
+        [[fallthrough]];
+    case DRAG_PROCESS:
+        if (status == DRAG_PROCESS && !grabbed) return 1;
+        KVsetcurrentnamedwindow("Map");
+        toggle_box();
+        centre_box(relx, mapy);
+        toggle_box();
+        grabbed = 1;
+        return 1;
+    case DRAG_FINAL:
+        if (!grabbed) return 1;
+        grabbed = 0;
+        return draw_county_map() ? 1 : 0;
+    default: return 1;
+    }
+}
+
+int find_on_map(int division, int pick_func)
+{
+    KVelog(0, "division is %d on entry to find_on_map\n", division);
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVdisablebutton("PickList", "FindOnMap", window_shown("PickList") ? 1 : 0);
+    // The maps are drawn only where they are on show.
+    const bool shown = window_shown("Map");
+    if (shown) KVsetcurrentnamedwindow("Map");
+    if (pick_func == 0 && is_county(division)) {
+        if (shown) toggle_box();
+        KVelog(0, "Finding division %d at (%d,%d)\n", division, County[division].map_x,
+               County[division].map_y);
+        centre_box(County[division].map_x, County[division].map_y);
+        if (shown) {
+            toggle_box();
+            draw_map(DivType, cnty_off_x(), cnty_off_y(), 0, 0, CntyMapMagn, "CntyMap", division,
+                     NO_HIGHLIGHT, CCDBColor.data(), CntyMapFile);
+        }
+        KVsetcurrentnamedwindow(saved);
+        KVdisplayhelpmessage(8);
+    } else if (pick_func == 2) {
+        StateBorder = 1;
+        KVinvisiblemenuitem("Prefs", "Add");
+        KVvisiblemenuitem("Prefs", "Rem");
+        if (shown) {
+            draw_map(DivType, 0, 0, 0, 0, 1, "StMap", NO_HIGHLIGHT, division, CCDBColor.data(),
+                     StMapFile);
+            toggle_box();
+        }
+        KVsetcurrentnamedwindow(saved);
+    }
+    return 1;
+}
+
+int call_find_on_map(const char *, int, int, int)
+{
+    if (PickFunction == 0) {
+        const int slot = ListRecs[CNTY_LIST].slot_picked;
+        if (slot < 0) return 0;
+        HighlightCnty = static_cast<int16_t>(StartCt + slot);
+        KVelog(0, "StartCt: %d; ListRecs[CNTY_LIST].slot_picked: %d; HighlightCnty: %d\n", StartCt,
+               slot, HighlightCnty);
+        return find_on_map(HighlightCnty, 0);
+    }
+    if (PickFunction == 2) {
+        const int s = getstate(ListRecs[1].slot_picked);
+        if (s < 0) return 0;
+        HighlightSt = static_cast<int16_t>(s);
+        return find_on_map(HighlightSt, 2);
+    }
+    return 0;
+}
+
+int call_find_on_graph(const char *, int, int, int)
+{
+    if (PickFunction == 1) {
+        const int slot = ListRecs[CNTY_LIST].slot_picked;
+        if (slot >= 0) find_on_graph(StartCt + slot, PickFunction);
+    } else if (PickFunction == 3) {
+        const int s = getstate(ListRecs[1].slot_picked);
+        if (s >= 0) find_on_graph(s, PickFunction);
+    }
+    return 1;
+}
+
+void reset_map_interaction()
+{
+    StRead = Readout();
+    CntyRead = Readout();
+    grabbed = 0;
+}

@@ -6,6 +6,7 @@
 #include "app/data_model.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -56,19 +57,27 @@ int activestat(int n)
     return -1;
 }
 
+int county_name_span(int index, const char **name)
+{
+    *name = "";
+    if (index < 0 || index >= NumCounties || index >= static_cast<int>(County.size())) return 0;
+    const int size = static_cast<int>(CntyString.size());
+    const int start = County[index].namepos;
+    int end = index + 1 < NumCounties ? County[index + 1].namepos : CntyStringLen;
+    if (start >= size) return 0;
+    end = std::min(end, size);
+    *name = CntyString.data() + start;
+    return std::max(end - start, 0);
+}
+
 char *division_name(char *buf, int index, division divtype)
 {
     if (index < 0 || index >= NumCounties) return buf;
-    const Countyrec &c = County[index];
-    const Staterec &st = State[c.fips / 1000];
+    const Staterec &st = State[County[index].fips / 1000];
     if (divtype == CNTY) {
-        int end = index + 1 < NumCounties ? County[index + 1].namepos : CntyStringLen;
-        int len = end - c.namepos;
-        if (len < 0) len = 0;
-        if (c.namepos + len > static_cast<int>(CntyString.size()))
-            len = static_cast<int>(CntyString.size()) - c.namepos;
-        std::snprintf(buf, NAME_LEN, "%.*s, %s", len < 0 ? 0 : len, CntyString.data() + c.namepos,
-                      st.abbrev);
+        const char *name = nullptr;
+        int len = county_name_span(index, &name);
+        std::snprintf(buf, NAME_LEN, "%.*s, %s", len, name, st.abbrev);
     } else if (divtype == STATE) {
         std::snprintf(buf, NAME_LEN, "%s", st.name);
     }

@@ -26,6 +26,9 @@ int activestat(int n);
 // CNTY: "name, ST" of county index; STATE: the name of that county's state. Returns buf
 // (at least NAME_LEN bytes); other types leave it unchanged.
 char *division_name(char *buf, int index, division divtype);
+// The name of county index (not terminated) in CntyString: its length, *name its start;
+// 0 and "" for an index that is no county.
+int county_name_span(int index, const char **name);
 // NewDivType from the menu last used ("St" or "Cnty").
 void setNewDivType();
 

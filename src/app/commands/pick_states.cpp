@@ -1,18 +1,735 @@
-// Placeholder until picking is built.
+// What the pick window is used for: the commands that open it in each mode, the clicks in
+// its lists, its contents in every state, Done and Cancel, and mapping the picked statistic.
 #include "app/commands/pick_states.h"
 
-int st_list(const char *, int, int, int) { return 1; }
-int cnty_list(const char *, int, int, int) { return 1; }
-int find_st(const char *, int, int, int) { return 1; }
-int find_cnty(const char *, int, int, int) { return 1; }
-int pick_subj(const char *, int, int, int) { return 1; }
-int pick_done(const char *, int, int, int) { return 1; }
-int pick_cancel(const char *, int, int, int) { return 1; }
-void state_pick_click(int) {}
-void cnty_pick_click(int) {}
-void stat_subj_click(int) {}
-void stat_pick_click(int) {}
-void stat_rank_click(int) {}
-void write_n_stats() {}
-int do_map() { return 0; }
-int TWredrawPickListW(int) { return 1; }
+#include "app/commands/app_state.h"
+#include "app/commands/pick_lists.h"
+#include "app/config.h"
+#include "app/data_model.h"
+#include "app/metric.h"
+#include "app/stats_db.h"
+#include "app/views/graph_view.h"
+#include "app/views/scroll_bars.h"
+#include "app/views/set_rank.h"
+#include "app/views/view_layout.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *PICK_WIN = "PickList";
+constexpr int ITEMS_PER_PAGE = 10;
+
+int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
+
+bool window_shown(const char *name)
+{
+    int active = 0;
+    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
+    return active != 0;
+}
+
+int pick_win_y()
+{
+    int y = 0;
+    KVgetwindowspecs(PICK_WIN, nullptr, &y, nullptr, nullptr, nullptr);
+    return y;
+}
+
+int button_status(const char *b)
+{
+    int status = INVISIBLE;
+    KVgetbuttonspecs(PICK_WIN, b, nullptr, nullptr, nullptr, nullptr, &status);
+    return status;
+}
+
+// Enables (and draws) an action button unless it is enabled already.
+void enable_action(const char *b)
+{
+    if (button_status(b) != ENABLED) KVenablebutton(PICK_WIN, b, 1);
+}
+
+// An action button that would act on a pick no longer made goes back to disabled.
+void disable_action(const char *b)
+{
+    if (button_status(b) == ENABLED) KVdisablebutton(PICK_WIN, b, 1);
+}
+
+int white() { return KVconvertcolor("White"); }
+
+// A picked item's text in its box: small font on white.
+void write_on_white(const char *field, const char *text)
+{
+    int w = white();
+    write_msg_in_field(field, SMALL, text, nullptr, &w);
+}
+
+void frame_field(const char *field)
+{
+    KVframefield(PICK_WIN, field, KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+}
+
+void frame_area(const char *area)
+{
+    KVframedragarea(PICK_WIN, area, KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+}
+
+void draw_bar(int n)
+{
+    char bar[] = "ScrollBarN";
+    bar[9] = static_cast<char>('0' + n);
+    int x, y, wd, ht, status = INVISIBLE;
+    KVgetdragareaspecs(PICK_WIN, bar, &x, &y, &wd, &ht, &status, nullptr);
+    if (status == INVISIBLE) return;
+    const ThumbButtonRec &t = ThumbButtonRecs[n];
+    drawscroll(x, y + t.position, wd, t.height, PICK_WIN, bar, "Black", "LPeach");
+}
+
+void redraw_items(int n)
+{
+    if (ListRecs[n].handle >= 0) KVlistpage(ListRecs[n].handle, ListRecs[n].curr_page);
+}
+
+// The right-hand list emptied on screen (only where it is on show: in the single size it
+// would lie over the action buttons).
+void empty_right_list()
+{
+    int x, y, wd, ht, status = INVISIBLE, bg = 0;
+    KVgetdragareaspecs(PICK_WIN, "PickRect2", &x, &y, &wd, &ht, &status, &bg);
+    if (status == INVISIBLE) return;
+    KVsetcurrentnamedwindow(PICK_WIN);
+    KVsetcolor(bg);
+    KVwfillrect(x, y, wd, ht);
+}
+
+// The right-hand list shown disabled with an empty scroll bar, waiting for a pick on the left.
+void empty_right_column()
+{
+    KVdisablebutton(PICK_WIN, "PickRect2", 0);
+    KVdisablebutton(PICK_WIN, "Prev2", 0);
+    KVdisablebutton(PICK_WIN, "Next2", 0);
+    KVdisablebutton(PICK_WIN, "ScrollBar2", 0);
+    scroll_setup(ITEMS_PER_PAGE, ITEMS_PER_PAGE, PICK_WIN, "ScrollBar2", &ThumbButtonRecs[2],
+                 "Black", "LPeach");
+}
+
+// The button that moves the window to the other position; the one that would move it where
+// it stands is hidden (both share one place).
+void show_move_button()
+{
+    bool upper = pick_win_y() == PICK_WIN_UPPER_Y;
+    KVinvisiblebutton(PICK_WIN, upper ? "WinUp" : "WinDown", 0);
+    KVenablebutton(PICK_WIN, upper ? "WinDown" : "WinUp", 0);
+}
+
+void set_pick_win_y(int y) { KVsetwindowspecs(PICK_WIN, nullptr, &y, nullptr, nullptr); }
+
+void state_list()
+{
+    ListRecs[1].n_items = NumStates;
+    set_picklist_for_divs();
+    do_pick("PickRect1", "PickLab1", pick_size, state_pick_label, pick_text, no_op_item,
+            no_op_out, state_pick_click, 1, "", &ListRecs[1]);
+}
+
+// Takes the window off the screen, empties it and forgets the picking under way.
+void close_pick_window()
+{
+    KVremovenamedwindow(PICK_WIN);
+    dismantle_picklist_win();
+    make_pick_win_dbl_size();
+    if (!UseBstore) redraw_all();
+}
+
+// Once the window is closed, record 2's picked item is the statistic on show again: the
+// graph's title and the precision of values read it, and a statistic clicked in a pick
+// that mapped nothing is not on show.
+void forget_unmapped_pick()
+{
+    ListRecs[CNTY_LIST].item_picked = StatPicked ? ListRecs[CNTY_LIST].item_shown : -1;
+}
+
+// The instructions of the pick window are out of place once it is closed.
+void end_pick_instructions()
+{
+    static const int instructions[] = {5, 6, 7, 9, 10, 11, 12, 15, 20, 21, 22, 23};
+    for (int m : instructions)
+        if (KVgetcurrmsg() == m) KVdisplayhelpmessage(1);
+}
+
+void restore_accepted_picks()
+{
+    RankRec->picks = RankRec->new_stats;
+    RankRec->pick_n = RankRec->new_n;
+}
+
+// A pick command chosen while the window is open starts afresh: the pick under way is
+// dropped as by Cancel, so the window is never drawn over itself.
+void abandon_open_pick()
+{
+    if (!window_shown(PICK_WIN)) return;
+    close_pick_window();
+    PickState = NOT_PICKING;
+    close_long_label_file();
+    restore_accepted_picks();
+    forget_unmapped_pick();
+}
+
+// Counties of a state: from its fipsstart to the next state record's.
+int county_count(int s)
+{
+    if (s < 0 || s + 1 >= static_cast<int>(State.size())) return 0;
+    int start = State[s].fipsstart, end = State[s + 1].fipsstart;
+    if (start < 0 || start > NumCounties) return 0;
+    if (end > NumCounties) end = NumCounties;
+    return end > start ? end - start : 0;
+}
+
+int stat_is_active(int s, division d)
+{
+    const StatNameRec &st = Stats.list[s];
+    return d == STATE ? st.state_act : d == CNTY ? st.county_act : 0;
+}
+
+// The county list of a state, or the state list, with the window set up for a county pick.
+void setup_county_pick(bool for_find)
+{
+    KVenablebutton(PICK_WIN, "Cancel", 0);
+    NewDivType = CNTY;
+    PickState = PICKING_STATE_OF_CNTY;
+    KVinvisiblebutton(PICK_WIN, "PickRect2", 0);
+    empty_right_column();
+    if (for_find) {
+        KVinvisiblebutton(PICK_WIN, "ShowStats", 0);
+        KVinvisiblebutton(PICK_WIN, "WinDown", 0);
+        KVinvisiblebutton(PICK_WIN, "WinUp", 0);
+    } else {
+        show_move_button();
+        KVdisablebutton(PICK_WIN, "ShowStats", 0);
+    }
+    ListRecs[1].n_items = NumStates;
+    set_picklist_for_divs();
+    do_pick("PickRect1", for_find ? "picklab1" : "PickLab1", pick_size, state_pick_label,
+            pick_text, no_op_item, no_op_out, state_pick_click, 1, "", &ListRecs[1]);
+    KVdisplayhelpmessage(5);
+}
+
+// The left half in a division state: the state picked and the list of states.
+void redraw_state_side()
+{
+    frame_field("PickSel1");
+    write_msg_in_field("ItemDescr1", SMALL, "State Selected:");
+    write_on_white("PickSel1", ListRecs[1].item_picked >= 0 ? state_pick_label(ListRecs[1].slot_picked) : "");
+    frame_area("PickRect1");
+    draw_bar(1);
+    redraw_items(1);
+}
+
+void write_count_box(const char *field, bool sunken)
+{
+    int x, y, wd, ht, color;
+    KVgetfieldrect(field, &x, &y, &wd, &ht, &color);
+    KVsetfont(SMALL);
+    const char *caption = "statistics selected";
+    int w = KVtextwidth(caption);
+    int bx = x + wd - w - 20;
+    KVsetcolor(white());
+    KVwfillrect(bx, y, 14, 14);
+    if (sunken) {
+        KVsetlinesize(1);
+        KVsetcolor(KVconvertcolor("Black"));
+        KVwdrawline(bx - 2, y - 2, bx + 15, y - 2);
+        KVwdrawline(bx - 1, y - 1, bx + 14, y - 1);
+        KVwdrawline(bx - 2, y - 2, bx - 2, y + 15);
+        KVwdrawline(bx - 1, y - 1, bx - 1, y + 14);
+        KVsetcolor(KVconvertcolor("LPeach"));
+        KVwdrawline(bx - 2, y + 15, bx + 15, y + 15);
+        KVwdrawline(bx - 1, y + 14, bx + 14, y + 14);
+        KVwdrawline(bx + 15, y - 2, bx + 15, y + 15);
+        KVwdrawline(bx + 14, y - 1, bx + 14, y + 14);
+        KVsetcolor(color);
+        KVwwritemsg(x + wd - w, y + 10, caption);
+    }
+    char num[16];
+    std::snprintf(num, sizeof num, "%d", RankRec->pick_n);
+    KVsetcolor(color);
+    KVwwritemsg(x + wd - w - 13 - KVtextwidth(num) / 2, y + 10, num);
+}
+
+std::string database_file(int stat)
+{
+    const StatNameRec &sp = Stats.list[stat];
+    if (sp.file_n < 0 || sp.file_n >= static_cast<int>(DataFileList.file_recs.size())) return DataPath;
+    return std::string(DataPath) + DataFileList.file_recs[sp.file_n].name + ".twb";
+}
+
+// The statistic could not be mapped: what is on show stays, and the alert names the file.
+void alert_unreadable(int stat)
+{
+    KValert(2, bstore_mode(), "MapErr1", "MapErr2", "MapErrFile", "MapErr3", "");
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow("alert");
+    KVsetfont(LARGE);
+    KVsetcolor(KVconvertcolor("Black"));
+    std::string file = database_file(stat);
+    KVwwriteclippedmsg(6, 45 - 12, 286, 16, 10, 45, file.c_str());
+    KVsetcurrentnamedwindow(saved);
+}
+
+}  // namespace
+
+// ---- click callbacks ------------------------------------------------------------------------
+
+void state_pick_click(int slot)
+{
+    empty_right_list();
+    ListRec &left = ListRecs[1], &right = ListRecs[CNTY_LIST];
+    right.slot_picked = -1;
+    int prev = left.slot_picked;
+    left.slot_picked = slot;
+    left.item_picked = getstate(slot);
+    KVsetcurrentnamedwindow(PICK_WIN);
+    write_on_white("picksel1", state_pick_label(slot));
+    highlight_pick(prev, left.handle, ITEMS_PER_PAGE);
+    const int s = left.item_picked;
+    if (s < 0) return;
+
+    if (PickState == PICKING_STATE) {
+        if (PickFunction == 2 && pick_win_y() == PICK_WIN_UPPER_Y) {
+            enable_action("FindOnMap");
+            KVdisplayhelpmessage(11);
+        } else if (PickFunction == 3 && pick_win_y() == PICK_WIN_LOWER_Y) {
+            enable_action("FindOnGraph");
+            KVdisplayhelpmessage(12);
+        } else if (PickFunction == 5) {
+            enable_action("ShowStats");
+        }
+    } else if (PickState == PICKING_CNTY || PickState == PICKING_STATE_OF_CNTY) {
+        // The county picked before belongs to the other state: nothing may act on it.
+        disable_action("FindOnMap");
+        disable_action("FindOnGraph");
+        disable_action("ShowStats");
+        PickState = PICKING_CNTY;
+        StartCt = State[s].fipsstart;
+        right.n_items = county_count(s);
+        if (right.handle >= 0) right.handle = KVdismantlelist(right.handle);
+        KVenablebutton(PICK_WIN, "PickRect2", 0);
+        do_pick("PickRect2", "picklab2", pick_size, cnty_pick_label, pick_text, no_op_item,
+                no_op_out, cnty_pick_click, 0, "", &right);
+        KVdisplayhelpmessage(6);
+    }
+}
+
+void cnty_pick_click(int slot)
+{
+    if (PickFunction == 0) {
+        if (window_shown("Map")) enable_action(pick_win_y() == PICK_WIN_UPPER_Y ? "FindOnMap" : "FindOnGraph");
+        KVdisplayhelpmessage(7);
+    } else if (PickFunction == 1) {
+        enable_action("FindOnGraph");
+        KVdisplayhelpmessage(9);
+    } else if (PickFunction == 4) {
+        enable_action("ShowStats");
+        KVdisplayhelpmessage(23);
+    }
+    KVsetcurrentnamedwindow(PICK_WIN);
+    write_on_white("picksel2", cnty_pick_label(slot));
+    ListRec &right = ListRecs[CNTY_LIST];
+    int prev = right.slot_picked;
+    right.slot_picked = right.item_picked = slot;
+    highlight_pick(prev, right.handle, ITEMS_PER_PAGE);
+}
+
+void stat_subj_click(int slot)
+{
+    empty_right_list();
+    ListRec &left = ListRecs[1], &right = ListRecs[CNTY_LIST];
+    right.slot_picked = -1;
+    KVenablebutton(PICK_WIN, "PickRect2", 0);
+    left.slot_picked = left.item_picked = slot;
+    StartStat = 0;
+    for (int f = 0; f < slot && f < static_cast<int>(DataFileList.file_recs.size()); f++)
+        StartStat += DataFileList.file_recs[f].n_stats;
+    int n = 0;
+    if (slot >= 0 && slot < static_cast<int>(DataFileList.file_recs.size())) {
+        int end = StartStat + DataFileList.file_recs[slot].n_stats;
+        for (int s = StartStat; s < end && s < Stats.numstats; s++)
+            if (stat_is_active(s, NewDivType)) n++;
+    }
+    right.n_items = n;
+    if (right.handle >= 0) right.handle = KVdismantlelist(right.handle);
+
+    // What the right-hand list is for, by the state the subject was picked in.
+    struct StatList {
+        PickStateT from1, from2, to;
+        KVListTextFunc text;
+        KVListItemFunc in;
+        KVListOutFunc out;
+        KVListItemFunc click;
+        int help;
+    };
+    static const StatList lists[] = {
+        {SHOWING_STATS, PICKING_SUBJ_FOR_SHOW, SHOWING_STATS, pick_text, stat_in, stat_out, no_op_item, 22},
+        {PICKING_STAT, PICKING_SUBJ_FOR_ONE, PICKING_STAT, pick_text, no_op_item, no_op_out, stat_pick_click, 15},
+        {PICKING_METRIC_STATS, PICKING_SUBJ_FOR_METRIC, PICKING_METRIC_STATS, stat_rank_text, no_op_item,
+         no_op_out, stat_rank_click, 21},
+    };
+    for (const StatList &l : lists) {
+        if (PickState != l.from1 && PickState != l.from2) continue;
+        PickState = l.to;
+        do_pick("PickRect2", "PickLab2", pick_size, stat_label, l.text, l.in, l.out, l.click, 0, "", &right);
+        KVdisplayhelpmessage(l.help);
+        return;
+    }
+}
+
+void stat_pick_click(int slot)
+{
+    ListRec &right = ListRecs[CNTY_LIST];
+    int prev = right.slot_picked;
+    right.slot_picked = slot;
+    right.item_picked = activestat(StartStat + slot);
+    KVsetcurrentnamedwindow(PICK_WIN);
+    write_on_white("PickSel2", stat_label(slot));
+    highlight_pick(prev, right.handle, ITEMS_PER_PAGE);
+}
+
+void stat_rank_click(int slot)
+{
+    int s = activestat(StartStat + slot);
+    if (s < 0) return;
+    std::vector<RankStatT> &picks = RankRec->picks;
+    int k = rankslot(s);
+    if (k < MAX_METRIC_STATS) {
+        RankRec->pick_n--;
+        if (RankRec->pick_n == 0) KVdisablebutton(PICK_WIN, "ClearStat", 1);
+        for (int i = k; i + 1 < MAX_METRIC_STATS; i++) picks[i] = picks[i + 1];
+        picks[MAX_METRIC_STATS - 1].stat = -1;
+    } else if (RankRec->pick_n >= MAX_METRIC_STATS) {
+        KVbell();
+    } else {
+        for (RankStatT &p : picks) {
+            if (p.stat != -1) continue;
+            const StatNameRec &st = Stats.list[s];
+            p.stat = s;
+            p.target = NewDivType == CNTY ? st.cntymean : st.stmean;
+            p.weight = 100.0;
+            break;
+        }
+        if (RankRec->pick_n == 0) KVenablebutton(PICK_WIN, "ClearStat", 1);
+        RankRec->pick_n++;
+    }
+    KVsetcurrentnamedwindow(PICK_WIN);
+    KVdrawlistitem(ListRecs[CNTY_LIST].handle, Highlight, -1);
+    write_n_stats();
+}
+
+void write_n_stats()
+{
+    if (!window_shown(PICK_WIN)) return;
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow(PICK_WIN);
+    write_count_box("PickSel0", false);
+    KVsetcurrentnamedwindow(saved);
+}
+
+// ---- commands that start picking ----------------------------------------------------------
+
+namespace {
+
+// A find: "Mfind" finds on the map (function on_map, the window above the maps), any other
+// item on the graph (on_map + 1, the window below it); its button is shown disabled.
+void set_find_target(const char *item, int on_map)
+{
+    const bool map = item && KVstricmp(item, "Mfind") == 0;
+    PickFunction = map ? on_map : on_map + 1;
+    KVdisablebutton(PICK_WIN, map ? "FindOnMap" : "FindOnGraph", 0);
+    set_pick_win_y(map ? PICK_WIN_UPPER_Y : PICK_WIN_LOWER_Y);
+}
+
+}  // namespace
+
+int st_list(const char *, int, int, int)
+{
+    abandon_open_pick();
+    KVenablebutton(PICK_WIN, "Cancel", 0);
+    NewDivType = STATE;
+    make_pick_win_sgl_size();
+    PickState = PICKING_STATE;
+    PickFunction = 5;
+    KVdisablebutton(PICK_WIN, "ShowStats", 0);
+    show_move_button();
+    state_list();
+    return 1;
+}
+
+int find_st(const char *item, int, int, int)
+{
+    abandon_open_pick();
+    KVenablebutton(PICK_WIN, "Cancel", 0);
+    NewDivType = STATE;
+    make_pick_win_sgl_size();
+    set_find_target(item, 2);
+    for (const char *b : {"PickRect2", "Prev2", "Next2", "ShowStats", "WinDown", "WinUp"})
+        KVinvisiblebutton(PICK_WIN, b, 0);
+    PickState = PICKING_STATE;
+    state_list();
+    KVdisplayhelpmessage(10);
+    return 1;
+}
+
+int cnty_list(const char *, int, int, int)
+{
+    abandon_open_pick();
+    PickFunction = 4;
+    setup_county_pick(false);
+    return 1;
+}
+
+int find_cnty(const char *item, int, int, int)
+{
+    abandon_open_pick();
+    make_pick_win_dbl_size();
+    set_find_target(item, 0);
+    setup_county_pick(true);
+    return 1;
+}
+
+int pick_subj(const char *name, int, int, int)
+{
+    const bool one = name && KVstricmp(name, "One") == 0;
+    const bool rank = name && KVstricmp(name, "Rank") == 0;
+    if (one || rank) abandon_open_pick();
+    setNewDivType();
+    KVenablebutton(PICK_WIN, "Cancel", 0);
+    ListRecs[1].n_items = DataFileList.n_files;
+    if (rank) {
+        PickState = PICKING_SUBJ_FOR_METRIC;
+    } else if (one) {
+        PickState = PICKING_SUBJ_FOR_ONE;
+    } else {
+        // "Show statistics": the division picked in the window is the one listed.
+        KVremovenamedwindow(PICK_WIN);
+        dismantle_picklist_win();
+        make_pick_win_dbl_size();
+        if (!UseBstore) redraw_all();
+        if (PickState == PICKING_CNTY) {
+            ShowStatDiv = StartCt + ListRecs[CNTY_LIST].item_picked;
+            if (ListRecs[CNTY_LIST].item_picked >= 0) get_div_vals(CNTY, ShowStatDiv);
+        } else {
+            int s = ListRecs[1].item_picked;
+            ShowStatDiv = s >= 0 ? State[s].fipsstart : 0;
+            if (s >= 0) get_div_vals(STATE, state_row(s));
+        }
+        PickState = PICKING_SUBJ_FOR_SHOW;
+    }
+    show_move_button();
+    empty_right_column();
+    set_picklist_for_stats();
+    do_pick("PickRect1", "PickLab1", pick_size, stat_subj_label, pick_text, no_op_item, no_op_out,
+            stat_subj_click, 1, "", &ListRecs[1]);
+    KVdisplayhelpmessage(20);
+    return 1;
+}
+
+// ---- ending picking ----------------------------------------------------------------------
+
+int do_map()
+{
+    const int s = ListRecs[CNTY_LIST].item_picked;
+    if (s < 0 || s >= Stats.numstats || s >= static_cast<int>(Stats.list.size())) return 0;
+    getlonglabel(s);
+    const int n = NumCounties;
+    // Everything is read and ranked apart and replaces what is on show only when complete.
+    std::vector<double> st(NUM_STATE_SLOTS, MISSING), cn(n, MISSING);
+    std::vector<int> st_ranks(NUM_STATE_SLOTS), st_order(NUM_STATE_SLOTS), cn_ranks(n), cn_order(n);
+    const double old_min = MinCCDBData, old_max = MaxCCDBData;
+    auto load_states = [&]() {
+        return get_pick_data(STATE, s, st.data()) &&
+               myqsort(NUM_STATE_SLOTS, st_ranks.data(), st.data(), st_order.data(), 0, nullptr);
+    };
+    auto load_counties = [&]() {
+        return get_pick_data(CNTY, s, cn.data()) &&
+               myqsort(n, cn_ranks.data(), cn.data(), cn_order.data(), 0, nullptr);
+    };
+    bool ok;
+    if (DivType != STATE) {
+        // A statistic without state values leaves none on show, rather than the last one's.
+        ok = (Stats.list[s].state_act
+                  ? load_states()
+                  : myqsort(NUM_STATE_SLOTS, st_ranks.data(), st.data(), st_order.data(), 0, nullptr)) &&
+             load_counties();
+    } else {
+        ok = load_counties() && load_states();
+    }
+    if (!ok) {
+        MinCCDBData = old_min;
+        MaxCCDBData = old_max;
+        return 0;
+    }
+    StData = std::move(st);
+    CntyData = std::move(cn);
+    StateRanks = std::move(st_ranks);
+    RankStates = std::move(st_order);
+    CntyRanks = std::move(cn_ranks);
+    RankCounties = std::move(cn_order);
+    double range = ProgramState == 2 ? MaxCCDBData - MinCCDBData : 0;
+    convertdata(DivType, DivType == STATE ? StData.data() : CntyData.data(), range);
+    KVenablebutton("Map", "StMapArea", 0);
+    KVenablebutton("Map", "CntyMapArea", 0);
+    StatPicked = 1;
+    ListRecs[CNTY_LIST].item_shown = s;
+    return 1;
+}
+
+int pick_done(const char *, int, int, int)
+{
+    close_pick_window();
+    switch (PickState) {
+    case SHOWING_STATS:
+        // Listing a division's statistics changes nothing on show: the maps and the graph
+        // keep their kind of division.
+        PickState = NOT_PICKING;
+        forget_unmapped_pick();
+        end_pick_instructions();
+        return 1;
+    case PICKING_STATE:
+    case PICKING_CNTY:
+    case MODIFYING_STATS: PickState = NOT_PICKING; break;
+    case PICKING_STAT: {
+        PickState = NOT_PICKING;
+        const int s = ListRecs[CNTY_LIST].item_picked;
+        if (s < 0) {
+            KVdisplayhelpmessage(1);
+            break;
+        }
+        const int old_state = ProgramState;
+        const division old_type = DivType;
+        ProgramState = 1;
+        DivType = NewDivType;
+        if (!do_map()) {
+            ProgramState = old_state;
+            DivType = old_type;
+            alert_unreadable(s);
+            break;
+        }
+        if (ListRecs[3].handle >= 0) ListRecs[3].handle = KVdismantlelist(ListRecs[3].handle);
+        init_graph_list(DivType);
+        std::snprintf(ViewPair, sizeof ViewPair, "%s", "GrMa");
+        for (const char *item : {"GrMa", "GrSp", "RaGr", "RaMa", "RaSp", "SpMa"})
+            KVdisablemenuitem("View", item);
+        set_views("GrMa", 1);
+        break;
+    }
+    case PICKING_STATE_OF_CNTY: PickState = PICKING_CNTY; break;
+    case PICKING_METRIC_STATS:
+        DivType = NewDivType;
+        KVenablebutton("SetRank", "Done", 0);
+        RankRec->new_n = RankRec->pick_n;
+        RankRec->new_stats = RankRec->picks;
+        if (RankRec->pick_n > 0) setranks(DivType, 21);
+        PickState = NOT_PICKING;
+        break;
+    default: break;
+    }
+    close_long_label_file();
+    forget_unmapped_pick();
+    end_pick_instructions();
+    return 1;
+}
+
+int pick_cancel(const char *, int, int, int)
+{
+    close_pick_window();
+    PickState = NOT_PICKING;
+    KVdisplayhelpmessage(1);
+    close_long_label_file();
+    restore_accepted_picks();
+    forget_unmapped_pick();
+    return 1;
+}
+
+// ---- the window's contents -------------------------------------------------------------------
+
+int TWredrawPickListW(int redraw_window)
+{
+    if (!window_shown(PICK_WIN)) return 1;
+    if (redraw_window)
+        KVredrawnamedwindow(PICK_WIN);
+    else
+        KVsetcurrentnamedwindow(PICK_WIN);
+    ListRec &left = ListRecs[1], &right = ListRecs[CNTY_LIST];
+    switch (PickState) {
+    case NOT_PICKING: return 1;
+    case PICKING_STATE:
+    case PICKING_STATE_OF_CNTY:
+        redraw_state_side();
+        if (PickState == PICKING_STATE_OF_CNTY) {
+            frame_area("PickRect2");
+            draw_bar(2);
+        }
+        return 1;
+    case PICKING_CNTY:
+        // The whole window was drawn anew: the states go back in too.
+        if (redraw_window) redraw_state_side();
+        frame_field("PickSel2");
+        write_msg_in_field("ItemDescr2", SMALL, "County Selected:");
+        write_on_white("PickSel2", right.slot_picked >= 0 ? cnty_pick_label(right.slot_picked) : "");
+        frame_area("PickRect2");
+        draw_bar(2);
+        redraw_items(2);
+        return 1;
+    default: break;
+    }
+
+    // The statistics states.
+    write_msg_in_field("ItemDescr1", SMALL, "Subject:");
+    write_on_white("PickSel1", left.slot_picked >= 0 ? stat_subj_label(left.slot_picked) : "");
+    frame_field("PickSel1");
+    frame_area("PickRect1");
+    draw_bar(1);
+    redraw_items(1);
+    switch (PickState) {
+    case PICKING_STAT:
+        write_msg_in_field("ItemDescr2", SMALL, "Item Selected:");
+        frame_field("PickSel2");
+        if (right.item_picked >= 0 && getlonglabel(right.item_picked))
+            write_on_white("PickSel2", LongLabel);
+        else
+            write_on_white("PickSel2", "");
+        break;
+    case PICKING_METRIC_STATS:
+        if (RankRec->pick_n > 0)
+            KVenablebutton(PICK_WIN, "ClearStat", 1);
+        else
+            KVdisablebutton(PICK_WIN, "ClearStat", 1);
+        KVsetcurrentnamedwindow(PICK_WIN);
+        write_msg_in_field("ItemDescr2", SMALL, "Select up to 8 variables for metric.");
+        write_count_box("PickSel0", true);
+        break;
+    case SHOWING_STATS: {
+        char name[NAME_LEN] = "";
+        char text[NAME_LEN + 32] = "";
+        if (PickFunction == 5 || PickFunction == 4) {
+            division_name(name, ShowStatDiv, PickFunction == 5 ? STATE : CNTY);
+            std::snprintf(text, sizeof text, "Statistical Values for %s", name);
+        }
+        write_msg_in_field("ItemDescr2", SMALL, text);
+        break;
+    }
+    default: break;
+    }
+    frame_area("PickRect2");
+    draw_bar(2);
+    if (PickState == PICKING_SUBJ_FOR_ONE || PickState == PICKING_SUBJ_FOR_METRIC ||
+        PickState == PICKING_SUBJ_FOR_SHOW)
+        return 1;
+    redraw_items(2);
+    return 1;
+}

@@ -1,0 +1,696 @@
+// Picking and the maps under the pointer on the bundled data, replayed headless: mapping a
+// statistic, finding a division, listing a division's statistics, the metric picks, the
+// readouts, the magnifier box, and a statistic whose database cannot be read.
+#include "program_session.h"
+#include "test_support.h"
+
+#include "app/commands/app_state.h"
+#include "app/commands/map_interaction.h"
+#include "app/commands/pick_lists.h"
+#include "app/commands/pick_states.h"
+#include "app/config.h"
+#include "app/data_model.h"
+#include "app/map_drawing.h"
+#include "app/stats_db.h"
+#include "app/views/graph_view.h"
+#include "platform/platform.h"
+#include "toolkit/interface_model.h"
+#include "toolkit/picture_file.h"
+#include "toolkit/toolkit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace tw_session;
+
+namespace {
+
+class Picking : public tw_test::TempDirTest {
+protected:
+    void TearDown() override
+    {
+        stop();
+        tw_test::TempDirTest::TearDown();
+    }
+    void begin(bool copy_dbase = false)
+    {
+        start(lay_out(dir_ + "/tree", {}, copy_dbase));
+    }
+
+    // Pages list n with clicks in its scroll bar's trough until item is on show.
+    static void scroll_to(int n, int item)
+    {
+        int wx, wy, bx, by, bwd, bht;
+        KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("PickList", n == 1 ? "ScrollBar1" : "ScrollBar2", &bx, &by, &bwd, &bht,
+                           nullptr, nullptr);
+        for (int guard = 0; guard < 400; guard++) {
+            int first = ListRecs[n].curr_page - 1;
+            if (item >= first && item < first + 10) return;
+            int y = item < first ? by + 1 : by + bht - 1;
+            run("click " + std::to_string(wx + bx + bwd / 2) + " " + std::to_string(wy + y) + "\n");
+        }
+        ADD_FAILURE() << "item " << item << " of list " << n << " never came into view";
+    }
+    // A click on item `item` (from 0) of list n (1 left, 2 right), scrolled into view first.
+    static std::string click_list_item(int n, int item)
+    {
+        scroll_to(n, item);
+        int wx, wy, ax, ay, fy, fht;
+        KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("PickList", n == 1 ? "PickRect1" : "PickRect2", &ax, &ay, nullptr,
+                           nullptr, nullptr, nullptr);
+        KVgetfieldrect(n == 1 ? "PickLab1" : "PickLab2", nullptr, &fy, nullptr, &fht, nullptr);
+        int row = item - (ListRecs[n].curr_page - 1);
+        int x = wx + ax + 30, y = wy + ay + fy + row * fht + fht / 2;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "move %d %d\nclick %d %d\n", x, y, x, y);
+        return buf;
+    }
+    // The list slot of statistic s among the active ones of its subject for the kind d.
+    static int stat_slot(int s, division d)
+    {
+        int slot = 0;
+        for (int i = s - 1; i >= 0 && Stats.list[i].file_n == Stats.list[s].file_n; i--)
+            if (d == CNTY ? Stats.list[i].county_act : Stats.list[i].state_act) slot++;
+        return slot;
+    }
+    static int stat_named(const char *slabel)
+    {
+        for (int s = 0; s < Stats.numstats; s++)
+            if (std::strcmp(Stats.list[s].slabel, slabel) == 0) return s;
+        ADD_FAILURE() << "no statistic " << slabel;
+        return 0;
+    }
+    static int state_named(const char *abbrev)
+    {
+        for (int s = 0; s < NUM_STATE_SLOTS; s++)
+            if (std::strcmp(State[s].abbrev, abbrev) == 0) return s;
+        return -1;
+    }
+    // The state list's slot of a state record.
+    static int state_slot(int s)
+    {
+        for (int i = 0; i < NumStates; i++)
+            if (getstate(i) == s) return i;
+        return -1;
+    }
+    static int county_named(const char *name)
+    {
+        for (int c = 0; c < NumCounties; c++) {
+            char buf[NAME_LEN] = "";
+            if (std::strcmp(division_name(buf, c, CNTY), name) == 0) return c;
+        }
+        ADD_FAILURE() << "no county " << name;
+        return 0;
+    }
+    // Maps statistic s for kind d through the menus, as a user does.
+    void map_statistic(int s, division d)
+    {
+        const char *menu = d == CNTY ? "Cnty" : "St";
+        run(choose_item(menu, "One"));
+        run(click_list_item(1, Stats.list[s].file_n));
+        run(click_list_item(2, stat_slot(s, d)));
+        run(click_button("PickList", "Done"));
+    }
+    static int class_pixels(const char *field)
+    {
+        int mx, my, fx, fy, fwd, fht, n = 0;
+        KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+        KVgetfieldrect(field, &fx, &fy, &fwd, &fht, nullptr);
+        for (int c = 0; c < 5; c++) {
+            std::string name = "mapcol" + std::to_string(c);
+            n += count_colour(mx + fx, my + fy + 8, fwd, fht - 8, KVconvertcolor(name.c_str()));
+        }
+        return n;
+    }
+    static int graph_pixels()
+    {
+        int gx, gy, ax, ay, awd, aht;
+        KVgetwindowspecs("GraphView", &gx, &gy, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("GraphView", "GraphDA", &ax, &ay, &awd, &aht, nullptr, nullptr);
+        return count_colour(gx + ax, gy + ay, awd, aht, KVconvertcolor("gpcolor"));
+    }
+    static std::vector<int> field_pixels(const char *field)
+    {
+        int mx, my, fx, fy, fwd, fht;
+        KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+        KVgetfieldrect(field, &fx, &fy, &fwd, &fht, nullptr);
+        std::vector<int> px;
+        for (int y = my + fy; y < my + fy + fht; y++)
+            for (int x = mx + fx; x < mx + fx + fwd; x++) px.push_back(pixel(x, y));
+        return px;
+    }
+    // The pixels a field shows after writing text into it as the readout does.
+    static std::vector<int> written(const char *field, const char *text)
+    {
+        KVsetcurrentnamedwindow("Map");
+        write_msg_in_field(field, SMALL, text);
+        return field_pixels(field);
+    }
+    // The screen point of the county map showing picture pixel (px, py) of the county picture.
+    static void county_map_point(int px, int py, int *sx, int *sy)
+    {
+        int mx, my, ax, ay;
+        KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("Map", "CntyMapArea", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+        int offx = static_cast<int>(CntyMapX * MAP_SCALE), offy = static_cast<int>(CntyMapY * MAP_SCALE);
+        *sx = mx + ax + (px - offx) * CntyMapMagn + CntyMapMagn / 2;
+        *sy = my + ay + 2 + (py - offy) * CntyMapMagn + CntyMapMagn / 2;
+    }
+    // A pixel of county c on the county picture within the part the county map shows.
+    static bool county_pixel_on_show(int c, int *px, int *py)
+    {
+        FILE *fp = KVopen(CntyMapFile, "rb");
+        if (!fp) return false;
+        int cwd, cht;
+        KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
+        int offx = static_cast<int>(CntyMapX * MAP_SCALE), offy = static_cast<int>(CntyMapY * MAP_SCALE);
+        bool found = false;
+        for (int y = offy + 2; y < offy + cht / CntyMapMagn - 2 && !found; y++) {
+            std::vector<uint16_t> row(cwd / CntyMapMagn, 0);
+            KVgetfilepixel(fp, offx, y, row.data(), static_cast<int>(row.size()));
+            for (int i = 2; i + 2 < static_cast<int>(row.size()); i++) {
+                if (row[i] == c + 1 && row[i - 1] == c + 1 && row[i + 1] == c + 1) {
+                    *px = offx + i;
+                    *py = y;
+                    found = true;
+                    break;
+                }
+            }
+        }
+        std::fclose(fp);
+        return found;
+    }
+    static std::string move_to(int x, int y)
+    {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "move %d %d\n", x, y);
+        return buf;
+    }
+    // The state map's anchor point of county c on the screen.
+    static void anchor_point(int c, int *sx, int *sy)
+    {
+        int mx, my, fx, fy;
+        KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+        KVgetfieldrect("StMap", &fx, &fy, nullptr, nullptr, nullptr);
+        *sx = mx + fx + County[c].map_x;
+        *sy = my + fy + County[c].map_y;
+    }
+    static std::string value_text(double v, const char *fmt)
+    {
+        if (v == MISSING) return "No data\n";
+        char num[64];
+        std::snprintf(num, sizeof num, fmt, v);
+        return insert_commas(num);
+    }
+};
+
+TEST_F(Picking, MappingACountyStatisticColoursBothMapsAndRanksEveryCounty)
+{
+    begin();
+    const int s = stat_named("Unemployment_rate");
+    map_statistic(s, CNTY);
+    EXPECT_FALSE(shown("PickList"));
+    EXPECT_EQ(ProgramState, 1);
+    EXPECT_EQ(DivType, CNTY);
+    EXPECT_EQ(StatPicked, 1);
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, s);
+    EXPECT_STREQ(ViewPair, "GrMa");
+    EXPECT_EQ(PickState, NOT_PICKING);
+    // The values are the database's, and the top of the ranking is the largest value.
+    std::vector<double> expect(NumCounties);
+    ASSERT_EQ(get_pick_data(CNTY, s, expect.data()), 1);
+    EXPECT_EQ(CntyData, expect);
+    int top = RankCounties[NumCounties - 1];
+    EXPECT_EQ(CntyData[top], *std::max_element(expect.begin(), expect.end()));
+    EXPECT_EQ(CntyRanks[top], NumCounties);
+    // The graph's list starts with the top-ranked county, and the curve is drawn.
+    char name[NAME_LEN] = "";
+    EXPECT_GE(ListRecs[3].handle, 0);
+    EXPECT_EQ(ListRecs[3].curr_page, 1);
+    EXPECT_NE(std::string(graph_list_label(0)).find(division_name(name, top, CNTY)), std::string::npos)
+        << graph_list_label(0);
+    EXPECT_GT(graph_pixels(), 50);
+    // Both maps carry the class colours; nothing is left in the colour of "no statistic".
+    EXPECT_GT(class_pixels("StMap"), 10000);
+    EXPECT_GT(class_pixels("CntyMap"), 20000);
+    int st, ct;
+    KVgetdragareaspecs("Map", "StMapArea", nullptr, nullptr, nullptr, nullptr, &st, nullptr);
+    KVgetdragareaspecs("Map", "CntyMapArea", nullptr, nullptr, nullptr, nullptr, &ct, nullptr);
+    EXPECT_EQ(st, ENABLED);
+    EXPECT_EQ(ct, ENABLED);
+}
+
+TEST_F(Picking, MappingAStateStatisticRanksTheFiftyOneStatesFirst)
+{
+    begin();
+    const int s = stat_named("Pop_2016");
+    ASSERT_TRUE(Stats.list[s].state_act);
+    map_statistic(s, STATE);
+    EXPECT_EQ(DivType, STATE);
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, s);
+    // The top-ranked slot is the most populous state, with the rank of the 51st state; the
+    // slots that are no state rank after every state.
+    int top = RankStates[NumStates - 1];
+    EXPECT_STREQ(State[top].abbrev, "CA");
+    EXPECT_NE(std::string(graph_list_label(0)).find(State[top].name), std::string::npos)
+        << graph_list_label(0);
+    EXPECT_GT(graph_pixels(), 50);
+    EXPECT_EQ(StateRanks[top], NumStates);
+    for (int i = 0; i < NUM_STATE_SLOTS; i++)
+        if (State[i].abbrev[0] == '\0') EXPECT_GT(StateRanks[i], NumStates);
+    EXPECT_GT(class_pixels("StMap"), 10000);
+}
+
+TEST_F(Picking, DoneWithoutAStatisticMapsNothing)
+{
+    begin();
+    run(choose_item("Cnty", "One"));
+    run(click_list_item(1, 1));
+    run(click_button("PickList", "Done"));
+    EXPECT_EQ(ProgramState, 0);
+    EXPECT_EQ(StatPicked, 0);
+    EXPECT_EQ(KVgetcurrmsg(), 1);
+    EXPECT_EQ(DivType, NO_TYPE);
+}
+
+TEST_F(Picking, FindingACountyOnTheMapMovesTheBoxAndFramesIt)
+{
+    begin();
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    const int c = county_named("Fairfax, VA");
+    const int va = state_named("VA");
+    run(choose_item("Cnty", "Mfind"));
+    int y;
+    KVgetwindowspecs("PickList", nullptr, &y, nullptr, nullptr, nullptr);
+    EXPECT_EQ(y, PICK_WIN_UPPER_Y);
+    EXPECT_EQ(PickFunction, 0);
+    run(click_list_item(1, state_slot(va)));
+    EXPECT_EQ(PickState, PICKING_CNTY);
+    EXPECT_EQ(StartCt, State[va].fipsstart);
+    EXPECT_EQ(ListRecs[CNTY_LIST].n_items, State[va + 1].fipsstart - State[va].fipsstart);
+    run(click_list_item(2, c - StartCt));
+    int status;
+    KVgetbuttonspecs("PickList", "FindOnMap", nullptr, nullptr, nullptr, nullptr, &status);
+    EXPECT_EQ(status, ENABLED);
+    run(click_button("PickList", "FindOnMap"));
+    EXPECT_EQ(HighlightCnty, c);
+    EXPECT_EQ(KVgetcurrmsg(), 8);
+    KVgetbuttonspecs("PickList", "FindOnMap", nullptr, nullptr, nullptr, nullptr, &status);
+    EXPECT_EQ(status, DISABLED);
+    // The box is centred on the county's anchor, inside the state map.
+    EXPECT_LE(std::abs(CntyMapX + CntyMapWd / 2 - County[c].map_x), 1);
+    EXPECT_LE(std::abs(CntyMapY + CntyMapHt / 2 - County[c].map_y), 1);
+    // The county map frames it in the highlight colour.
+    int mx, my, fx, fy, fwd, fht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("CntyMap", &fx, &fy, &fwd, &fht, nullptr);
+    EXPECT_GT(count_colour(mx + fx, my + fy, fwd, fht, KVconvertcolor("HighlightBdr")), 20);
+    // Another state clears the county picked and what would act on it.
+    run(click_list_item(1, state_slot(state_named("MD"))));
+    EXPECT_EQ(ListRecs[CNTY_LIST].slot_picked, -1);
+    KVgetbuttonspecs("PickList", "FindOnMap", nullptr, nullptr, nullptr, nullptr, &status);
+    EXPECT_NE(status, ENABLED);
+    run(click_button("PickList", "Cancel"));
+    EXPECT_FALSE(shown("PickList"));
+}
+
+TEST_F(Picking, FindingACountyOnTheGraphUsesTheLowerWindow)
+{
+    begin();
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    const int c = county_named("Cook, IL");
+    find_cnty("Gfind", 0, 0, 0);
+    int y;
+    KVgetwindowspecs("PickList", nullptr, &y, nullptr, nullptr, nullptr);
+    EXPECT_EQ(y, PICK_WIN_LOWER_Y);
+    EXPECT_EQ(PickFunction, 1);
+    run(click_list_item(1, state_slot(state_named("IL"))));
+    run(click_list_item(2, c - StartCt));
+    int status;
+    KVgetbuttonspecs("PickList", "FindOnGraph", nullptr, nullptr, nullptr, nullptr, &status);
+    EXPECT_EQ(status, ENABLED);
+    EXPECT_EQ(StartCt + ListRecs[CNTY_LIST].slot_picked, c);
+    EXPECT_EQ(KVgetcurrmsg(), 9);
+    run(click_button("PickList", "FindOnGraph"));
+    run(click_button("PickList", "Done"));
+    EXPECT_EQ(PickState, NOT_PICKING);
+    EXPECT_EQ(KVgetcurrmsg(), 1);  // the window's instruction went with it
+}
+
+TEST_F(Picking, FindingAStateOnTheMapOutlinesIt)
+{
+    begin();
+    map_statistic(stat_named("Pop_2016"), STATE);
+    run(choose_item("Prefs", "Rem"));
+    ASSERT_EQ(StateBorder, 0);
+    const int tx = state_named("TX");
+    run(choose_item("St", "Mfind"));
+    int wd;
+    KVgetwindowspecs("PickList", nullptr, nullptr, &wd, nullptr, nullptr);
+    EXPECT_EQ(wd, 340);
+    EXPECT_EQ(PickFunction, 2);
+    run(click_list_item(1, state_slot(tx)));
+    EXPECT_EQ(KVgetcurrmsg(), 11);
+    run(click_button("PickList", "FindOnMap"));
+    EXPECT_EQ(HighlightSt, tx);
+    EXPECT_EQ(StateBorder, 1);
+    int mx, my, fx, fy, fwd, fht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("StMap", &fx, &fy, &fwd, &fht, nullptr);
+    EXPECT_GT(count_colour(mx + fx, my + fy, fwd, fht, KVconvertcolor("HighlightBdr")), 50);
+    run(click_button("PickList", "Done"));
+    EXPECT_FALSE(shown("PickList"));
+}
+
+TEST_F(Picking, ListingACountysStatisticsShowsTheValueUnderThePointer)
+{
+    begin();
+    const int c = county_named("Los Angeles, CA");
+    const int ca = state_named("CA");
+    run(choose_item("Cnty", "List"));
+    run(click_list_item(1, state_slot(ca)));
+    run(click_list_item(2, c - StartCt));
+    run(click_button("PickList", "ShowStats"));
+    EXPECT_EQ(PickState, PICKING_SUBJ_FOR_SHOW);
+    EXPECT_EQ(ShowStatDiv, c);
+    const int s = stat_named("Labour_force");
+    run(click_list_item(1, Stats.list[s].file_n));
+    EXPECT_EQ(PickState, SHOWING_STATS);
+    // The values are the county's row of the database.
+    std::vector<double> all(NumCounties);
+    ASSERT_EQ(get_pick_data(CNTY, s, all.data()), 1);
+    EXPECT_EQ(Stats.list[s].value, all[c]);
+    std::string label = stat_label(stat_slot(s, CNTY));
+    EXPECT_NE(label.find(value_text(all[c], "%.0lf")), std::string::npos) << label;
+    // Pointing at the statistic writes its value with two decimals into "DivValue".
+    int wx, wy, fx, fy, fwd, fht;
+    KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetfieldrect("DivValue", &fx, &fy, &fwd, &fht, nullptr);
+    const int face = KVconvertcolor("face");
+    EXPECT_EQ(count_colour(wx + fx + 1, wy + fy + 1, fwd - 2, fht - 2, face), (fwd - 2) * (fht - 2));
+    std::string point = click_list_item(2, stat_slot(s, CNTY));
+    run(point.substr(0, point.find('\n') + 1));
+    EXPECT_LT(count_colour(wx + fx + 1, wy + fy + 1, fwd - 2, fht - 2, face), (fwd - 2) * (fht - 2));
+    std::vector<int> shown_px;
+    for (int y = wy + fy; y < wy + fy + fht; y++)
+        for (int x = wx + fx; x < wx + fx + fwd; x++) shown_px.push_back(pixel(x, y));
+    KVsetcurrentnamedwindow("PickList");
+    write_msg_in_field("DivValue", LARGE, value_text(all[c], "%.2lf").c_str());
+    std::vector<int> expect_px;
+    for (int y = wy + fy; y < wy + fy + fht; y++)
+        for (int x = wx + fx; x < wx + fx + fwd; x++) expect_px.push_back(pixel(x, y));
+    EXPECT_EQ(shown_px, expect_px);
+    // Done changes nothing on show.
+    run(click_button("PickList", "Done"));
+    EXPECT_EQ(DivType, NO_TYPE);
+    EXPECT_EQ(PickState, NOT_PICKING);
+}
+
+TEST_F(Picking, AMetricPickTakesEightAndRingsAtTheNinthCancelRestoresTheAccepted)
+{
+    begin();
+    run(choose_item("Cnty", "Rank"));
+    // Eight statistics from two subjects, then a ninth.
+    std::vector<int> chosen;
+    for (int f = 0; f < DataFileList.n_files && chosen.size() < 9; f++) {
+        run(click_list_item(1, f));
+        for (int slot = 0; slot < ListRecs[CNTY_LIST].n_items && chosen.size() < 9; slot++) {
+            if (slot - (ListRecs[CNTY_LIST].curr_page - 1) >= 10) break;
+            chosen.push_back(activestat(StartStat + slot));
+            int bells = KVPbell_count();
+            std::vector<RankStatT> before = RankRec->picks;
+            run(click_list_item(2, slot));
+            if (chosen.size() <= 8) {
+                EXPECT_EQ(RankRec->pick_n, static_cast<int>(chosen.size()));
+                EXPECT_EQ(RankRec->picks[chosen.size() - 1].stat, chosen.back());
+                EXPECT_EQ(RankRec->picks[chosen.size() - 1].weight, 100.0);
+                EXPECT_EQ(RankRec->picks[chosen.size() - 1].target, Stats.list[chosen.back()].cntymean);
+            } else {
+                EXPECT_EQ(KVPbell_count(), bells + 1);
+                EXPECT_EQ(RankRec->pick_n, 8);
+                for (int k = 0; k < 8; k++) EXPECT_EQ(RankRec->picks[k].stat, before[k].stat);
+            }
+        }
+    }
+    ASSERT_EQ(chosen.size(), 9u);
+    // Clicking a picked statistic again takes it out; the later ones move up.
+    const int f = Stats.list[chosen[7]].file_n;
+    run(click_list_item(1, f));
+    run(click_list_item(2, stat_slot(chosen[7], CNTY)));
+    EXPECT_EQ(RankRec->pick_n, 7);
+    EXPECT_EQ(RankRec->picks[7].stat, -1);
+    run(click_list_item(2, stat_slot(chosen[8], CNTY)));
+    run(click_list_item(1, Stats.list[chosen[0]].file_n));
+    run(click_list_item(2, stat_slot(chosen[0], CNTY)));
+    EXPECT_EQ(RankRec->picks[0].stat, chosen[1]);
+    EXPECT_EQ(RankRec->picks[6].stat, chosen[8]);
+    EXPECT_EQ(RankRec->pick_n, 7);
+    // Cancel: nothing was accepted, so nothing stays picked.
+    run(click_button("PickList", "Cancel"));
+    EXPECT_EQ(RankRec->pick_n, 0);
+    for (const RankStatT &p : RankRec->picks) EXPECT_EQ(p.stat, -1);
+    EXPECT_EQ(PickState, NOT_PICKING);
+}
+
+TEST_F(Picking, ReadoutsOverNamedCountiesShowNameValueAndRank)
+{
+    begin();
+    const int s = stat_named("Unemployment_rate");
+    map_statistic(s, CNTY);
+    struct Case {
+        const char *county;
+    };
+    const Case cases[] = {{"Los Angeles, CA"}, {"Cook, IL"}, {"Harris, TX"}, {"Fairfax, VA"},
+                          {"King, WA"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.county);
+        const int c = county_named(k.county);
+        // The state map: the state's name, value and rank among the states.
+        int sx, sy;
+        anchor_point(c, &sx, &sy);
+        run(move_to(sx, sy));
+        const int st = County[c].fips / 1000;
+        std::vector<int> name = field_pixels("Name"), value = field_pixels("Value"),
+                         rank = field_pixels("Rank");
+        EXPECT_EQ(name, written("Name", State[st].name));
+        EXPECT_EQ(value, written("Value", value_text(StData[st], "%.2f").c_str()));
+        EXPECT_EQ(rank, written("Rank", std::to_string(NumStates - StateRanks[st] + 1).c_str()));
+        // The county map, after finding the county there.
+        find_on_map(c, 0);
+        int px, py;
+        ASSERT_TRUE(county_pixel_on_show(c, &px, &py));
+        county_map_point(px, py, &sx, &sy);
+        run(move_to(sx, sy));
+        char full[NAME_LEN];
+        name = field_pixels("Name");
+        value = field_pixels("Value");
+        rank = field_pixels("Rank");
+        EXPECT_EQ(name, written("Name", division_name(full, c, CNTY)));
+        EXPECT_EQ(value, written("Value", value_text(CntyData[c], "%.2f").c_str()));
+        EXPECT_EQ(rank, written("Rank", std::to_string(NumCounties - CntyRanks[c] + 1).c_str()));
+        run(move_to(620, 100));  // away, so the next map entry writes again
+    }
+    // Over the sea nothing is written.
+    int mx, my, fx, fy;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("StMap", &fx, &fy, nullptr, nullptr, nullptr);
+    run(move_to(mx + fx + 250, my + fy + 170));
+    EXPECT_EQ(field_pixels("Name"), written("Name", ""));
+    EXPECT_EQ(field_pixels("Value"), written("Value", ""));
+}
+
+TEST_F(Picking, BeforeAnyStatisticTheMapsIgnoreThePointer)
+{
+    begin();
+    const int c = county_named("Cook, IL");
+    int sx, sy;
+    anchor_point(c, &sx, &sy);
+    std::vector<int> before = field_pixels("Name");
+    int x0 = CntyMapX, y0 = CntyMapY;
+    run(move_to(sx, sy) + "click " + std::to_string(sx) + " " + std::to_string(sy) + "\n" +
+        "press 60 300\nmove 70 310\nmove 80 320\nrelease 80 320\n");
+    EXPECT_EQ(field_pixels("Name"), before);
+    EXPECT_EQ(CntyMapX, x0);
+    EXPECT_EQ(CntyMapY, y0);
+}
+
+TEST_F(Picking, TheBoxFollowsADragAndStaysInsideTheStateMap)
+{
+    begin();
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    int mx, my, ax, ay, swd, sht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("Map", "StMapArea", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    KVgetfieldrect("StMap", nullptr, nullptr, &swd, &sht, nullptr);
+    struct Case {
+        int relx, rely;  // where the drag ends, relative to the drag area
+    };
+    const Case cases[] = {{150, 90}, {1, 1}, {298, 179}, {0, 179}, {298, 2}, {100, 60}};
+    int sx = mx + ax + CntyMapX + CntyMapWd / 2, sy = my + ay + 2 + CntyMapY + CntyMapHt / 2;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::to_string(k.relx) + "," + std::to_string(k.rely));
+        int ex = mx + ax + k.relx, ey = my + ay + k.rely;
+        char script[160];
+        std::snprintf(script, sizeof script, "move %d %d\npress %d %d\nmove %d %d\nmove %d %d\nrelease %d %d\n",
+                      sx, sy, sx, sy, (sx + ex) / 2, (sy + ey) / 2, ex, ey, ex, ey);
+        run(script);
+        EXPECT_GE(CntyMapX, 1);
+        EXPECT_GE(CntyMapY, 0);
+        EXPECT_LT(CntyMapX + CntyMapWd, swd);
+        EXPECT_LT(CntyMapY + CntyMapHt, sht);
+        // Inside the map the box is centred on the pointer.
+        const int cx = k.relx, cy = k.rely - 2;
+        if (cx - CntyMapWd / 2 > 1 && cx + CntyMapWd / 2 < swd - 2 && cy - CntyMapHt / 2 > 0 &&
+            cy + CntyMapHt / 2 < sht - 2) {
+            EXPECT_LE(std::abs(CntyMapX + CntyMapWd / 2 - cx), 1);
+            EXPECT_LE(std::abs(CntyMapY + CntyMapHt / 2 - cy), 1);
+        }
+        sx = mx + ax + CntyMapX + CntyMapWd / 2;
+        sy = my + ay + 2 + CntyMapY + CntyMapHt / 2;
+    }
+}
+
+TEST_F(Picking, MagnificationAtBothEndsKeepsTheBoxCentredAndInside)
+{
+    begin();
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    int swd, sht, cwd, cht;
+    KVgetfieldrect("StMap", nullptr, nullptr, &swd, &sht, nullptr);
+    KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
+    struct Case {
+        const char *item;
+        int magn;
+    };
+    const Case cases[] = {{"Shr", 8}, {"Mag", 1}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.item);
+        for (int i = 0; i < 9; i++) {
+            const int cx = CntyMapX + CntyMapWd / 2, cy = CntyMapY + CntyMapHt / 2;
+            run(choose_item("Prefs", k.item));
+            EXPECT_GE(CntyMapX, 1);
+            EXPECT_LT(CntyMapX + CntyMapWd, swd);
+            EXPECT_LT(CntyMapY + CntyMapHt, sht);
+            if (CntyMapWd < swd / 2) EXPECT_LE(std::abs(CntyMapX + CntyMapWd / 2 - cx), 1);
+            (void)cy;
+        }
+        EXPECT_EQ(CntyMapMagn, k.magn);
+        EXPECT_NEAR(CntyMapWd, cwd / (k.magn * MAP_SCALE), 1.0);
+        EXPECT_NEAR(CntyMapHt, cht / (k.magn * MAP_SCALE), 1.0);
+    }
+}
+
+TEST_F(Picking, AStatisticWhoseDatabaseIsMissingLeavesTheMapOnShow)
+{
+    begin(true);
+    const int shown_stat = stat_named("Pop_2016");
+    map_statistic(shown_stat, STATE);
+    ASSERT_EQ(ProgramState, 1);
+    const std::vector<double> st = StData, cn = CntyData;
+    const std::vector<unsigned char> colours = CCDBColor;
+    const double lo = MinCCDBData, hi = MaxCCDBData;
+    std::vector<int> map_px = field_pixels("StMap");
+
+    std::filesystem::remove(std::string(DataPath) + "labour.twb");
+    const int s = stat_named("Unemployment_rate");
+    map_statistic(s, CNTY);
+    EXPECT_TRUE(shown("alert"));
+    EXPECT_EQ(KVgetcurrmsg(), 2);
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, shown_stat);
+    EXPECT_EQ(DivType, STATE);
+    EXPECT_EQ(ProgramState, 1);
+    EXPECT_EQ(StData, st);
+    EXPECT_EQ(CntyData, cn);
+    EXPECT_EQ(CCDBColor, colours);
+    EXPECT_EQ(MinCCDBData, lo);
+    EXPECT_EQ(MaxCCDBData, hi);
+    EXPECT_NE(tw_test::error_log().find("labour.twb"), std::string::npos);
+    run(click_button("alert", "AlertOK"));
+    EXPECT_FALSE(shown("alert"));
+    EXPECT_EQ(field_pixels("StMap"), map_px);
+}
+
+TEST_F(Picking, ACancelledPickLeavesTheStatisticOnShowCurrent)
+{
+    begin();
+    const int whole = stat_named("Labour_force"), other = stat_named("Unemployment_rate");
+    ASSERT_TRUE(Stats.list[whole].is_int);
+    ASSERT_FALSE(Stats.list[other].is_int);
+    map_statistic(whole, CNTY);
+    run(choose_item("Cnty", "One"));
+    run(click_list_item(1, Stats.list[other].file_n));
+    run(click_list_item(2, stat_slot(other, CNTY)));
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_picked, other);
+    run(click_button("PickList", "Cancel"));
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, whole);
+    EXPECT_EQ(ListRecs[CNTY_LIST].item_picked, whole);
+    EXPECT_STREQ(get_precision(), "%.0f");
+}
+
+TEST_F(Picking, AMapPictureThatCannotBeOpenedUnderThePointerIsFatal)
+{
+    begin(true);
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    std::filesystem::remove(CntyMapFile);
+    int mx, my, ax, ay;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("Map", "CntyMapArea", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(tw_test::runs_fatal([&] { run(move_to(mx + ax + 100, my + ay + 80)); }));
+    EXPECT_NE(tw_test::error_log().find(std::string("Cannot open map file |") + CntyMapFile + "|"),
+              std::string::npos);
+}
+
+TEST_F(Picking, APickCommandWhileTheWindowIsOpenStartsAfresh)
+{
+    begin();
+    run(choose_item("Cnty", "List"));
+    run(click_list_item(1, 4));
+    run(choose_item("St", "One"));  // the window is drawn once, not over itself
+    EXPECT_TRUE(shown("PickList"));
+    EXPECT_EQ(PickState, PICKING_SUBJ_FOR_ONE);
+    EXPECT_EQ(NewDivType, STATE);
+    run(choose_item("St", "List"));
+    EXPECT_EQ(PickState, PICKING_STATE);
+    int wd;
+    KVgetwindowspecs("PickList", nullptr, nullptr, &wd, nullptr, nullptr);
+    EXPECT_EQ(wd, 340);
+    run(click_button("PickList", "Cancel"));
+    EXPECT_FALSE(shown("PickList"));
+    int lists = 0;
+    for (int i = 0; i < 3; i++) lists += ListRecs[i].handle >= 0;
+    EXPECT_EQ(lists, 0);
+}
+
+TEST_F(Picking, StateListHasEveryStateAndCountyListsComeFromTheData)
+{
+    begin();
+    ASSERT_EQ(NumStates, 51);
+    int dc = 0;
+    for (int i = 0; i < NumStates; i++)
+        if (std::string(state_pick_label(i)).find(", DC") != std::string::npos) dc++;
+    EXPECT_EQ(dc, 1);
+    EXPECT_STREQ(state_pick_label(NumStates), "");
+    // Every state's county list is its run of county records.
+    int total = 0;
+    run(choose_item("Cnty", "List"));
+    for (int i = 0; i < NumStates; i++) {
+        int s = getstate(i);
+        state_pick_click(i);
+        EXPECT_EQ(StartCt, State[s].fipsstart);
+        total += ListRecs[CNTY_LIST].n_items;
+        for (int k = 0; k < ListRecs[CNTY_LIST].n_items; k += 7)
+            EXPECT_EQ(County[StartCt + k].fips / 1000, s);
+    }
+    EXPECT_EQ(total, NumCounties);
+    // More than ten items: the next-page button starts enabled.
+    int status;
+    KVgetbuttonspecs("PickList", "Next2", nullptr, nullptr, nullptr, nullptr, &status);
+    EXPECT_EQ(status, ListRecs[CNTY_LIST].n_items > 10 ? ENABLED : DISABLED);
+}
+
+}  // namespace
