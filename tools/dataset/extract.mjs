@@ -526,7 +526,7 @@ function countPoints(rows, latKey, lonKey, stateKey, what, countyKey) {
   for (const c of five) if (countiesOf.get(c).some((i) => !col.has(i))) fail(`midwest: a county of ${c} is missing`);
   log(`midwest: ${col.size} counties matched, every county of the five states`);
   const values = (fn) => ids.map((id, i) => (col.has(i) ? fn(col.get(i)) : NaN));
-  const sec = section('midwest', 'Midwest counties 1990 (5 states only)');
+  const sec = section('midwest', 'Midwest counties 1990');
   const only = ' (IL IN MI OH WI only)';
   const pop = values((r) => num(r.poptotal)), adults = values((r) => num(r.popadults));
   const povKnown = values((r) => num(r.poppovertyknown));

@@ -113,11 +113,13 @@ void set_picklist_for_divs()
 
 void set_picklist_for_stats()
 {
-    set_list_column('1', 15, 121);
-    set_list_column('2', 176, 321);
+    // Subjects get room for names like "1980 election and society"; statistics keep most of
+    // the width for their long labels.
+    set_list_column('1', 15, 161);
+    set_list_column('2', 216, 281);
     // The right caption runs across the box of the picked statistic: the captions written
     // in the listing and metric states are long and no box is shown there.
-    set_captions(60, 76, 176, 321, 281, 216);
+    set_captions(60, 116, 216, 281, 321, 176);
 }
 
 void dismantle_picklist_win()
