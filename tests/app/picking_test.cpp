@@ -263,7 +263,9 @@ TEST_F(Picking, MappingAStateStatisticRanksTheFiftyOneStatesFirst)
     EXPECT_GT(graph_pixels(), 50);
     EXPECT_EQ(StateRanks[top], NumStates);
     for (int i = 0; i < NUM_STATE_SLOTS; i++)
-        if (State[i].abbrev[0] == '\0') EXPECT_GT(StateRanks[i], NumStates);
+        if (State[i].abbrev[0] == '\0') {
+            EXPECT_GT(StateRanks[i], NumStates);
+        }
     EXPECT_GT(class_pixels("StMap"), 10000);
 }
 
@@ -576,7 +578,9 @@ TEST_F(Picking, MagnificationAtBothEndsKeepsTheBoxCentredAndInside)
             EXPECT_GE(CntyMapX, 1);
             EXPECT_LT(CntyMapX + CntyMapWd, swd);
             EXPECT_LT(CntyMapY + CntyMapHt, sht);
-            if (CntyMapWd < swd / 2) EXPECT_LE(std::abs(CntyMapX + CntyMapWd / 2 - cx), 1);
+            if (CntyMapWd < swd / 2) {
+                EXPECT_LE(std::abs(CntyMapX + CntyMapWd / 2 - cx), 1);
+            }
             (void)cy;
         }
         EXPECT_EQ(CntyMapMagn, k.magn);

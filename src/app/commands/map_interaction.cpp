@@ -55,20 +55,6 @@ bool pick_window_low()
     return active && y == PICK_WIN_LOWER_Y;
 }
 
-// Is the point of drag area `area` at (relx, rely) under the pick window? Presses there
-// belong to the pick window even where none of its buttons lies.
-bool under_pick_window(const char *area, int relx, int rely)
-{
-    int px, py, pwd, pht, active = 0;
-    KVgetwindowspecs("PickList", &px, &py, &pwd, &pht, &active);
-    if (!active) return false;
-    int mx, my, ax, ay;
-    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
-    KVgetdragareaspecs("Map", area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
-    int x = mx + ax + relx, y = my + ay + rely;
-    return x >= px && x < px + pwd && y >= py && y < py + pht;
-}
-
 void clear_field(const char *name)
 {
     int x, y, wd, ht;
@@ -207,7 +193,7 @@ int drag_cnty_map(const char *, int relx, int rely, int status)
                                cnty_off_x(), cnty_off_y(), CntyMapMagn, "CntyMap");
     case MOUSE_OUTSIDE: leave_map(CntyRead); return 1;
     case MOUSE_CLICK: {
-        if (under_pick_window("CntyMapArea", relx, rely)) return 1;
+        if (under_pick_window("Map", "CntyMapArea", relx, rely)) return 1;
         const int magn = CntyMapMagn < 1 ? 1 : CntyMapMagn;
         const int c = map_division_at(CntyMapFile, static_cast<int>(CntyMapX * MAP_SCALE + relx / magn),
                                       static_cast<int>(CntyMapY * MAP_SCALE + (rely - 2) / magn));
@@ -238,7 +224,7 @@ int drag_st_map(const char *, int relx, int rely, int status)
         return do_mouse_inside(relx, mapy, &StRead.x, &StRead.y, &StRead.county, 0, 0, 1, "StMap");
     case MOUSE_OUTSIDE: leave_map(StRead); return 1;
     case MOUSE_CLICK: {
-        if (under_pick_window("StMapArea", relx, rely)) return 1;
+        if (under_pick_window("Map", "StMapArea", relx, rely)) return 1;
         const int c = map_division_at(StMapFile, relx, mapy);
         if (!is_county(c) || DivType != STATE) return 1;
         const int s = state_of(c);
@@ -253,7 +239,7 @@ int drag_st_map(const char *, int relx, int rely, int status)
         return 1;
     }
     case DRAG_INIT:
-        if (under_pick_window("StMapArea", relx, rely)) return 1;
+        if (under_pick_window("Map", "StMapArea", relx, rely)) return 1;
         [[fallthrough]];
     case DRAG_PROCESS:
         if (status == DRAG_PROCESS && !grabbed) return 1;

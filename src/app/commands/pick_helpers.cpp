@@ -91,3 +91,15 @@ void setNewDivType()
     if (KVstricmp(c.gname, "St") == 0) NewDivType = STATE;
     else if (KVstricmp(c.gname, "Cnty") == 0) NewDivType = CNTY;
 }
+
+bool under_pick_window(const char *window, const char *area, int relx, int rely)
+{
+    int px, py, pwd, pht, active = 0;
+    KVgetwindowspecs("PickList", &px, &py, &pwd, &pht, &active);
+    if (!active || KVstricmp(window, "PickList") == 0) return false;
+    int wx = 0, wy = 0, ax = 0, ay = 0;
+    KVgetwindowspecs(window, &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs(window, area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    int x = wx + ax + relx, y = wy + ay + rely;
+    return x >= px && x < px + pwd && y >= py && y < py + pht;
+}

@@ -376,8 +376,9 @@ void drag_to(int relx)
 
 }  // namespace
 
-int graph_drag(const char *, int relx, int, int status)
+int graph_drag(const char *, int relx, int rely, int status)
 {
+    if (status != DRAG_FINAL && under_pick_window("GraphView", "GraphDA", relx, rely)) return 1;
     int first, last;
     switch (status) {
     case DRAG_INIT:
@@ -511,6 +512,7 @@ void graph_list_click(int slot)
 
 int graph_list_drag(const char *, int relx, int rely, int status)
 {
+    if (status != DRAG_FINAL && under_pick_window("GraphView", "DivNameDA", relx, rely)) return 1;
     const ListRec &r = ListRecs[3];
     if (r.handle >= 0 && area("DivNameDA").status == ENABLED)
         KVhandlelist(r.handle, relx, rely, status);

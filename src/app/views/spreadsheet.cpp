@@ -570,7 +570,7 @@ double targ_func(double value)
 
 int target_drag(const char *, int relx, int rely, int status)
 {
-    (void)rely;
+    if (status != DRAG_FINAL && under_pick_window("SpreadSheet", "UserStats", relx, rely)) return 1;
     if (!RankRec) return 0;
     const Rect row = field("SpreadRow");
     const int n = metric_n();
@@ -622,6 +622,7 @@ int target_drag(const char *, int relx, int rely, int status)
 
 int spread_drag(const char *, int relx, int rely, int status)
 {
+    if (status != DRAG_FINAL && under_pick_window("SpreadSheet", "CellArea", relx, rely)) return 1;
     if (!area_enabled("CellArea")) return 1;
     const Rect name = field("SpreadName");
     const bool names = relx > name.x && relx < name.x + name.wd;
