@@ -1,4 +1,5 @@
 // The program entry: the start-up order, one step after the other.
+#include "app/data_check.h"
 #include "app/startup.h"
 
 int main(int argc, char **argv)
@@ -10,7 +11,7 @@ int main(int argc, char **argv)
     start_data();
     if (cl.check_data) {
         print_data_summary(stdout);
-        return 0;
+        return check_databases(stdout) == 0 ? 0 : 1;
     }
     // The toolkit's steps (interface file, window, event loop) follow here.
     return 0;

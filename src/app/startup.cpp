@@ -38,7 +38,7 @@ int option_version(CommandLine *, const char *)
 }
 
 const Option Options[] = {
-    {"--check-data", nullptr, "load the configuration and data as start-up does, print a summary", option_check_data},
+    {"--check-data", nullptr, "load the configuration and data as start-up does, check the databases, print a summary", option_check_data},
     {"--help", nullptr, "show this help and exit", option_help},
     {"--version", nullptr, "show the version and exit", option_version},
 };
