@@ -1,0 +1,116 @@
+// Fuzz target: the county table (county.kva) with the names file (county.txt). The state
+// records are made to fit the counties read, so that start-up gets past them and every
+// check of the names runs; a start-up that succeeds must leave every county's name inside
+// the names text. Bad files end in a fatal message (caught here).
+//
+// Input: county.kva, a NUL byte, then county.txt (the rest, NUL bytes and all).
+#include "app/config.h"
+#include "app/data_files.h"
+#include "app/data_model.h"
+#include "toolkit/file_handle.h"
+#include "toolkit/keyword_reader.h"
+#include "toolkit/log.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Fatal {};
+void throwing_hook(int) { throw Fatal{}; }
+
+std::string Scratch;  // with its trailing "/"
+
+void set_up_once()
+{
+    if (!Scratch.empty()) return;
+    setenv("TARNWICK_HEADLESS", "1", 1);
+    KVset_fatal_hook(throwing_hook);
+    char tmpl[] = "/tmp/tarnwick-fuzz-names-XXXXXX";
+    if (!mkdtemp(tmpl)) std::abort();
+    Scratch = std::string(tmpl) + "/";
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(Scratch, ec);
+    });
+}
+
+void put(const std::string &name, const void *p, size_t n)
+{
+    FILE *fp = std::fopen((Scratch + name).c_str(), "wb");
+    if (!fp) std::abort();
+    if (n) std::fwrite(p, 1, n, fp);
+    std::fclose(fp);
+}
+
+void reset_all()
+{
+    KVreset_logs();
+    std::remove("error.log");
+    reset_config();
+    reset_data_model();
+    reset_data_files();
+    KVreset_reader();
+}
+
+// A state table whose ranges hold the counties in the order read: each state code takes
+// the index of its first county. Counties of one state apart, or states out of order, still
+// fail, as they should.
+std::string fitting_states()
+{
+    std::string text = "database= DOR_kva\nformat= fipscode name abbrev position color tamrof\n";
+    bool seen[NUM_STATE_SLOTS] = {};
+    for (int i = 0; i < NumCounties; i++) {
+        unsigned s = County[i].fips / 1000;
+        if (s >= NUM_STATE_SLOTS || seen[s]) continue;
+        seen[s] = true;
+        text += std::to_string(s) + " State" + std::to_string(s) + "  S" + std::to_string(s % 10) + " " +
+                std::to_string(i) + " red\n";
+    }
+    return text + "endformat\n";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    set_up_once();
+    const uint8_t *nul = static_cast<const uint8_t *>(std::memchr(data, 0, size));
+    size_t kva_len = nul ? static_cast<size_t>(nul - data) : size;
+    put("county.kva", data, kva_len);
+    put("county.txt", nul ? nul + 1 : data, nul ? size - kva_len - 1 : 0);
+
+    // First the county table alone, for the states that fit it.
+    reset_all();
+    try {
+        FileHandle fp(std::fopen((Scratch + "county.kva").c_str(), "r"));
+        if (!fp || !KVgenreader(fp.get(), county_reader, "DOR_kva", nullptr)) return 0;
+    } catch (const Fatal &) {
+        return 0;
+    }
+    std::string states = fitting_states();
+    put("state.kva", states.data(), states.size());
+    const std::string config = "database= TW_config\ndatapath= ./\nnDataSections= 0\n";
+    put("config.kvc", config.data(), config.size());
+
+    reset_all();
+    std::strcpy(Home, Scratch.c_str());
+    try {
+        configure();
+        read_data();
+    } catch (const Fatal &) {
+        return 0;
+    }
+    if (static_cast<int>(CntyString.size()) != CntyStringLen) __builtin_trap();
+    for (int i = 0; i < NumCounties; i++) {
+        int end = i + 1 < NumCounties ? County[i + 1].namepos : CntyStringLen;
+        if (County[i].namepos > end || end > CntyStringLen) __builtin_trap();
+        std::string name = CntyString.substr(County[i].namepos, end - County[i].namepos);
+        (void)name;
+    }
+    return 0;
+}
