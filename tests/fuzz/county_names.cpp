@@ -4,6 +4,8 @@
 // the names text. Bad files end in a fatal message (caught here).
 //
 // Input: county.kva, a NUL byte, then county.txt (the rest, NUL bytes and all).
+#include "fuzz_support.h"
+
 #include "app/config.h"
 #include "app/data_files.h"
 #include "app/data_model.h"
@@ -20,16 +22,12 @@
 
 namespace {
 
-struct Fatal {};
-void throwing_hook(int) { throw Fatal{}; }
-
 std::string Scratch;  // with its trailing "/"
 
 void set_up_once()
 {
     if (!Scratch.empty()) return;
-    setenv("TARNWICK_HEADLESS", "1", 1);
-    KVset_fatal_hook(throwing_hook);
+    fuzz::catch_fatal_errors();
     char tmpl[] = "/tmp/tarnwick-fuzz-names-XXXXXX";
     if (!mkdtemp(tmpl)) std::abort();
     Scratch = std::string(tmpl) + "/";
@@ -45,16 +43,6 @@ void put(const std::string &name, const void *p, size_t n)
     if (!fp) std::abort();
     if (n) std::fwrite(p, 1, n, fp);
     std::fclose(fp);
-}
-
-void reset_all()
-{
-    KVreset_logs();
-    std::remove("error.log");
-    reset_config();
-    reset_data_model();
-    reset_data_files();
-    KVreset_reader();
 }
 
 // A state table whose ranges hold the counties in the order read: each state code takes
@@ -85,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     put("county.txt", nul ? nul + 1 : data, nul ? size - kva_len - 1 : 0);
 
     // First the county table alone, for the states that fit it.
-    reset_all();
+    fuzz::reset_start_up();
     try {
         FileHandle fp(std::fopen((Scratch + "county.kva").c_str(), "r"));
         if (!fp || !KVgenreader(fp.get(), county_reader, "DOR_kva", nullptr)) return 0;
-    } catch (const Fatal &) {
+    } catch (const fuzz::Fatal &) {
         return 0;
     }
     std::string states = fitting_states();
@@ -97,20 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string config = "database= TW_config\ndatapath= ./\nnDataSections= 0\n";
     put("config.kvc", config.data(), config.size());
 
-    reset_all();
+    fuzz::reset_start_up();
     std::strcpy(Home, Scratch.c_str());
     try {
         configure();
         read_data();
-    } catch (const Fatal &) {
+    } catch (const fuzz::Fatal &) {
         return 0;
     }
-    if (static_cast<int>(CntyString.size()) != CntyStringLen) __builtin_trap();
-    for (int i = 0; i < NumCounties; i++) {
-        int end = i + 1 < NumCounties ? County[i + 1].namepos : CntyStringLen;
-        if (County[i].namepos > end || end > CntyStringLen) __builtin_trap();
-        std::string name = CntyString.substr(County[i].namepos, end - County[i].namepos);
-        (void)name;
-    }
+    fuzz::check_county_names_kept();
     return 0;
 }

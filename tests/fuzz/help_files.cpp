@@ -3,6 +3,8 @@
 // out of bounds.
 //
 // Input: the file; its last byte chooses the page commands after the first page.
+#include "fuzz_support.h"
+
 #include "toolkit/command_table.h"
 #include "toolkit/help_screens.h"
 #include "toolkit/log.h"
@@ -13,9 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-struct Fatal {};
-void throwing_hook(int) { throw Fatal{}; }
 
 int nothing(const char *, int, int, int) { return 1; }
 const IntrFunction Commands[] = {{"Nothing", nothing}};
@@ -38,15 +37,8 @@ void init_once()
     static bool done = false;
     if (done) return;
     done = true;
-    setenv("TARNWICK_HEADLESS", "1", 1);
-    KVset_fatal_hook(throwing_hook);
-    FILE *f = std::fopen("fuzz_help.inf", "wb");
-    if (!f) std::abort();
-    std::fputs(Interface, f);
-    std::fclose(f);
     KVregistercommands(Commands, 1);
-    KVinterfaceinit("fuzz", "fuzz_help.inf", NOBSTORE, "w", 16, 0, nullptr);
-    std::atexit(KVreset_toolkit);
+    fuzz::start_toolkit("fuzz_help.inf", Interface);
 }
 
 }  // namespace
@@ -69,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             KVdohelpscreens("fuzz_help.txt", PageCommands[steps & 3], NOBSTORE, 1);
         KVremovenamedwindow("help");
         KVdisplayversion("fuzz_help.txt");
-    } catch (const Fatal &) {
+    } catch (const fuzz::Fatal &) {
         __builtin_trap();  // no help or version file may stop the program
     }
     KVreset_logs();

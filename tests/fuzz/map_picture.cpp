@@ -5,6 +5,8 @@
 // draw without touching memory out of bounds. Fields are small and pictures larger than
 // 64 x 96 are passed over, so that a run takes well under a millisecond: the readers'
 // paths are the same for a small picture and a large one.
+#include "fuzz_support.h"
+
 #include "app/config.h"
 #include "app/data_model.h"
 #include "app/map_drawing.h"
@@ -21,8 +23,6 @@
 
 namespace {
 
-struct Fatal {};
-void throwing_hook(int) { throw Fatal{}; }
 
 const char *const Interface = R"(
 (mapcol0 63 0 0)
@@ -46,14 +46,7 @@ void init_once()
     static bool done = false;
     if (done) return;
     done = true;
-    setenv("TARNWICK_HEADLESS", "1", 1);
-    KVset_fatal_hook(throwing_hook);
-    FILE *f = std::fopen("fuzz_map.inf", "wb");
-    if (!f) std::abort();
-    std::fputs(Interface, f);
-    std::fclose(f);
-    KVinterfaceinit("fuzz", "fuzz_map.inf", NOBSTORE, "w", 16, 0, nullptr);
-    std::atexit(KVreset_toolkit);  // the model's texts are freed before the tables go
+    fuzz::start_toolkit("fuzz_map.inf", Interface);
     HighlightBorderColor = static_cast<unsigned char>(KVconvertcolor("HighlightBdr"));
     BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
 
@@ -96,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         draw_map(STATE, 0, 0, 0, 0, 1, "StMap", 5000, 2, CCDBColor.data(), "fuzz_map.pic");
         draw_map(CNTY, pick % 37, pick % 23, 0, 0, 1 + pick % 8, "CntyMap", pick % 41, 5000, CCDBColor.data(),
                  "fuzz_map.pic");
-    } catch (const Fatal &) {
+    } catch (const fuzz::Fatal &) {
         // a header cut short or an unknown tag
     }
 
@@ -106,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         KVsetcurrentnamedwindow("root");
         KVwdrawfilepict(fp.get(), 0, 0, 40, 30, pick % 5, pick % 3, nullptr);
         KVwdrawfilepict(fp.get(), 10, 10, 20, 20, 0, 0, colour_of);
-    } catch (const Fatal &) {
+    } catch (const fuzz::Fatal &) {
         // as above, or more columns than drawing handles
     }
     const long need = KVpicmemsize(fp.get());
@@ -116,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             KVwdrawpict(&pic, 0, 0, 48, 36, pick % 4, pick % 6, 1 + pick % 5, scaled_colour);
             KVwdrawpict(&pic, 5, 5, 30, 20, 0, 0, 1, nullptr);
-        } catch (const Fatal &) {
+        } catch (const fuzz::Fatal &) {
         }
     }
     KVreset_logs();

@@ -8,6 +8,8 @@
 // A file not given does not exist. The
 // configuration's paths are taken relative to a scratch directory (Home), so a
 // configuration with "datapath= d/" reads the files written here.
+#include "fuzz_support.h"
+
 #include "app/config.h"
 #include "app/data_check.h"
 #include "app/data_files.h"
@@ -25,17 +27,13 @@
 
 namespace {
 
-struct Fatal {};
-void throwing_hook(int) { throw Fatal{}; }
-
 std::string Scratch;  // with its trailing "/"
 FILE *DevNull = nullptr;
 
 void set_up_once()
 {
     if (!Scratch.empty()) return;
-    setenv("TARNWICK_HEADLESS", "1", 1);  // the fatal pause advances a virtual clock
-    KVset_fatal_hook(throwing_hook);
+    fuzz::catch_fatal_errors();
     char tmpl[] = "/tmp/tarnwick-fuzz-start-XXXXXX";
     if (!mkdtemp(tmpl)) std::abort();
     Scratch = std::string(tmpl) + "/";
@@ -60,16 +58,6 @@ void put(const std::string &path, const uint8_t *p, size_t n, bool given)
     std::fclose(fp);
 }
 
-// What a successful start-up promises the rest of the program about the names.
-void check_names()
-{
-    if (static_cast<int>(CntyString.size()) != CntyStringLen) __builtin_trap();
-    for (int i = 0; i < NumCounties; i++) {
-        int end = i + 1 < NumCounties ? County[i + 1].namepos : CntyStringLen;
-        if (County[i].namepos > end || end > CntyStringLen) __builtin_trap();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -89,20 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         at += len + 1;
     }
 
-    KVreset_logs();
-    std::remove("error.log");
-    reset_config();
-    reset_data_model();
-    reset_data_files();
-    KVreset_reader();
+    fuzz::reset_start_up();
     std::strcpy(Home, Scratch.c_str());
     try {
         configure();
         read_data();
-        check_names();
+        fuzz::check_county_names_kept();
         init_list_recs();
         check_databases(DevNull);
-    } catch (const Fatal &) {
+    } catch (const fuzz::Fatal &) {
     }
     return 0;
 }

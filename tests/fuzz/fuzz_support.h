@@ -1,0 +1,63 @@
+// What several fuzz targets share: fatal errors turned into an exception, a headless
+// toolkit started on an interface of the target's own, and a start-up state reset between
+// runs.
+#pragma once
+
+#include "app/config.h"
+#include "app/data_files.h"
+#include "app/data_model.h"
+#include "toolkit/keyword_reader.h"
+#include "toolkit/log.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace fuzz {
+
+struct Fatal {};
+inline void throwing_hook(int) { throw Fatal{}; }
+
+// Headless (a fatal error's pause then advances a virtual clock) and fatal errors thrown.
+inline void catch_fatal_errors()
+{
+    setenv("TARNWICK_HEADLESS", "1", 1);
+    KVset_fatal_hook(throwing_hook);
+}
+
+// Writes interface as inf_file in the working directory and starts the toolkit on it
+// without backing store.
+inline void start_toolkit(const char *inf_file, const char *interface)
+{
+    catch_fatal_errors();
+    FILE *f = std::fopen(inf_file, "wb");
+    if (!f) std::abort();
+    std::fputs(interface, f);
+    std::fclose(f);
+    KVinterfaceinit("fuzz", inf_file, NOBSTORE, "w", 16, 0, nullptr);
+    std::atexit(KVreset_toolkit);  // the model's texts are freed before the tables go
+}
+
+// Forgets the configuration, the data and the logs of the previous run.
+inline void reset_start_up()
+{
+    KVreset_logs();
+    std::remove("error.log");
+    reset_config();
+    reset_data_model();
+    reset_data_files();
+    KVreset_reader();
+}
+
+// What a successful start-up promises the rest of the program about the county names.
+inline void check_county_names_kept()
+{
+    if (static_cast<int>(CntyString.size()) != CntyStringLen) __builtin_trap();
+    for (int i = 0; i < NumCounties; i++) {
+        int end = i + 1 < NumCounties ? County[i + 1].namepos : CntyStringLen;
+        if (County[i].namepos > end || end > CntyStringLen) __builtin_trap();
+    }
+}
+
+}  // namespace fuzz
