@@ -28,22 +28,10 @@ void set_up_once()
 {
     if (!Scratch.empty()) return;
     fuzz::catch_fatal_errors();
-    char tmpl[] = "/tmp/tarnwick-fuzz-names-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    Scratch = std::string(tmpl) + "/";
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(Scratch, ec);
-    });
+    Scratch = fuzz::scratch_directory("names");
 }
 
-void put(const std::string &name, const void *p, size_t n)
-{
-    FILE *fp = std::fopen((Scratch + name).c_str(), "wb");
-    if (!fp) std::abort();
-    if (n) std::fwrite(p, 1, n, fp);
-    std::fclose(fp);
-}
+void put(const std::string &name, const void *p, size_t n) { fuzz::write_bytes(Scratch + name, p, n); }
 
 // A state table whose ranges hold the counties in the order read: each state code takes
 // the index of its first county. Counties of one state apart, or states out of order, still

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace fuzz {
@@ -37,6 +38,29 @@ inline void start_toolkit(const char *inf_file, const char *interface)
     std::fclose(f);
     KVinterfaceinit("fuzz", inf_file, NOBSTORE, "w", 16, 0, nullptr);
     std::atexit(KVreset_toolkit);  // the model's texts are freed before the tables go
+}
+
+// Writes n bytes at p to path (an empty file for n 0).
+inline void write_bytes(const std::string &path, const void *p, size_t n)
+{
+    FILE *fp = std::fopen(path.c_str(), "wb");
+    if (!fp) std::abort();
+    if (n) std::fwrite(p, 1, n, fp);
+    std::fclose(fp);
+}
+
+// A new directory under /tmp named after stem, removed at exit; returned with its "/".
+inline std::string scratch_directory(const char *stem)
+{
+    static std::string dir;
+    std::string tmpl = std::string("/tmp/tarnwick-fuzz-") + stem + "-XXXXXX";
+    if (!mkdtemp(&tmpl[0])) std::abort();
+    dir = tmpl + "/";
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
+    return dir;
 }
 
 // Forgets the configuration, the data and the logs of the previous run.

@@ -46,10 +46,7 @@ void init_once()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     init_once();
-    FILE *out = std::fopen("fuzz_help.txt", "wb");
-    if (!out) return 0;
-    if (size) std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    fuzz::write_bytes("fuzz_help.txt", data, size);
     unsigned steps = size ? data[size - 1] : 0;
 
     reset_help_screens();

@@ -68,10 +68,7 @@ constexpr int MAX_ROWS = 64, MAX_COLS = 96;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     init_once();
-    FILE *out = std::fopen("fuzz_map.pic", "wb");
-    if (!out) return 0;
-    if (size) std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    fuzz::write_bytes("fuzz_map.pic", data, size);
     const int pick = size ? data[size - 1] : 0;
     // Rows and columns are the little-endian words after the 4-byte tag; a shorter header
     // goes on to the readers, which must refuse it. One width past the widest drawable

@@ -34,28 +34,18 @@ void set_up_once()
 {
     if (!Scratch.empty()) return;
     fuzz::catch_fatal_errors();
-    char tmpl[] = "/tmp/tarnwick-fuzz-start-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    Scratch = std::string(tmpl) + "/";
+    Scratch = fuzz::scratch_directory("start");
     std::filesystem::create_directory(Scratch + "d");
     DevNull = std::fopen("/dev/null", "w");
     if (!DevNull) std::abort();
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(Scratch, ec);
-    });
 }
 
 void put(const std::string &path, const uint8_t *p, size_t n, bool given)
 {
-    if (!given) {
+    if (given)
+        fuzz::write_bytes(path, p, n);
+    else
         std::remove(path.c_str());
-        return;
-    }
-    FILE *fp = std::fopen(path.c_str(), "wb");
-    if (!fp) std::abort();
-    if (n) std::fwrite(p, 1, n, fp);
-    std::fclose(fp);
 }
 
 }  // namespace
