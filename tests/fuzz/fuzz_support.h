@@ -49,11 +49,13 @@ inline void write_bytes(const std::string &path, const void *p, size_t n)
     std::fclose(fp);
 }
 
-// A new directory under /tmp named after stem, removed at exit; returned with its "/".
+// A new directory in the temporary directory ($TMPDIR, best a tmpfs: every run writes its
+// files there) named after stem, removed at exit; returned with its "/".
 inline std::string scratch_directory(const char *stem)
 {
     static std::string dir;
-    std::string tmpl = std::string("/tmp/tarnwick-fuzz-") + stem + "-XXXXXX";
+    std::string tmpl =
+        (std::filesystem::temp_directory_path() / (std::string("tarnwick-fuzz-") + stem + "-XXXXXX")).string();
     if (!mkdtemp(&tmpl[0])) std::abort();
     dir = tmpl + "/";
     std::atexit([] {
