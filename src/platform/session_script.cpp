@@ -164,6 +164,11 @@ static bool parse_line(const std::string &line, std::vector<Input> *out, std::st
             *why = "expected type TEXT";
             return false;
         }
+        // Each character is an entry of its own: the total's bound holds for one line too.
+        if (static_cast<long>(line.size() - at - 1) > kMaxScriptInputs) {
+            *why = "more than " + std::to_string(kMaxScriptInputs) + " characters to type";
+            return false;
+        }
         for (char c : line.substr(at + 1)) out->push_back(key_input(static_cast<unsigned char>(c)));
         return true;
     }
@@ -222,7 +227,9 @@ bool parse_script(const std::string &text, std::vector<Input> *out, std::string 
         std::string why;
         size_t before = inputs.size();
         if (!parse_line(line, &inputs, &why)) {
-            *error = "line " + std::to_string(n) + ": " + why + ": |" + line + "|";
+            // A long line is quoted by its start; the message stays readable.
+            std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+            *error = "line " + std::to_string(n) + ": " + why + ": |" + shown + "|";
             return false;
         }
         // A script is a session someone replays: each line is capped, and so is the whole.

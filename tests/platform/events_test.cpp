@@ -156,7 +156,7 @@ TEST_F(Events, ScriptsHaveATotalLimit)
 
     struct {
         std::string script;
-        const char *error;  // empty: accepted
+        std::string error;  // empty: accepted
     } cases[] = {
         {repeat("ticks 500000\n", 2), ""},
         {repeat("ticks 1000000\n", 40),
@@ -165,11 +165,13 @@ TEST_F(Events, ScriptsHaveATotalLimit)
          "line 3: the script runs past 1000000 inputs in all (ticks counted one by one)"},
         {"ticks 999998\ntype abc\n",
          "line 2: the script runs past 1000000 inputs in all (ticks counted one by one)"},
+        {"move 1 1\ntype " + std::string(1000001, 'k') + "\n",
+         "line 2: more than 1000000 characters to type: |type " + std::string(75, 'k') + "...|"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.script.substr(0, 40));
         int ok = KVPpush_script(c.script.c_str());
-        EXPECT_EQ(ok, c.error[0] == '\0');
+        EXPECT_EQ(ok, c.error.empty());
         EXPECT_EQ(std::string(KVPscript_error()), c.error);
         if (!ok) {
             EXPECT_EQ(KVPpending_input(), 0) << "nothing of a refused script is queued";
