@@ -51,8 +51,19 @@ const char *config_path()
 
 // ---- values of the keys ------------------------------------------------------------------
 
+// Why the value of the key being handled could not be read, for config_reader's message.
+enum ValueProblem { VALUE_OK, VALUE_MISSING, VALUE_TOO_LONG };
+static ValueProblem LastValueProblem = VALUE_OK;
+
+// The text readers leave the text empty at the end of the file and cut it when too long.
+static int note_value(int ok, const char *text)
+{
+    if (!ok) LastValueProblem = text[0] ? VALUE_TOO_LONG : VALUE_MISSING;
+    return ok;
+}
+
 // A word value; its failure (end of file, more than 80 characters) fails the whole file.
-static int read_word(char *word) { return KVrdword(word, NAME_LEN - 1); }
+static int read_word(char *word) { return note_value(KVrdword(word, NAME_LEN - 1), word); }
 
 static int set_path(char *target, const char *dir, const char *word)
 {
@@ -182,7 +193,7 @@ static int key_datasection(int *counter)
         KVelog(-1, "nDataFiles in |%s| must give number of DataFile entries.\n", config_path());
 
     char line[NAME_LEN];
-    if (!KVrdstringeol(line, NAME_LEN - 1)) return 0;
+    if (!note_value(KVrdstringeol(line, NAME_LEN - 1), line)) return 0;
 
     try {
         std::string text = line;
@@ -229,9 +240,40 @@ static const ConfigKey ConfigKeys[] = {
 int config_reader(char *buffer, int status, void *data)
 {
     if (status != READ_PROCESS) return 1;
-    for (const ConfigKey &k : ConfigKeys)
-        if (KVstricmp(buffer, k.key) == 0) return k.handler(static_cast<int *>(data));
+    for (const ConfigKey &k : ConfigKeys) {
+        if (KVstricmp(buffer, k.key) != 0) continue;
+        LastValueProblem = VALUE_OK;
+        int line = KVrdline();
+        if (k.handler(static_cast<int *>(data))) return 1;
+        if (LastValueProblem == VALUE_TOO_LONG)
+            KVelog(0, "The value of %s on line %d of |%s| is longer than %d characters\n", k.key,
+                   KVrdline(), config_path(), NAME_LEN - 1);
+        else if (LastValueProblem == VALUE_MISSING)
+            KVelog(0, "%s on line %d of |%s| has no value before the end of the file\n", k.key, line,
+                   config_path());
+        return 0;
+    }
     return 1;  // keys of other programs are none of ours
+}
+
+// Stray words are skipped, but one that is a key of ours without its "=" (or with its
+// value glued on) means a setting the user believes is in force is not.
+static void config_stray_word(const char *word, int line, void *)
+{
+    std::string w = word;
+    for (const ConfigKey &k : ConfigKeys) {
+        const std::string key = k.key;  // with its "="
+        if (KVstricmp(w.c_str(), key.substr(0, key.size() - 1).c_str()) == 0) {
+            KVelog(0, "Key |%s| on line %d of |%s| has no \"=\" and is skipped\n", word, line,
+                   config_path());
+            return;
+        }
+        if (w.size() > key.size() && KVstricmp(w.substr(0, key.size()).c_str(), k.key) == 0) {
+            KVelog(0, "Key |%s| on line %d of |%s| needs a blank before its value and is skipped\n",
+                   w.substr(0, key.size()).c_str(), line, config_path());
+            return;
+        }
+    }
 }
 
 void configure()
@@ -241,7 +283,7 @@ void configure()
     if (!fp) KVelog(-1, "Unable to open configuration file |%s|\n", path.c_str());
 
     int counter = 0;
-    if (!KVgenreader(fp.get(), config_reader, "TW_config", &counter))
+    if (!KVgenreader_strays(fp.get(), config_reader, "TW_config", &counter, config_stray_word))
         KVelog(-1, "Error processing configuration file|%s|\n", path.c_str());
     fp.reset();
 

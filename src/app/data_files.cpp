@@ -74,6 +74,37 @@ static int next_row(char *word, const char *table)
     return std::strcmp(word, "endformat") == 0 ? 0 : 1;
 }
 
+// The rows of a geography table are lines. A row that runs short would otherwise take its
+// missing values from the next row, shift every later one and be reported rows later; so
+// every value of a row must lie on the line where the row begins, and a row begins a line.
+struct RowLines {
+    const char *table;    // "county", ...
+    const char *columns;  // "fipscode position"
+    int ncolumns;
+    int line = 0;         // line of the row being read, 0 before the first
+
+    // After the first word of a row.
+    bool starts_row()
+    {
+        int at = KVrdline();
+        if (at == line) {
+            KVelog(0, "Line %d of the %s table holds more than the %d columns %s\n", line, table,
+                   ncolumns, columns);
+            return false;
+        }
+        line = at;
+        return true;
+    }
+    // After each further value of the row.
+    bool on_row() const
+    {
+        if (KVrdline() == line) return true;
+        KVelog(0, "Line %d of the %s table holds fewer than the %d columns %s\n", line, table,
+               ncolumns, columns);
+        return false;
+    }
+};
+
 // A whole word as a decimal integer (an optional sign and digits only), saturating.
 static bool parse_decimal(const char *word, long *value)
 {
@@ -109,21 +140,34 @@ int stat_counter(char *buffer, int status, void *data)
     }
 }
 
-static bool stat_integer(int *flag, const char *column, const char *slabel)
+// Each column of a statistic's line must be on that line: one that is missing would be
+// taken from the next line and shift every value after it.
+static bool stat_on_line(int line, const char *column, const char *slabel)
+{
+    if (KVrdline() == line) return true;
+    KVelog(0, "Statistic |%s| on line %d has no column %s\n", slabel, line, column);
+    return false;
+}
+
+static bool stat_integer(int *flag, const char *column, const char *slabel, int line)
 {
     long v;
-    if (!KVtryrdinteger(&v)) {
-        KVelog(0, "Column %s of statistic |%s| is not a number\n", column, slabel);
+    bool got = KVtryrdinteger(&v);
+    if (!stat_on_line(line, column, slabel)) return false;
+    if (!got) {
+        KVelog(0, "Column %s of statistic |%s| on line %d is not a number\n", column, slabel, line);
         return false;
     }
     *flag = static_cast<int>(v & 1);  // odd means yes
     return true;
 }
 
-static bool stat_real(double *value, const char *column, const char *slabel)
+static bool stat_real(double *value, const char *column, const char *slabel, int line)
 {
-    if (KVtryrdreal(value)) return true;
-    KVelog(0, "Column %s of statistic |%s| is not a number\n", column, slabel);
+    bool got = KVtryrdreal(value);
+    if (!stat_on_line(line, column, slabel)) return false;
+    if (got) return true;
+    KVelog(0, "Column %s of statistic |%s| on line %d is not a number\n", column, slabel, line);
     return false;
 }
 
@@ -152,24 +196,27 @@ int stat_reader(char *buffer, int status, void *data)
             return 0;
         }
         StatNameRec &r = pass->first[pass->filled++];
+        const int line = KVrdline();
         size_t len = std::strlen(word);
         if (len > SLABEL_MAX) len = SLABEL_MAX;  // short labels are cut
         std::memcpy(r.slabel, word, len);
         r.slabel[len] = '\0';
-        if (!stat_integer(&r.county_act, "CntyUse", r.slabel) ||
-            !stat_real(&r.cntymin, "CntyMin", r.slabel) ||
-            !stat_real(&r.cntymean, "CntyMean", r.slabel) ||
-            !stat_real(&r.cntymax, "CntyMax", r.slabel) ||
-            !stat_integer(&r.state_act, "StUse", r.slabel) ||
-            !stat_real(&r.stmin, "StMin", r.slabel) ||
-            !stat_real(&r.stmean, "StMean", r.slabel) ||
-            !stat_real(&r.stmax, "StMax", r.slabel) ||
-            !stat_integer(&r.is_int, "IsInt", r.slabel))
+        if (!stat_integer(&r.county_act, "CntyUse", r.slabel, line) ||
+            !stat_real(&r.cntymin, "CntyMin", r.slabel, line) ||
+            !stat_real(&r.cntymean, "CntyMean", r.slabel, line) ||
+            !stat_real(&r.cntymax, "CntyMax", r.slabel, line) ||
+            !stat_integer(&r.state_act, "StUse", r.slabel, line) ||
+            !stat_real(&r.stmin, "StMin", r.slabel, line) ||
+            !stat_real(&r.stmean, "StMean", r.slabel, line) ||
+            !stat_real(&r.stmax, "StMax", r.slabel, line) ||
+            !stat_integer(&r.is_int, "IsInt", r.slabel, line))
             return 0;
         r.temp_cnty_act = r.county_act;
         r.temp_st_act = r.state_act;
         // The long label is read again on demand, when a list shows it.
-        if (!KVrdstringeol(label, LABEL_LEN - 1)) return 0;
+        int ok = KVrdstringeol(label, LABEL_LEN - 1);
+        if (label[0] && !stat_on_line(line, "LongLabel", r.slabel)) return 0;
+        if (!ok) return 0;
     }
 }
 
@@ -208,16 +255,22 @@ int county_reader(char *buffer, int status, void *)
     }
     CountyTableRead = true;
 
-    // As many counties as pairs before endformat.
+    // As many counties as pairs before endformat, one pair a line.
     char word[KV_WORD_MAX + 1];
+    RowLines rows{"county", "fipscode position", 2};
     for (;;) {
         int row = next_row(word, "County");
         if (row <= 0) return row + 1;
-        long fips, pos;
-        if (!parse_decimal(word, &fips) || fips < 0 || fips > 0xFFFF || !KVtryrdinteger(&pos) ||
-            pos < 0 || pos > 0xFFFF) {
-            KVelog(0, "County record %d is not a FIPS code and a name position from 0 to 65535\n",
-                   NumCounties);
+        if (!rows.starts_row()) return 0;
+        long fips, pos = 0;
+        bool ok = parse_decimal(word, &fips) && fips >= 0 && fips <= 0xFFFF;
+        if (ok) {
+            ok = KVtryrdinteger(&pos);
+            if (!rows.on_row()) return 0;
+        }
+        if (!ok || pos < 0 || pos > 0xFFFF) {
+            KVelog(0, "County record %d on line %d is not a FIPS code and a name position from 0 to 65535\n",
+                   NumCounties, rows.line);
             return 0;
         }
         if (NumCounties == MAX_COUNTIES) {
@@ -278,9 +331,11 @@ int state_reader(char *buffer, int status, void *)
     if (format <= 0) return format + 1;
 
     char word[KV_WORD_MAX + 1];
+    RowLines rows{"state", "fipscode name abbrev position color", 5};
     if (!KVrdword(word, KV_WORD_MAX)) return 0;
     for (;;) {
         if (std::strcmp(word, "endformat") == 0) return 1;
+        if (!rows.starts_row()) return 0;
         long code;
         if (!parse_decimal(word, &code)) {
             KVelog(0, "State code |%s| is not a number\n", word);
@@ -292,15 +347,19 @@ int state_reader(char *buffer, int status, void *)
         }
         Staterec rec;
         long position;
-        if (!KVrdphrase(rec.name, sizeof rec.name - 1) || !KVrdword(rec.abbrev, sizeof rec.abbrev - 1))
+        if (!KVrdphrase(rec.name, sizeof rec.name - 1) || !rows.on_row() ||
+            !KVrdword(rec.abbrev, sizeof rec.abbrev - 1) || !rows.on_row())
             return 0;
-        if (!KVtryrdinteger(&position) || position < 0 || position > NumCounties) {
-            KVelog(0, "First county of state %ld is not a county index from 0 to %d\n", code, NumCounties);
+        bool got = KVtryrdinteger(&position);
+        if (!rows.on_row()) return 0;
+        if (!got || position < 0 || position > NumCounties) {
+            KVelog(0, "First county of state %ld on line %d is not a county index from 0 to %d\n", code,
+                   rows.line, NumCounties);
             return 0;
         }
         rec.fipsstart = static_cast<int>(position);
         State[code] = rec;
-        if (!KVrdword(word, KV_WORD_MAX)) return 0;  // the colour, not used
+        if (!KVrdword(word, KV_WORD_MAX) || !rows.on_row()) return 0;  // the colour, not used
         if (!KVrdword(word, KV_WORD_MAX)) return 0;
     }
 }
@@ -337,9 +396,11 @@ int anchor_reader(char *buffer, int status, void *)
     if (format <= 0) return format + 1;
 
     char word[KV_WORD_MAX + 1];
+    RowLines rows{"anchor", "fipscode x y", 3};
     for (;;) {
         int row = next_row(word, "Anchor");
         if (row <= 0) return row + 1;
+        if (!rows.starts_row()) return 0;
         long fips, x, y;
         auto county = CountyByFips.end();
         if (parse_decimal(word, &fips) && fips >= 0 && fips <= 0xFFFF)
@@ -348,10 +409,13 @@ int anchor_reader(char *buffer, int status, void *)
             KVelog(0, "Anchor for |%s|, which is no county's FIPS code\n", word);
             return 0;
         }
-        if (!KVtryrdinteger(&x) || !KVtryrdinteger(&y) || x < 0 || y < 0 || x > MAX_ANCHOR_COORD ||
-            y > MAX_ANCHOR_COORD) {
-            KVelog(0, "Anchor of county %s is not a pixel from (0, 0) to (%ld, %ld)\n", word,
-                   MAX_ANCHOR_COORD, MAX_ANCHOR_COORD);
+        bool got = KVtryrdinteger(&x);
+        if (!rows.on_row()) return 0;
+        got = KVtryrdinteger(&y) && got;
+        if (!rows.on_row()) return 0;
+        if (!got || x < 0 || y < 0 || x > MAX_ANCHOR_COORD || y > MAX_ANCHOR_COORD) {
+            KVelog(0, "Anchor of county %s on line %d is not a pixel from (0, 0) to (%ld, %ld)\n", word,
+                   rows.line, MAX_ANCHOR_COORD, MAX_ANCHOR_COORD);
             return 0;
         }
         CountyAnchorX[county->second] = static_cast<int>(x);
@@ -423,7 +487,11 @@ static void read_county_names()
     // A file shorter than the announced length fails before anything is allocated for it.
     if (std::fseek(fp.get(), 0, SEEK_END) == 0) {
         long size = std::ftell(fp.get());
-        if (size >= 0 && size < CntyStringLen) KVelog(-1, "Error reading |%s|\n", path.c_str());
+        if (size >= 0 && size < CntyStringLen) {
+            KVelog(0, "|%s| holds %ld characters; namelen= in |%s| gives %d\n", path.c_str(), size,
+                   data_path("county", ".kva").c_str(), CntyStringLen);
+            KVelog(-1, "Error reading |%s|\n", path.c_str());
+        }
         std::rewind(fp.get());
     }
     try {

@@ -1,4 +1,5 @@
 // The program entry: the start-up order, one step after the other.
+#include "app/data_check.h"
 #include "app/places.h"
 #include "app/startup.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
     start_data(settle_places().c_str());
     if (cl.check_data) {
         print_data_summary(stdout);
-        return 0;
+        return check_databases(stdout) == 0 ? 0 : 1;
     }
     if (cl.headless) KVPset_headless(1);
     if (cl.script) KVPset_session_script(cl.script);

@@ -405,6 +405,10 @@ int long_label_reader(char *buffer, int status, void *data)
         }
         std::snprintf(LongLabel, sizeof LongLabel, "%s", p);
         LabelFound = true;
+        // The later rows are passed over as lines: a label may hold a word too long for
+        // the keyword reader.
+        while (KVrdstringeol(line, LABEL_LEN - 1) && KVstricmp(line, "endformat") != 0) {
+        }
         return 1;
     }
 }
@@ -438,7 +442,7 @@ int getlonglabel(int slot)
 
     int stat_n = sp.stat_n;
     int ok = KVgenreader(Dctfp, long_label_reader, fr.name.c_str(), &stat_n);
-    if (ok && LabelFound) return 1;
+    if (LabelFound) return 1;  // what follows the label does not matter
     LongLabel[0] = '\0';
     if (LineMissing || ok) {
         // The dictionary changed since start-up: no line, or no statement, for the statistic.

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <climits>
 #include <cstdio>
 #include <deque>
 
@@ -146,7 +147,10 @@ static bool fetch(KVEvent *ev, bool run_mode)
                 tick_taken(now);
             }
             Input in = front;
-            Queue.pop_front();
+            if (front.kind == IN_TICK && front.count > 1)
+                front.count--;  // a run of ticks stays one entry until its last tick
+            else
+                Queue.pop_front();
             if (in.kind == IN_SCREENSHOT) {
                 take_screenshot(in.path);
                 continue;
@@ -231,7 +235,10 @@ void KVPpush_key(int code)
 
 void KVPpush_ticks(int n)
 {
-    for (int i = 0; i < n; i++) queue_input(Input{IN_TICK});
+    if (n <= 0) return;
+    Input t{IN_TICK};
+    t.count = n;
+    queue_input(t);
 }
 
 void KVPpush_expose() { queue_input(Input{IN_EXPOSE}); }
@@ -247,6 +254,11 @@ int KVPpush_script(const char *text)
 
 const char *KVPscript_error() { return ScriptError.c_str(); }
 
-int KVPpending_input() { return static_cast<int>(Queue.size()); }
+int KVPpending_input()
+{
+    long n = 0;
+    for (const Input &in : Queue) n += in.kind == IN_TICK ? in.count : 1;
+    return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
 
 void KVPclear_input() { Queue.clear(); }

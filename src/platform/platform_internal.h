@@ -80,6 +80,7 @@ struct Input {
     int x = 0, y = 0;
     bool has_pos = false;
     int code = 0;
+    int count = 1; // IN_TICK: how many ticks in a row (kept as one entry)
     std::string path;
 };
 void queue_input(const Input &in); // after the pushed and scripted input
@@ -94,6 +95,10 @@ void apply_input(const Input &in, KVEvent *cur);
 int translate_keydown(int keycode, unsigned mods);
 
 // Session scripts: parses text into inputs; on error returns false and sets *error.
+// A script delivers at most kMaxScriptInputs inputs (ticks counted one by one) and its
+// file holds at most kMaxScriptBytes.
+constexpr long kMaxScriptInputs = 1000000;
+constexpr long kMaxScriptBytes = 16L * 1024 * 1024;
 bool parse_script(const std::string &text, std::vector<Input> *out, std::string *error);
 bool load_script_file(const std::string &path, std::string *error);
 std::string chosen_script();

@@ -13,6 +13,7 @@
 //   code N                    the character code N (0..255)         -> EV_KEY
 //   type TEXT                 every character after "type " as a key -> EV_KEY each
 //   tick [N], ticks N         N ticks of 10 ms (default 1)           -> EV_NONE each
+//                             (at most 1000000 a line and inputs in all)
 //   expose                    the window was uncovered               -> EV_EXPOSE
 //   screenshot FILE           writes the framebuffer to FILE as PNG  (no event)
 //   end                       ends the session as the close box does
@@ -163,6 +164,11 @@ static bool parse_line(const std::string &line, std::vector<Input> *out, std::st
             *why = "expected type TEXT";
             return false;
         }
+        // Each character is an entry of its own: the total's bound holds for one line too.
+        if (static_cast<long>(line.size() - at - 1) > kMaxScriptInputs) {
+            *why = "more than " + std::to_string(kMaxScriptInputs) + " characters to type";
+            return false;
+        }
         for (char c : line.substr(at + 1)) out->push_back(key_input(static_cast<unsigned char>(c)));
         return true;
     }
@@ -173,7 +179,11 @@ static bool parse_line(const std::string &line, std::vector<Input> *out, std::st
             *why = "expected " + cmd + (cmd == "tick" ? " [N]" : " N");
             return false;
         }
-        for (int i = 0; i < n; i++) out->push_back(Input{IN_TICK});
+        if (n > 0) {
+            Input t{IN_TICK};
+            t.count = n;
+            out->push_back(t);
+        }
         return true;
     }
     if (cmd == "expose" || cmd == "end") {
@@ -198,16 +208,35 @@ static bool parse_line(const std::string &line, std::vector<Input> *out, std::st
     return false;
 }
 
+// Inputs the entries deliver: a tick entry stands for count ticks.
+static long delivered(const std::vector<Input> &inputs, size_t from)
+{
+    long n = 0;
+    for (size_t i = from; i < inputs.size(); i++) n += inputs[i].kind == IN_TICK ? inputs[i].count : 1;
+    return n;
+}
+
 bool parse_script(const std::string &text, std::vector<Input> *out, std::string *error)
 {
     std::istringstream in(text);
     std::string line;
     std::vector<Input> inputs;
+    long total = 0;
     for (int n = 1; std::getline(in, line); n++) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string why;
+        size_t before = inputs.size();
         if (!parse_line(line, &inputs, &why)) {
-            *error = "line " + std::to_string(n) + ": " + why + ": |" + line + "|";
+            // A long line is quoted by its start; the message stays readable.
+            std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+            *error = "line " + std::to_string(n) + ": " + why + ": |" + shown + "|";
+            return false;
+        }
+        // A script is a session someone replays: each line is capped, and so is the whole.
+        total += delivered(inputs, before);
+        if (total > kMaxScriptInputs) {
+            *error = "line " + std::to_string(n) + ": the script runs past " +
+                     std::to_string(kMaxScriptInputs) + " inputs in all (ticks counted one by one)";
             return false;
         }
     }
@@ -222,10 +251,17 @@ bool load_script_file(const std::string &path, std::string *error)
         *error = "cannot open it";
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
+    std::string text;
+    char buf[65536];
+    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(f.gcount()));
+        if (static_cast<long>(text.size()) > kMaxScriptBytes) {
+            *error = "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+            return false;
+        }
+    }
     std::vector<Input> inputs;
-    if (!parse_script(ss.str(), &inputs, error)) return false;
+    if (!parse_script(text, &inputs, error)) return false;
     for (const Input &in : inputs) queue_input(in);
     return true;
 }

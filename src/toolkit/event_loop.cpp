@@ -393,6 +393,7 @@ int KVPdo_one_event(KVEvent *ev)
         KVPnext_event(&next);
         ev = &next;
     }
+    KVlog_new_step();
     Oldx = Cursx;
     Oldy = Cursy;
     if (ev->type != EV_EXPOSE) {

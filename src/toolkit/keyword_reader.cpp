@@ -11,13 +11,27 @@
 // The file the typed readers read from. KVgenreader sets it for the length of one call
 // and puts the previous one back, so readings nest.
 static FILE *KVDbfp = nullptr;
+// Lines of the current file, for messages: the line of the reading position, and the
+// line on which the last token read began (LF ends a line).
+static int Line = 1;
+static int TokenLine = 1;
 
 namespace {
 
 struct CurrentFile {
     FILE *saved;
-    explicit CurrentFile(FILE *fp) : saved(KVDbfp) { KVDbfp = fp; }
-    ~CurrentFile() { KVDbfp = saved; }  // also when a fatal hook throws through a callback
+    int saved_line, saved_token_line;
+    explicit CurrentFile(FILE *fp) : saved(KVDbfp), saved_line(Line), saved_token_line(TokenLine)
+    {
+        KVDbfp = fp;
+        Line = TokenLine = 1;
+    }
+    ~CurrentFile()  // also when a fatal hook throws through a callback
+    {
+        KVDbfp = saved;
+        Line = saved_line;
+        TokenLine = saved_token_line;
+    }
     CurrentFile(const CurrentFile &) = delete;
     CurrentFile &operator=(const CurrentFile &) = delete;
 };
@@ -34,12 +48,19 @@ bool is_scan_space(int c)
 
 }  // namespace
 
-static int raw_char() { return KVDbfp ? std::getc(KVDbfp) : EOF; }
+static int raw_char()
+{
+    int c = KVDbfp ? std::getc(KVDbfp) : EOF;
+    if (c == '\n') Line++;
+    return c;
+}
 
 // Gives back the one character read last; a stream guarantees exactly one.
 static void unread(int c)
 {
-    if (c != EOF && KVDbfp) std::ungetc(c, KVDbfp);
+    if (c == EOF || !KVDbfp) return;
+    if (c == '\n') Line--;
+    std::ungetc(c, KVDbfp);
 }
 
 // One character of the current file, with a CR directly before a LF dropped (files may
@@ -62,7 +83,10 @@ static int token_start()
     for (;;) {
         int c = rd_char();
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-        if (c != '#') return c;
+        if (c != '#') {
+            TokenLine = Line;
+            return c;
+        }
         do c = rd_char();
         while (c != '\n' && c != '\r' && c != EOF);
         if (c == EOF) return EOF;
@@ -138,6 +162,7 @@ static int scan_start()
     int c;
     do c = raw_char();
     while (is_scan_space(c));
+    TokenLine = Line;
     return c;
 }
 
@@ -296,6 +321,12 @@ int KViselword(const char *word, const char *const *list)
 
 int KVgenreader(FILE *fp, KVReaderFunc reader_func, const char *dbident, void *data)
 {
+    return KVgenreader_strays(fp, reader_func, dbident, data, nullptr);
+}
+
+int KVgenreader_strays(FILE *fp, KVReaderFunc reader_func, const char *dbident, void *data,
+                       KVStrayFunc stray_func)
+{
     CurrentFile current(fp);
     bool handed_over = false;
     bool identified = dbident == nullptr;
@@ -304,8 +335,13 @@ int KVgenreader(FILE *fp, KVReaderFunc reader_func, const char *dbident, void *d
 
     char word[KV_WORD_MAX + 1];
     for (;;) {
-        // An overlong word ends the reading, but its first 80 characters still count.
         int ok = rd_stringhelp(word, KV_WORD_MAX, WORD_MODE);
+        if (!ok && word[0]) {
+            // Ending the reading here would drop the rest of the file without a word.
+            KVelog(0, "Word longer than %d characters on line %d: |%.20s...|\n", KV_WORD_MAX,
+                   TokenLine, word);
+            return 0;
+        }
         if (word[0]) {
             if (!identified) {
                 if (KVstricmp(word, "database=") != 0) {
@@ -321,6 +357,8 @@ int KVgenreader(FILE *fp, KVReaderFunc reader_func, const char *dbident, void *d
             } else if (word[std::strlen(word) - 1] == '=') {
                 handed_over = true;
                 if (!reader_func(word, READ_PROCESS, data)) return 0;
+            } else if (stray_func) {
+                stray_func(word, TokenLine, data);
             }
         }
         if (!ok) break;
@@ -334,7 +372,14 @@ FILE *KVsetdbfp(FILE *fp)
 {
     FILE *old = KVDbfp;
     KVDbfp = fp;
+    Line = TokenLine = 1;
     return old;
 }
 
-void KVreset_reader() { KVDbfp = nullptr; }
+int KVrdline() { return TokenLine; }
+
+void KVreset_reader()
+{
+    KVDbfp = nullptr;
+    Line = TokenLine = 1;
+}

@@ -25,7 +25,18 @@ constexpr int KV_FORMAT_WORD_LEN = 13;    // 12 characters and the terminator
 // no identification line. 1 if the file was identified, read to its end and at least one
 // keyword was handed over; 0 on any failure or when no keyword was found. Nests: a
 // callback may run KVgenreader on another file.
+// A word longer than 80 characters fails the reading with a warning naming its line.
 int KVgenreader(FILE *fp, KVReaderFunc reader_func, const char *dbident, void *data);
+
+// As KVgenreader; stray_func also sees every word it skips (one not ending in "="), with
+// the line it is on, so a caller can point out a key written without its "=".
+using KVStrayFunc = void (*)(const char *word, int line, void *data);
+int KVgenreader_strays(FILE *fp, KVReaderFunc reader_func, const char *dbident, void *data,
+                       KVStrayFunc stray_func);
+
+// The line (from 1) on which the last word, text or number read from the current file
+// began.
+int KVrdline();
 
 // The next decimal integer / real number (blanks and line ends skipped, comments not).
 // No number: 0 (at end of file with a warning), and the offending character stays unread.

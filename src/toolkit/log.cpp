@@ -5,10 +5,48 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <string>
 
 static FILE *Err_log = nullptr;
 static FILE *Out_log = nullptr;
 static KVFatalHook Fatal_hook = nullptr;
+
+// The warnings of the current step (start-up, or the event being handled), newest last.
+// A fatal error prints them on the terminal before its own text: the log holds the cause,
+// but a user at a terminal sees only what is printed.
+constexpr size_t MAX_STEP_WARNINGS = 10;
+constexpr size_t MAX_WARNING_CHARS = 500;
+static std::deque<std::string> StepWarnings;
+static long StepWarningsDropped = 0;
+
+static void remember_warning(const char *format, va_list ap)
+{
+    char text[MAX_WARNING_CHARS + 1];
+    std::vsnprintf(text, sizeof text, format, ap);
+    std::string line = text;
+    if (line.empty()) return;
+    if (line.back() != '\n') line += '\n';
+    StepWarnings.push_back(line);
+    if (StepWarnings.size() > MAX_STEP_WARNINGS) {
+        StepWarnings.pop_front();
+        StepWarningsDropped++;
+    }
+}
+
+static void print_step_warnings()
+{
+    if (StepWarningsDropped > 0)
+        std::printf("(%ld earlier warnings are in error.log)\n", StepWarningsDropped);
+    for (const std::string &w : StepWarnings) std::fputs(w.c_str(), stdout);
+    KVlog_new_step();
+}
+
+void KVlog_new_step()
+{
+    StepWarnings.clear();
+    StepWarningsDropped = 0;
+}
 
 int init_error_log(const char *mode_string)
 {
@@ -32,7 +70,12 @@ void KVelog(int done, const char *format, ...)
     std::vfprintf(Err_log, format, ap);
     va_end(ap);
     std::fflush(Err_log);
-    if (done == 0) return;
+    if (done == 0) {
+        va_start(ap, format);
+        remember_warning(format, ap);
+        va_end(ap);
+        return;
+    }
 
     closegraph();
     std::fclose(Err_log);
@@ -41,6 +84,7 @@ void KVelog(int done, const char *format, ...)
         std::fclose(Out_log);
         Out_log = nullptr;
     }
+    print_step_warnings();
     va_start(ap, format);
     std::vprintf(format, ap);
     va_end(ap);
@@ -74,4 +118,5 @@ void KVreset_logs()
     if (Err_log) std::fclose(Err_log);
     if (Out_log) std::fclose(Out_log);
     Err_log = Out_log = nullptr;
+    KVlog_new_step();
 }

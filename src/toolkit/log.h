@@ -8,9 +8,14 @@
 int init_error_log(const char *mode_string);
 
 // Writes one message (it carries its own line end). done 0: a warning, returns.
-// done non-zero: fatal; closes the display and the logs, prints the message on standard
-// output, waits 2 s and exits with status done (the program passes -1, status 255).
+// done non-zero: fatal; closes the display and the logs, prints the warnings of the
+// current step and then the message on standard output, waits 2 s and exits with status
+// done (the program passes -1, status 255).
 void KVelog(int done, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// Starts a new step: the warnings logged so far no longer count as the cause of a later
+// fatal error. The event loop calls it for every event.
+void KVlog_new_step();
 
 int KVinitlog(const char *mode_string);
 void KVolog(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int Cursx = 0, Cursy = 0;
 int Maxx = 640, Maxy = 480;
@@ -20,14 +21,24 @@ int Maxx = 640, Maxy = 480;
 static void platform_fatal(const char *message) { KVelog(-1, "%s", message); }
 static void platform_quit() { KVquit(nullptr); }
 
-// Each slot is made once, big enough for the largest menu or window that can use it.
+// Each slot is made once, big enough for the largest menu or window that can use it. A
+// slot that cannot be made names what sized it: the cause is then a size in the
+// interface file, not the memory of the machine.
 static void size_backing_store(int bstore)
 {
     int wd[NUM_BSTORE_SLOTS] = {0}, ht[NUM_BSTORE_SLOTS] = {0};
+    std::string wd_from[NUM_BSTORE_SLOTS], ht_from[NUM_BSTORE_SLOTS];
     for (int m = 0; m < InfState.numpopups; m++) {
-        if (Popups[m].wd > wd[1]) wd[1] = Popups[m].wd;
+        std::string what = std::string("popup menu |") + (Popups[m].name ? Popups[m].name : "") + "|";
+        if (Popups[m].wd > wd[1]) {
+            wd[1] = Popups[m].wd;
+            wd_from[1] = what;
+        }
         int h = 15 * Popups[m].numitems + 7;
-        if (h > ht[1]) ht[1] = h;
+        if (h > ht[1]) {
+            ht[1] = h;
+            ht_from[1] = what;
+        }
     }
     InfState.winbstore = bstore;
     if (bstore == 1) {
@@ -35,14 +46,27 @@ static void size_backing_store(int bstore)
             int slot = Win[w].bstore_to_use;
             if (!slot) continue;
             if (slot < 0 || slot >= NUM_BSTORE_SLOTS) KVelog(-1, "Error:  can't have bstore # %d", slot);
-            if (Win[w].wd > wd[slot]) wd[slot] = Win[w].wd;
-            if (Win[w].ht > ht[slot]) ht[slot] = Win[w].ht;
+            std::string what = std::string("window |") + (Win[w].name ? Win[w].name : "") + "|";
+            if (Win[w].wd > wd[slot]) {
+                wd[slot] = Win[w].wd;
+                wd_from[slot] = what;
+            }
+            if (Win[w].ht > ht[slot]) {
+                ht[slot] = Win[w].ht;
+                ht_from[slot] = what;
+            }
         }
     }
     for (int slot = 1; slot < NUM_BSTORE_SLOTS; slot++) {
         InfState.backingstore[slot].inuse = 0;
-        if (!KVPinit_bstore(slot, wd[slot], ht[slot]))
-            KVelog(-1, "Error:  cannot initialize backing store %d.  Out of memory.\n", slot);
+        if (KVPinit_bstore(slot, wd[slot], ht[slot])) continue;
+        if (wd_from[slot] == ht_from[slot])
+            KVelog(0, "Backing store %d would hold %d x %d pixels, the size of %s in the interface file\n",
+                   slot, wd[slot], ht[slot], wd_from[slot].c_str());
+        else
+            KVelog(0, "Backing store %d would hold %d x %d pixels: the width of %s and the height of %s in the interface file\n",
+                   slot, wd[slot], ht[slot], wd_from[slot].c_str(), ht_from[slot].c_str());
+        KVelog(-1, "Error:  cannot initialize backing store %d.  Out of memory.\n", slot);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "test_support.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 
@@ -44,6 +46,15 @@ protected:
     std::string program_;
 };
 
+const std::string kBanner = "Kelvan Interface Handler Library Version 2.0.6\n";
+
+// A sound database for every section of spec.
+void write_all_databases(const DatasetSpec &spec)
+{
+    for (size_t i = 0; i < spec.sections.size(); i++)
+        write_twb(spec, static_cast<int>(i), [](int row, int stat) { return row * 10 + stat; });
+}
+
 TEST_F(CommandLineTest, CheckDataPrintsTheSummary)
 {
     DatasetSpec spec = small_dataset(4, 5, 3, 2);
@@ -52,6 +63,7 @@ TEST_F(CommandLineTest, CheckDataPrintsTheSummary)
     spec.sections[1].stats.push_back(extra);
     spec.anchors = true;
     write_dataset(spec);
+    write_all_databases(spec);
     ProgramRun r = run("--check-data");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "Data path: dbase/\n"
@@ -62,8 +74,66 @@ TEST_F(CommandLineTest, CheckDataPrintsTheSummary)
                      "Statistics: 7\n"
                      "Counties: 20\n"
                      "States: 4\n"
-                     "County anchors: 20\n");
+                     "County anchors: 20\n"
+                     "Databases: 3 checked, 0 bad\n");
     EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CommandLineTest, CheckDataChecksEveryDatabase)
+{
+    // Two sections of 2 statistics, 2 x 3 counties: 6 + 57 rows of 8 bytes = 504 bytes.
+    DatasetSpec spec = small_dataset(2, 3, 2, 2);
+    write_dataset(spec);
+    const std::string first = "dbase/econ.twb", second = "dbase/health.twb";
+    auto needs = [](const std::string &path, long long bytes) {
+        return "Database file |" + path + "| holds " + std::to_string(bytes) +
+               " bytes; 504 are needed: 63 rows (6 counties and 57 states) of 2 statistics, 4 bytes each\n";
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> damage;  // applied to sound databases
+        std::string report;            // printed after the summary
+    } cases[] = {
+        {"sound", [] {}, ""},
+        {"truncated to 10 bytes", [&] { std::filesystem::resize_file(first, 10); }, needs(first, 10)},
+        {"one row short", [&] { std::filesystem::resize_file(first, 496); }, needs(first, 496)},
+        {"one value long", [&] { std::filesystem::resize_file(second, 508); }, needs(second, 508)},
+        {"2 GB sparse",
+         [&] { std::filesystem::resize_file(second, 2LL << 30); },
+         needs(second, 2LL << 30)},
+        {"deleted", [&] { std::filesystem::remove(first); },
+         "Database file |" + first + "| cannot be opened: No such file or directory\n"},
+        {"a directory",
+         [&] {
+             std::filesystem::remove(first);
+             std::filesystem::create_directory(first);
+         },
+         "Database file |" + first + "| is not a regular file\n"},
+        {"both bad",
+         [&] {
+             std::filesystem::resize_file(first, 0);
+             std::filesystem::remove(second);
+         },
+         needs(first, 0) + "Database file |" + second + "| cannot be opened: No such file or directory\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(first);
+        write_all_databases(spec);
+        c.damage();
+        std::remove("error.log");
+        ProgramRun r = run("--check-data");
+        int bad = c.report.empty() ? 0 : c.report.find("\nDatabase") != std::string::npos ? 2 : 1;
+        EXPECT_EQ(r.status, bad ? 1 : 0);
+        size_t at = r.out.find("County anchors: 0\n");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at + 18),
+                  c.report + "Databases: 2 checked, " + std::to_string(bad) + " bad\n");
+        // Each bad file is in the error log too.
+        if (bad) {
+            EXPECT_EQ(error_log(), kBanner + c.report);
+        }
+    }
 }
 
 TEST_F(CommandLineTest, CheckDataStopsWithTheFatalMessage)
@@ -77,6 +147,55 @@ TEST_F(CommandLineTest, CheckDataStopsWithTheFatalMessage)
     EXPECT_EQ(r.out, "Error processing state file|dbase/state.kva|\n");
     EXPECT_EQ(error_log(), "Kelvan Interface Handler Library Version 2.0.6\n"
                            "Error processing state file|dbase/state.kva|\n");
+}
+
+TEST_F(CommandLineTest, TheTerminalShowsTheCauseBeforeTheFatalMessage)
+{
+    DatasetSpec spec = small_dataset(2, 2, 1, 1);
+    std::string stray;
+    for (int i = 0; i < 12; i++) stray += "bstore\n";
+    struct Case {
+        const char *what;
+        std::function<void(DatasetFiles &)> edit;
+        std::string out;  // standard output: the warnings of the step, then the fatal text
+    } cases[] = {
+        {"an over-long word",
+         [](DatasetFiles &f) { f.config() = "database= TW_config\n" + std::string(90, 'w') + "\n" + f.config(); },
+         "String exceded maximum size in rd_stringhelp\n"
+         "Word longer than 80 characters on line 2: |wwwwwwwwwwwwwwwwwwww...|\n"
+         "Error processing configuration file|config.kvc|\n"},
+        {"a short county row",
+         [](DatasetFiles &f) {
+             f.data("county.kva") = "database= DOR_kva\nnamelen= 40\nformat= fipscode position tamrof\n"
+                                    "1001 0\n1003\n2001 20\n2003 30\nendformat\n";
+         },
+         "Line 5 of the county table holds fewer than the 2 columns fipscode position\n"
+         "Error processing county file|dbase/county.kva|\n"},
+        {"many warnings",
+         [&](DatasetFiles &f) {
+             f.config() += stray;
+             f.files.erase(f.data_dir + "state.kva");
+         },
+         "(2 earlier warnings are in error.log)\n" +
+             [] {
+                 std::string w;
+                 for (int line = 8; line <= 17; line++)
+                     w += "Key |bstore| on line " + std::to_string(line) +
+                          " of |config.kvc| has no \"=\" and is skipped\n";
+                 return w;
+             }() +
+             "Unable to open state records file |dbase/state.kva|\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("dbase");
+        DatasetFiles files = dataset_files(spec);
+        c.edit(files);
+        files.write();
+        ProgramRun r = run("--check-data");
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.out, c.out);
+    }
 }
 
 TEST_F(CommandLineTest, WithoutArgumentsStartsUpAndStopsOnMissingConfiguration)

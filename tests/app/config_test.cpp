@@ -108,6 +108,24 @@ TEST_F(ConfigTest, StrayWordsAndUnknownKeysAreSkipped)
     EXPECT_FALSE(file_exists("error.log"));
 }
 
+TEST_F(ConfigTest, KeysWithoutTheirEqualsSignAreSkippedWithAWarning)
+{
+    configure_with("datapath ../nowhere/\n"
+                   "# Yourstate\n"
+                   "YOURSTATE=OH bstore\n"
+                   "datapaths ../x/ yourcounty ok=\n"
+                   "interfacefile= mine.inf\n");
+    EXPECT_STREQ(DataPath, "../dbase/");  // the defaults stay
+    EXPECT_STREQ(YourState, "");
+    EXPECT_EQ(UseBstore, 1);
+    EXPECT_STREQ(InterfaceFile, "mine.inf");
+    EXPECT_EQ(error_log(), kBanner +
+                               "Key |datapath| on line 2 of |config.kvc| has no \"=\" and is skipped\n"
+                               "Key |YOURSTATE=| on line 4 of |config.kvc| needs a blank before its value and is skipped\n"
+                               "Key |bstore| on line 4 of |config.kvc| has no \"=\" and is skipped\n"
+                               "Key |yourcounty| on line 5 of |config.kvc| has no \"=\" and is skipped\n");
+}
+
 TEST_F(ConfigTest, ValuesThatChangeNothing)
 {
     configure_with("mapboxlinewidth= thin\nintrohelpdesired= yes\ncountymapx= left\ncountymapy= -5\n"
@@ -187,10 +205,25 @@ TEST_F(ConfigTest, FatalErrors)
         {"nDataSections= -1\n",
          "nDataSections= in |config.kvc| must give a number of data sections, not -1\n"},
         {"yourstate= " + long_word + "\n",
-         "String exceded maximum size in rd_stringhelp\nError processing configuration file|config.kvc|\n"},
-        {"yourcounty=", "Error processing configuration file|config.kvc|\n"},
-        {"nDataSections= 1\nDataSection= " + long_word + "\n",
-         "String exceded maximum size in rd_stringhelp\nError processing configuration file|config.kvc|\n"},
+         "String exceded maximum size in rd_stringhelp\n"
+         "The value of yourstate= on line 2 of |config.kvc| is longer than 80 characters\n"
+         "Error processing configuration file|config.kvc|\n"},
+        {"yourcounty=",
+         "yourcounty= on line 2 of |config.kvc| has no value before the end of the file\n"
+         "Error processing configuration file|config.kvc|\n"},
+        {"nDataSections= 1\n# the sections\nDataSection=\n  " + long_word + " |Long|\n",
+         "String exceded maximum size in rd_stringhelp\n"
+         "The value of DataSection= on line 5 of |config.kvc| is longer than 80 characters\n"
+         "Error processing configuration file|config.kvc|\n"},
+        // An over-long word anywhere fails the file instead of silently ending it.
+        {"datapath= x/\n" + long_word + "\nnDataSections= 1\nDataSection= econ\n",
+         "String exceded maximum size in rd_stringhelp\n"
+         "Word longer than 80 characters on line 3: |xxxxxxxxxxxxxxxxxxxx...|\n"
+         "Error processing configuration file|config.kvc|\n"},
+        {"# " + long_word + " in a comment is fine\nyourstate=" + long_word + "\n",
+         "String exceded maximum size in rd_stringhelp\n"
+         "Word longer than 80 characters on line 3: |yourstate=xxxxxxxxxx...|\n"
+         "Error processing configuration file|config.kvc|\n"},
         {"datapath= " + std::string(75, 'd') + "/\nStMapFile= map.pic\n",
          "Path longer than 80 characters: |" + std::string(75, 'd') + "/map.pic|\n"
          "Error processing configuration file|config.kvc|\n"},

@@ -196,9 +196,14 @@ TEST_F(DataFilesTest, MalformedAnchorsAreFatal)
     } cases[] = {
         {head + "9999 1 1\nendformat\n", "Anchor for |9999|, which is no county's FIPS code\n"},
         {head + "1001 x 1\nendformat\n",
-         "Anchor of county 1001 is not a pixel from (0, 0) to (32767, 32767)\n"},
+         "Anchor of county 1001 on line 3 is not a pixel from (0, 0) to (32767, 32767)\n"},
         {head + "1001 1 -1\nendformat\n",
-         "Anchor of county 1001 is not a pixel from (0, 0) to (32767, 32767)\n"},
+         "Anchor of county 1001 on line 3 is not a pixel from (0, 0) to (32767, 32767)\n"},
+        // A row missing its y is reported where it is short, not under the next row.
+        {head + "1001 5\n1003 6 7\nendformat\n",
+         "Line 3 of the anchor table holds fewer than the 3 columns fipscode x y\n"},
+        {head + "1001 5 6 1003\n1003 6 7\nendformat\n",
+         "Line 3 of the anchor table holds more than the 3 columns fipscode x y\n"},
         {head + "1001 1 1\n", "Anchor table does not end with endformat\n"},
         {head + "1001 1 1\nENDFORMAT\n", "Anchor for |ENDFORMAT|, which is no county's FIPS code\n"},
         {"database= DOR_kva\n", ""},
@@ -240,16 +245,18 @@ TEST_F(DataFilesTest, BrokenDictionariesAreFatal)
         // Capitals end the rows only for the reading pass; counting runs to the end.
         {head + row + "ENDFORMAT\n", counting},
         {head + row, counting},
-        // Without its long label a line swallows the next one.
+        // A line without its long label or a column is reported at that line.
         {head + "s 1 0 5 10 1 0 5 10 0\n" + row + "endformat\n",
-         "Read 1 statistic lines where 2 were counted\n" + reading},
+         "Statistic |s| on line 3 has no column LongLabel\n" + reading},
+        {head + row + "a 1 0 5 10 1 0 5 10\n" + row + "endformat\n",
+         "Statistic |a| on line 4 has no column IsInt\n" + reading},
         // "endformat" inside a label ends the counting early.
         {head + "s 1 0 5 10 1 0 5 10 0 see endformat\n" + row + "endformat\n",
          "More statistic lines than the 0 counted\n" + reading},
         {head + "s 1 0 five 10 1 0 5 10 0 A label\nendformat\n",
-         "Column CntyMean of statistic |s| is not a number\n" + reading},
+         "Column CntyMean of statistic |s| on line 3 is not a number\n" + reading},
         {head + "s 1 0 5 10 yes 0 5 10 0 A label\nendformat\n",
-         "Column StUse of statistic |s| is not a number\n" + reading},
+         "Column StUse of statistic |s| on line 3 is not a number\n" + reading},
         {head + "s 1 0 5 10 1 0 5 10 0 " + std::string(256, 'L') + "\nendformat\n",
          "String exceded maximum size in rd_stringhelp\n" + counting},
         {"database= econ\nformat= ShortLabel CntyUse CntyMin CntyMean CntyMax StUse StMin StMean StMax "
@@ -291,15 +298,20 @@ TEST_F(DataFilesTest, BrokenCountyFilesAreFatal)
         std::string log;
     } cases[] = {
         {head + "1001 0\n1003 10\n2001 20\n2003 30\nENDFORMAT\n",
-         "County record 4 is not a FIPS code and a name position from 0 to 65535\n" + fatal},
+         "County record 4 on line 8 is not a FIPS code and a name position from 0 to 65535\n" + fatal},
         {head + "1001 0\n1003 10\n2001 20\n2003\n",
-         "Unexpected error in KVrdinteger\nCounty record 3 is not a FIPS code and a name position from 0 to 65535\n" + fatal},
+         "Unexpected error in KVrdinteger\nLine 7 of the county table holds fewer than the 2 columns fipscode position\n" + fatal},
+        // A short or long row is reported at its line, not where the shifted pairs fail.
+        {head + "1001 0\n1003\n2001 20\n2003 30\nendformat\n",
+         "Line 5 of the county table holds fewer than the 2 columns fipscode position\n" + fatal},
+        {head + "1001 0 1003 10\n2001 20\n2003 30\nendformat\n",
+         "Line 4 of the county table holds more than the 2 columns fipscode position\n" + fatal},
         {head + "1001 0\n1003 10\n2001 20\n2003 30\n",
          "County table does not end with endformat\n" + fatal},
         {head + "1001 0\n1003 ten\n2001 20\n2003 30\nendformat\n",
-         "County record 1 is not a FIPS code and a name position from 0 to 65535\n" + fatal},
+         "County record 1 on line 5 is not a FIPS code and a name position from 0 to 65535\n" + fatal},
         {head + "1001 0\n70000 10\nendformat\n",
-         "County record 1 is not a FIPS code and a name position from 0 to 65535\n" + fatal},
+         "County record 1 on line 5 is not a FIPS code and a name position from 0 to 65535\n" + fatal},
         {"database= DOR_kva\nnamelen= 40\nformat= fipscode Position tamrof\n1001 0\nendformat\n",
          "No county records (format= fipscode position tamrof) in county file\n" + fatal},
         {head + "1001 0\nendformat\nformat= fipscode position tamrof\n1003 10\nendformat\n",
@@ -320,7 +332,9 @@ TEST_F(DataFilesTest, BrokenCountyFilesAreFatal)
     ASSERT_EQ(dataset_files(spec).data("county.txt"), names);
     for (const Case &c : cases) expect_fatal_with(spec, "county.kva", c.text, c.log);
 
-    expect_fatal_with(spec, "county.txt", names.substr(0, 39), "Error reading |dbase/county.txt|\n");
+    expect_fatal_with(spec, "county.txt", names.substr(0, 39),
+                      "|dbase/county.txt| holds 39 characters; namelen= in |dbase/county.kva| gives 40\n"
+                      "Error reading |dbase/county.txt|\n");
 }
 
 TEST_F(DataFilesTest, StateRecords)
@@ -351,13 +365,18 @@ TEST_F(DataFilesTest, BrokenStateFilesAreFatal)
         {head + "1 One  AB 0 red\n57 Two  AC 2 red\nendformat\n", "State code 57 is outside 0 to 56\n" + fatal},
         {head + "1 One  AB 0 red\n-1 Two  AC 2 red\nendformat\n", "State code -1 is outside 0 to 56\n" + fatal},
         {head + "1 One  AB 0 red\nx2 Two  AC 2 red\nendformat\n", "State code |x2| is not a number\n" + fatal},
-        // After a single blank the abbreviation is part of the name.
+        // After a single blank the abbreviation is part of the name, and the row runs short.
         {head + "1 One AB 0 red\n2 Two  AC 2 red\nendformat\n",
-         "First county of state 1 is not a county index from 0 to 4\n" + fatal},
+         "Line 3 of the state table holds fewer than the 5 columns fipscode name abbrev position color\n" + fatal},
+        {head + "1 One  AB\n2 Two  AC 2 red\nendformat\n",
+         "Line 3 of the state table holds fewer than the 5 columns fipscode name abbrev position color\n" + fatal},
+        {head + "1 One  AB 0 red 2 Two  AC 2 red\nendformat\n",
+         "Line 3 of the state table holds more than the 5 columns fipscode name abbrev position color\n" + fatal},
         {head + "1 Twenty two characters  AB 0 red\nendformat\n",
          "String exceded maximum size in rd_stringhelp\n" + fatal},
         {head + "1 One  ABC 0 red\nendformat\n", "String exceded maximum size in rd_stringhelp\n" + fatal},
-        {head + "1 One  AB 5 red\nendformat\n", "First county of state 1 is not a county index from 0 to 4\n" + fatal},
+        {head + "1 One  AB 5 red\nendformat\n",
+         "First county of state 1 on line 3 is not a county index from 0 to 4\n" + fatal},
         {head + "1 One  AB 2 red\n2 Two  AC 0 red\nendformat\n",
          "First county 2 of state 1 comes after first county 0 of state 2\n" + fatal},
         {head + "1 One  AB 0 red\n2 Two  AC 2 red\nENDFORMAT\n", "State code |ENDFORMAT| is not a number\n" + fatal},

@@ -2,7 +2,11 @@
 // map with and without state borders, the county map magnified with offsets taken from the
 // input), and through the toolkit's picture drawing from the file and from memory. A bad
 // picture may end in one of the reader's fatal messages (caught here); anything else must
-// draw without touching memory out of bounds.
+// draw without touching memory out of bounds. Fields are small and pictures larger than
+// 64 x 96 are passed over, so that a run takes well under a millisecond: the readers'
+// paths are the same for a small picture and a large one.
+#include "fuzz_support.h"
+
 #include "app/config.h"
 #include "app/data_model.h"
 #include "app/map_drawing.h"
@@ -19,8 +23,6 @@
 
 namespace {
 
-struct Fatal {};
-void throwing_hook(int) { throw Fatal{}; }
 
 const char *const Interface = R"(
 (mapcol0 63 0 0)
@@ -34,8 +36,8 @@ ALIAS(notypecol lgray)
 ALIAS(badpixcol peach)
 WINDOW(root 0 0 640 480 black lgray black 0 0 0)
 WINDOW(Map 0 240 640 240 black lgray black 1 0 0)
-FIELD(StMap 8 12 300 178 white)
-FIELD(CntyMap 316 12 316 178 white)
+FIELD(StMap 8 12 40 30 white)
+FIELD(CntyMap 56 12 48 36 white)
 )";
 
 // error.log and the pictures are written in the working directory.
@@ -44,14 +46,7 @@ void init_once()
     static bool done = false;
     if (done) return;
     done = true;
-    setenv("TARNWICK_HEADLESS", "1", 1);
-    KVset_fatal_hook(throwing_hook);
-    FILE *f = std::fopen("fuzz_map.inf", "wb");
-    if (!f) std::abort();
-    std::fputs(Interface, f);
-    std::fclose(f);
-    KVinterfaceinit("fuzz", "fuzz_map.inf", NOBSTORE, "w", 16, 0, nullptr);
-    std::atexit(KVreset_toolkit);  // the model's texts are freed before the tables go
+    fuzz::start_toolkit("fuzz_map.inf", Interface);
     HighlightBorderColor = static_cast<unsigned char>(KVconvertcolor("HighlightBdr"));
     BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
 
@@ -66,16 +61,22 @@ void init_once()
 int colour_of(int v) { return v * 7; }
 int scaled_colour(int v, int col, int row, int repeat) { return v + col + row + repeat; }
 
+constexpr int MAX_ROWS = 64, MAX_COLS = 96;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     init_once();
-    FILE *out = std::fopen("fuzz_map.pic", "wb");
-    if (!out) return 0;
-    if (size) std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    fuzz::write_bytes("fuzz_map.pic", data, size);
     const int pick = size ? data[size - 1] : 0;
+    // Rows and columns are the little-endian words after the 4-byte tag; a shorter header
+    // goes on to the readers, which must refuse it. One width past the widest drawable
+    // stays, for the refusal of wide pictures.
+    if (size >= 8) {
+        const int rows = data[4] + 256 * data[5], cols = data[6] + 256 * data[7];
+        if (rows > MAX_ROWS || (cols > MAX_COLS && cols != KVMAXPICTCOLS + 1)) return 0;
+    }
 
     KVsetcurrentnamedwindow("Map");
     try {
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         draw_map(STATE, 0, 0, 0, 0, 1, "StMap", 5000, 2, CCDBColor.data(), "fuzz_map.pic");
         draw_map(CNTY, pick % 37, pick % 23, 0, 0, 1 + pick % 8, "CntyMap", pick % 41, 5000, CCDBColor.data(),
                  "fuzz_map.pic");
-    } catch (const Fatal &) {
+    } catch (const fuzz::Fatal &) {
         // a header cut short or an unknown tag
     }
 
@@ -93,9 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!fp) return 0;
     try {
         KVsetcurrentnamedwindow("root");
-        KVwdrawfilepict(fp.get(), 0, 0, 640, 240, pick % 5, pick % 3, nullptr);
-        KVwdrawfilepict(fp.get(), 10, 10, 100, 100, 0, 0, colour_of);
-    } catch (const Fatal &) {
+        KVwdrawfilepict(fp.get(), 0, 0, 40, 30, pick % 5, pick % 3, nullptr);
+        KVwdrawfilepict(fp.get(), 10, 10, 20, 20, 0, 0, colour_of);
+    } catch (const fuzz::Fatal &) {
         // as above, or more columns than drawing handles
     }
     const long need = KVpicmemsize(fp.get());
@@ -103,9 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KVPicture pic;
     if (KVinitpic(fp.get(), &pic, reinterpret_cast<unsigned char *>(mem.data()))) {
         try {
-            KVwdrawpict(&pic, 0, 0, 640, 480, pick % 4, pick % 6, 1 + pick % 5, scaled_colour);
-            KVwdrawpict(&pic, 5, 5, 200, 100, 0, 0, 1, nullptr);
-        } catch (const Fatal &) {
+            KVwdrawpict(&pic, 0, 0, 48, 36, pick % 4, pick % 6, 1 + pick % 5, scaled_colour);
+            KVwdrawpict(&pic, 5, 5, 30, 20, 0, 0, 1, nullptr);
+        } catch (const fuzz::Fatal &) {
         }
     }
     KVreset_logs();

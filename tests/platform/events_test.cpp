@@ -138,6 +138,60 @@ TEST_F(Events, BadScriptLinesAreRefusedWithTheirLineNumber)
     }
 }
 
+TEST_F(Events, ScriptsHaveATotalLimit)
+{
+    auto repeat = [](const std::string &line, int n) {
+        std::string text;
+        for (int i = 0; i < n; i++) text += line;
+        return text;
+    };
+    // A long run of ticks is one queued entry, not one entry a tick.
+    std::vector<twp::Input> out;
+    std::string error;
+    ASSERT_TRUE(twp::parse_script("ticks 1000000\n", &out, &error)) << error;
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_TRUE(KVPpush_script("ticks 1000000\n"));
+    EXPECT_EQ(KVPpending_input(), 1000000);
+    KVPclear_input();
+
+    struct {
+        std::string script;
+        std::string error;  // empty: accepted
+    } cases[] = {
+        {repeat("ticks 500000\n", 2), ""},
+        {repeat("ticks 1000000\n", 40),
+         "line 2: the script runs past 1000000 inputs in all (ticks counted one by one)"},
+        {"ticks 999999\nmove 1 1\nkey a\n",
+         "line 3: the script runs past 1000000 inputs in all (ticks counted one by one)"},
+        {"ticks 999998\ntype abc\n",
+         "line 2: the script runs past 1000000 inputs in all (ticks counted one by one)"},
+        {"move 1 1\ntype " + std::string(1000001, 'k') + "\n",
+         "line 2: more than 1000000 characters to type: |type " + std::string(75, 'k') + "...|"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        int ok = KVPpush_script(c.script.c_str());
+        EXPECT_EQ(ok, c.error.empty());
+        EXPECT_EQ(std::string(KVPscript_error()), c.error);
+        if (!ok) {
+            EXPECT_EQ(KVPpending_input(), 0) << "nothing of a refused script is queued";
+        }
+        KVPclear_input();
+    }
+
+    // Ticks of a run are delivered one by one, advancing the clock each time.
+    KVPset_clock(0);
+    KVPstart_timer();
+    ASSERT_TRUE(KVPpush_script("ticks 3\nkey a\n"));
+    next();  // the first expose
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(next().type, EV_NONE);
+        EXPECT_EQ(KVPpending_input(), 3 - i);
+    }
+    EXPECT_EQ(next().key, 'a');
+    EXPECT_EQ(KVPread_timer(), 30u);
+}
+
 TEST_F(Events, ScriptParsingSurvivesGarbage)
 {
     std::mt19937 rng(42);
@@ -239,7 +293,9 @@ TEST_F(Events, UnreadableSessionScriptsAreFatal)
     } cases[] = {
         {"missing.txt", "Cannot read session script |missing.txt|: cannot open it\n"},
         {"bad.txt", "Cannot read session script |bad.txt|: line 2: unknown command: |wiggle|\n"},
+        {"huge.txt", "Cannot read session script |huge.txt|: it is larger than 16777216 bytes\n"},
     };
+    tw_test::write_file("huge.txt", std::string(16 * 1024 * 1024 + 1, '#'));
     for (auto &c : cases) {
         KVreset_logs();
         KVPreset_platform();

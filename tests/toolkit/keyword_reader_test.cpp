@@ -359,10 +359,11 @@ TEST_F(KeywordReaderTest, GenreaderResults)
          "Database identification tag was not |health|\n"},
         {"tag missing", "database=", "econ", 0, {"INIT"}, ""},
         {"no tag asked", "format= x\n", nullptr, 1, {"INIT", "format=", "FINAL"}, ""},
-        // The first 80 characters of an overlong word still count, then reading ends.
-        {"overlong keyword", "database= t\n" + std::string(79, 'k') + "=morestuff later=\n", "t",
-         1, {"INIT", std::string(79, 'k') + "=", "FINAL"},
-         "String exceded maximum size in rd_stringhelp\n"},
+        // An overlong word fails the reading, naming its line, instead of ending it quietly.
+        {"overlong keyword", "database= t\nfirst=\n" + std::string(79, 'k') + "=morestuff later=\n", "t",
+         0, {"INIT", "first="},
+         "String exceded maximum size in rd_stringhelp\n"
+         "Word longer than 80 characters on line 3: |kkkkkkkkkkkkkkkkkkkk...|\n"},
         {"NUL bytes", std::string("database= t\na=\0\0 \0b= c=\n", 24), "t", 1,
          {"INIT", "a=", "c=", "FINAL"}, ""},
     };

@@ -47,6 +47,47 @@ TEST_F(LogTest, FatalPrintsMessageOnStandardOutput)
     EXPECT_EQ(status, -1);
 }
 
+TEST_F(LogTest, FatalPrintsTheWarningsOfItsStepFirst)
+{
+    struct Case {
+        const char *what;
+        void (*before)();
+        const char *printed;  // before the fatal text
+    } cases[] = {
+        {"no warning", [] {}, ""},
+        {"two warnings",
+         [] {
+             KVelog(0, "Word longer than 80 characters on line %d\n", 3);
+             KVelog(0, "no line end");
+         },
+         "Word longer than 80 characters on line 3\nno line end\n"},
+        {"an earlier step",
+         [] {
+             KVelog(0, "seekVal: 8\n");
+             KVlog_new_step();
+             KVelog(0, "the cause\n");
+         },
+         "the cause\n"},
+        {"many warnings",
+         [] {
+             for (int i = 1; i <= 13; i++) KVelog(0, "warning %d\n", i);
+         },
+         "(3 earlier warnings are in error.log)\nwarning 4\nwarning 5\nwarning 6\nwarning 7\n"
+         "warning 8\nwarning 9\nwarning 10\nwarning 11\nwarning 12\nwarning 13\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KVreset_logs();
+        c.before();
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(runs_fatal([] { KVelog(-1, "Error reading |%s|\n", "county.txt"); }));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(c.printed) + "Error reading |county.txt|\n");
+        // The log itself is unchanged: each message once, in order.
+        std::string log = error_log();
+        EXPECT_EQ(log.substr(log.size() - 27), "Error reading |county.txt|\n");
+    }
+}
+
 TEST_F(LogTest, OutputLogBeforeInitIsFatal)
 {
     EXPECT_TRUE(runs_fatal([] { KVolog("x\n"); }));

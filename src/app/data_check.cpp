@@ -1,0 +1,63 @@
+#include "app/data_check.h"
+
+#include "app/config.h"
+#include "app/data_model.h"
+#include "toolkit/log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// One problem of one database: printed for the user and kept in the error log.
+void report(FILE *out, const std::string &text)
+{
+    std::fputs(text.c_str(), out);
+    KVelog(0, "%s", text.c_str());
+}
+
+// The problem of the database of rec, or "" when it is sound.
+std::string database_problem(const DataFileRec &rec, const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return "Database file |" + path + "| cannot be opened: " + std::strerror(errno) + "\n";
+    if (!S_ISREG(st.st_mode)) return "Database file |" + path + "| is not a regular file\n";
+
+    // Counties first, then one row for each of the 57 state slots.
+    const long long rows = static_cast<long long>(NumCounties) + NUM_STATE_SLOTS;
+    const long long needed = rows * rec.n_stats * 4;
+    const long long size = static_cast<long long>(st.st_size);
+    if (size != needed) {
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "Database file |%s| holds %lld bytes; %lld are needed: %lld rows (%d counties "
+                      "and %d states) of %d statistics, 4 bytes each\n",
+                      path.c_str(), size, needed, rows, NumCounties, NUM_STATE_SLOTS, rec.n_stats);
+        return text;
+    }
+    FILE *fp = std::fopen(path.c_str(), "rb");
+    if (!fp) return "Database file |" + path + "| cannot be opened: " + std::strerror(errno) + "\n";
+    std::fclose(fp);
+    return "";
+}
+
+}  // namespace
+
+int check_databases(FILE *out)
+{
+    int checked = 0, bad = 0;
+    for (const DataFileRec &rec : DataFileList.file_recs) {
+        if (rec.n_stats <= 0) continue;  // a section without statistics reads no database
+        checked++;
+        std::string path = std::string(DataPath) + rec.name + ".twb";
+        std::string problem = database_problem(rec, path);
+        if (problem.empty()) continue;
+        bad++;
+        report(out, problem);
+    }
+    std::fprintf(out, "Databases: %d checked, %d bad\n", checked, bad);
+    return bad;
+}

@@ -1,0 +1,12 @@
+// The check of `tarnwick --check-data` beyond what start-up reads: every section's
+// statistics database, whose values start-up leaves to be read when a statistic is shown.
+#pragma once
+
+#include <cstdio>
+
+// Checks each section's database (DataPath + name + ".twb") against its dictionary and
+// the county count: a regular file holding exactly NumCounties + 57 rows of the section's
+// statistics, 4 bytes each. Only the size is looked at, so a huge or sparse file costs
+// nothing. Prints each bad file and a closing count on out, logs each as a warning;
+// returns the number of bad files.
+int check_databases(FILE *out);
