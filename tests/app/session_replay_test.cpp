@@ -28,6 +28,12 @@ const Replay Replays[] = {
     {"introduction with its help screen", {"introhelpdesired= true"}, "ticks 3\n"},
     {"help screen closed with Done", {"introhelpdesired= true"}, "ticks 3\nclick 539 375\nticks 3\n"},
     {"menu opened over the maps", {"introhelpdesired= false"}, "click 170 10\nticks 3\n"},
+    // Counties, "Map one statistic...", the second subject, its second statistic, Done,
+    // then the pointer over a county.
+    {"a county statistic mapped",
+     {"introhelpdesired= false"},
+     "click 252 10\nclick 220 31\nclick 60 74\nclick 300 74\nclick 583 180\nticks 2\n"
+     "move 470 330\n"},
 };
 
 class SessionReplay : public tw_test::TempDirTest {
