@@ -79,6 +79,11 @@ ListRec *find_list_rec(int handle)
     return nullptr;
 }
 
+bool state_slot_unused(int code)
+{
+    return code >= 0 && code < static_cast<int>(State.size()) && State[code].abbrev[0] == '\0';
+}
+
 void reset_data_model()
 {
     NumCounties = 0;

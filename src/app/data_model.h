@@ -163,6 +163,9 @@ char *insert_commas(char *num_buffer);
 const char *get_precision();
 void init_list_recs();
 ListRec *find_list_rec(int handle);
+// True for a state slot (FIPS code) that has a record but no state in it: its values are
+// never shown, scored or ranked among the states.
+bool state_slot_unused(int code);
 
 // Puts every global of this file back to its start-up value and frees the arrays,
 // so a test can load another data set in the same process.

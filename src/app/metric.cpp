@@ -67,14 +67,20 @@ int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
     double hi = min + range * r.max;
     double target = r.target;
     double far = (hi - target) >= (target - lo) ? hi - target : target - lo;
+    // With no weight above 0 no statistic is preferred to another: each counts fully.
     double wmax = largest_weight();
-    double w = wmax > 0 ? r.weight / wmax : 0.0;
+    double w = wmax > 0 ? r.weight / wmax : 1.0;
     if (w < 0) w = 0;
 
     const int n = static_cast<int>(raw.size());
     ensure_size(Tempcnt, n);
     ensure_size(Tempwgt, n);
     for (int d = 0; d < n; d++) {
+        // A slot that is no state stays out of the metric, as it stays off the map.
+        if (div_type == STATE && state_slot_unused(d)) {
+            data[d] = EXCLUDED;
+            continue;
+        }
         double v = db_value(raw[d]);
         if (v == MISSING) continue;
         if (data[d] == EXCLUDED || v < lo || v > hi) {
@@ -150,7 +156,7 @@ int compute_metric(int sort)
 
     if (!sort) return 1;
     if (!myqsort(n, ranks->data(), shown->data(), order->data(), 1, nullptr)) return 0;
-    convertdata(DivType, shown->data(), MaxCCDBData - MinCCDBData);
+    convert_scores(DivType, shown->data());
     return 1;
 }
 

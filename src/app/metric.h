@@ -8,7 +8,8 @@
 
 // While a metric is computed: the summed weights of the statistics counted for each division
 // (Tempcnt keeps their number). Weights enter relative to the largest weight of the metric,
-// so equal weights count 1 each and give exactly the unweighted mean.
+// so equal weights count 1 each and give exactly the unweighted mean; when every weight is
+// 0 they are all equal, and each counts 1.
 extern std::vector<double> Tempwgt;
 
 // Empties one array of 8 metric slots (stat -1, target 1.0, weight 0.5, range 0..1); *n = 0.
@@ -23,8 +24,9 @@ int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
 
 // Scores every division of DivType with RankRec->stats: 1000 x the weighted mean distance from
 // the targets over the statistics with a value in range, MISSING when none counted, for a
-// division out of range in any statistic, or when the counted weights sum to 0. With sort also
-// ranks them (descending) and colours the map. 1 done; 0 failed, the values on show untouched.
+// division out of range in any statistic, for a state slot that is no state, or when the
+// counted weights sum to 0. With sort also ranks them (descending) and colours the map (the
+// best scores in class 4). 1 done; 0 failed, the values on show untouched.
 int compute_metric(int sort);
 
 // Ranks rankitems items by key (datarray[i], or item_func(datarray[i])): order 0 ascending,

@@ -215,8 +215,7 @@ int get_pick_data(division div_type, int stat_n, double *data)
         data[d] = db_value(raw[d]);
         // A slot that is not a state stays excluded, so it ranks after every state in the
         // ascending sort and the 51 shown places are the states themselves.
-        if (div_type == STATE && d < static_cast<int>(State.size()) && State[d].abbrev[0] == '\0')
-            data[d] = EXCLUDED;
+        if (div_type == STATE && state_slot_unused(d)) data[d] = EXCLUDED;
         if (d % 20 == 0 || d == n - 1) update_calcstat_window(d + 1, nullptr, n);
     }
     close_calcstat_window();  // only when there were no divisions to count up
@@ -312,9 +311,13 @@ int get_div_vals(division div_type, int index)
 
 // ---- colour classes -----------------------------------------------------------------------
 
-int color_class(division datatype, int i, double value, double farthest_value)
+int color_class(division datatype, int i, double value, double farthest_value, bool scores)
 {
     if (value == MISSING || value == EXCLUDED) return -1;
+    double range = MaxCCDBData - MinCCDBData;
+    const bool spread = range > 0 && std::isfinite(range);
+    // Scores that are all alike (one division scored, or all equally close) are all the best.
+    if (scores && !spread) return 4;
     double x;
     if (RankvsVal) {
         int scale = datatype == STATE ? NumStates : NumCounties;
@@ -322,12 +325,8 @@ int color_class(division datatype, int i, double value, double farthest_value)
         if (scale <= 0 || i < 0 || i >= static_cast<int>(ranks.size())) return 0;
         x = static_cast<double>(ranks[i] - 1) / scale * 4.99;
     } else {
-        double range = MaxCCDBData - MinCCDBData;
-        if (!(range > 0) || !std::isfinite(range)) {
-            // No usable range (one value only, or no metric score counted): a statistic
-            // puts everything at its min, a metric at its best.
-            return farthest_value == 0 ? 0 : 4;
-        }
+        if (!spread) return farthest_value == 0 ? 0 : 4;  // one value only: all at the min
+        if (scores) farthest_value = range;
         // Values beyond the range take the class of its nearer end.
         double v = value < MinCCDBData ? MinCCDBData : value > MaxCCDBData ? MaxCCDBData : value;
         x = std::fabs(farthest_value - (v - MinCCDBData)) / range * 4.99;
@@ -337,7 +336,8 @@ int color_class(division datatype, int i, double value, double farthest_value)
     return static_cast<int>(x);
 }
 
-void convertdata(division datatype, const double *data_array, double farthest_value)
+static void fill_classes(division datatype, const double *data_array, double farthest_value,
+                         bool scores)
 {
     unsigned char classcolor[5];
     for (int c = 0; c < 5; c++) {
@@ -357,9 +357,19 @@ void convertdata(division datatype, const double *data_array, double farthest_va
     unsigned char white = resolve_color("White");
     if (CCDBColor.size() < static_cast<size_t>(n)) CCDBColor.resize(n, 255);
     for (int i = 0; i < n; i++) {
-        int c = color_class(datatype, i, data_array[i], farthest_value);
+        int c = color_class(datatype, i, data_array[i], farthest_value, scores);
         CCDBColor[i] = c < 0 ? white : classcolor[c];
     }
+}
+
+void convertdata(division datatype, const double *data_array, double farthest_value)
+{
+    fill_classes(datatype, data_array, farthest_value, false);
+}
+
+void convert_scores(division datatype, const double *scores)
+{
+    fill_classes(datatype, scores, MaxCCDBData - MinCCDBData, true);
 }
 
 // ---- long labels -------------------------------------------------------------------------

@@ -34,8 +34,13 @@ int get_div_vals(division div_type, int index);
 // (class 4 = smallest score).
 void convertdata(division datatype, const double *data_array, double farthest_value);
 
-// The colour class 0..4 of one division, or -1 when it has no value (drawn "White").
-int color_class(division datatype, int i, double value, double farthest_value);
+// convertdata for metric scores (farthest_value = the range of the counted scores): class 4
+// holds the best scores, and every scored division when the scores do not spread at all.
+void convert_scores(division datatype, const double *scores);
+
+// The colour class 0..4 of one division, or -1 when it has no value (drawn "White");
+// scores tells metric scores from values of a statistic.
+int color_class(division datatype, int i, double value, double farthest_value, bool scores);
 
 // Turns an interface colour name into a colour index. The interface toolkit's colour lookup
 // is installed here once the interface file is read; until then every name gives 255

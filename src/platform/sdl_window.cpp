@@ -5,7 +5,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <vector>
@@ -198,10 +200,42 @@ void window_wait(int ms)
     if (poll(&p, 1, ms) != 0) NeedPump = true;
 }
 
+// Standard error sent to /dev/null for the life of the object. The sound back ends under
+// SDL report a machine without a sound device there (ALSA in eight lines); a program that
+// only beeps stays silent about it.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0 && dup2(null, STDERR_FILENO) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+        close(null);
+    }
+    ~QuietStderr()
+    {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr &) = delete;
+    QuietStderr &operator=(const QuietStderr &) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 void window_beep()
 {
     if (AudioFailed) return;
     if (!Audio) {
+        QuietStderr quiet;
         if (!AudioStarted) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
                 AudioFailed = true;

@@ -43,7 +43,11 @@ void drawwindowborders(int window, int colour)
     KVsetlinesize(1);
     KVsetcolor(colour);
     KVPset_clip_rect(w.x, w.y, w.wd, w.ht);
-    for (int i = 0; i < w.bordersize; i++)
+    // Frames past the middle of the window would be empty: they are not drawn at all.
+    int frames = w.bordersize;
+    int half = ((w.wd < w.ht ? w.wd : w.ht) + 1) / 2;
+    if (frames > half) frames = half;
+    for (int i = 0; i < frames; i++)
         KVPframe_rect(w.x + i, w.y + i, w.wd - 2 * i, w.ht - 2 * i);
     KVPsetcurrentwindow(window);
 }

@@ -86,22 +86,35 @@ void KValert(int helpmsg, int bstore, const char *name, ...)
     va_end(ap);
 }
 
+// One character of a help file, a CR LF line end read as LF.
+static int help_char(FILE *fp)
+{
+    int c = std::fgetc(fp);
+    if (c == '\r') {
+        int next = std::fgetc(fp);
+        if (next == '\n') return '\n';
+        if (next != EOF) std::ungetc(next, fp);
+    }
+    return c;
+}
+
 // One line of a help file: at most 80 characters, with its line end when it has one (a
 // longer line comes in pieces of 80). False at the end of the file.
 static bool read_help_line(FILE *fp, std::string &out)
 {
     out.clear();
     int c;
-    while ((c = std::fgetc(fp)) != EOF) {
+    while ((c = help_char(fp)) != EOF) {
         out += static_cast<char>(c);
         if (c == '\n') return true;
         if (static_cast<int>(out.size()) == HELP_LINE_LEN) {
             // A line of exactly 80 characters is one line, not a line and an empty one.
-            int next = std::fgetc(fp);
+            long at = std::ftell(fp);
+            int next = help_char(fp);
             if (next == '\n')
                 out += '\n';
             else if (next != EOF)
-                std::ungetc(next, fp);
+                std::fseek(fp, at, SEEK_SET);  // a CR looked at may have been two characters
             return true;
         }
     }

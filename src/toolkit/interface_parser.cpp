@@ -2,8 +2,11 @@
 
 #include "toolkit/log.h"
 
-// Operand patterns: n integer, s name, t text, c colour; '?' makes the one operand after
-// it optional (it may only be the last).
+#include <cstdio>
+
+// Operand patterns: n integer, s name, t text, c colour; integers in a range: x a position,
+// w a width or height, b a border width; '?' makes the one operand after it optional (it
+// may only be the last).
 struct StatementForm {
     IfKeyword keyword;
     const char *operands;
@@ -20,15 +23,15 @@ static const StatementForm Forms[] = {
     {KW_FUNCTION, "snn?n"},
     {KW_REDRAWFUNC, "s"},
     {KW_MSG, "st"},
-    {KW_POPUP, "snnccccn?s"},
+    {KW_POPUP, "sxxccccn?s"},
     {KW_PLABEL, "snst?n"},
-    {KW_WINDOW, "snnnncccnnn"},
-    {KW_BUTTON, "stnnnncccsnnns"},
-    {KW_DRAGAREA, "snnnncsn"},
-    {KW_LABEL, "nnct?c"},
-    {KW_RECT, "nnnncns"},
-    {KW_LINE, "nnnnnc"},
-    {KW_FIELD, "snnnnc"},
+    {KW_WINDOW, "sxxwwcccbnn"},
+    {KW_BUTTON, "stxxwwcccsnnns"},
+    {KW_DRAGAREA, "sxxwwcsn"},
+    {KW_LABEL, "xxct?c"},
+    {KW_RECT, "xxwwcns"},
+    {KW_LINE, "xxxxnc"},
+    {KW_FIELD, "sxxwwc"},
 };
 
 static IfToken Tok;  // the token being looked at
@@ -44,11 +47,39 @@ static const char *operands_of(IfKeyword keyword)
     return nullptr;
 }
 
+struct NumberRange {
+    char kind;
+    int lo, hi;
+    const char *what;
+};
+
+static const NumberRange Ranges[] = {
+    {'x', -IF_COORD_LIMIT, IF_COORD_LIMIT, "position"},
+    {'w', 0, IF_SIZE_LIMIT, "width or height"},
+    {'b', 0, IF_BORDER_LIMIT, "border width"},
+};
+
+// Fatal, with the line of the number, when an integer of a bounded kind is out of range.
+static void check_range(char kind, int value)
+{
+    for (const NumberRange &r : Ranges) {
+        if (r.kind != kind) continue;
+        if (value < r.lo || value > r.hi) {
+            char message[96];
+            std::snprintf(message, sizeof message, "%s %d out of range (%d to %d)", r.what, value,
+                          r.lo, r.hi);
+            iferror(message);
+        }
+        return;
+    }
+}
+
 static IfOperand read_operand(char kind, IfColorResolver resolve)
 {
     IfOperand op;
-    IfTokenKind wanted = kind == 'n' ? TK_INT : kind == 't' ? TK_TEXT : TK_NAME;
+    IfTokenKind wanted = kind == 't' ? TK_TEXT : kind == 's' || kind == 'c' ? TK_NAME : TK_INT;
     if (Tok.kind != wanted) syntax_error();
+    if (wanted == TK_INT) check_range(kind, Tok.value);
     op.text = Tok.text;
     op.num = Tok.value;
     // A colour is resolved when it is read, so it must be defined before its first use.

@@ -26,6 +26,13 @@ struct IfStatement {
     std::vector<IfOperand> ops;
 };
 
+// Bounds of the numbers that place and size things, checked as they are read (fatal, with
+// the line): far beyond the 640x480 screen, yet small enough that the drawing's sums of a
+// few of them stay well inside an int.
+constexpr int IF_COORD_LIMIT = 10000;   // positions and line ends: -10000 .. 10000
+constexpr int IF_SIZE_LIMIT = 10000;    // widths and heights: 0 .. 10000
+constexpr int IF_BORDER_LIMIT = 1000;   // window border widths: 0 .. 1000
+
 // Resolves a colour operand as soon as it is read (fatal when it names nothing).
 using IfColorResolver = int (*)(const char *name);
 // Performs one statement.

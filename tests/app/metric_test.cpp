@@ -123,9 +123,42 @@ TEST_F(MetricTest, WeightsCountRelativeToEachOther)
     ASSERT_EQ(compute_metric(0), 1);
     EXPECT_DOUBLE_EQ(CntyData[0], 500.0);
     EXPECT_EQ(CntyData[3], MISSING);
+}
+
+TEST_F(MetricTest, AllWeightsZeroCountAsEqualWeights)
+{
+    counties_with({{25, 100, MISSING, 100}, {50, 100, 0, MISSING}});
+    set_metric_slot(0, 0, 25, 0.0);
     set_metric_slot(1, 1, 100, 0.0);
-    ASSERT_EQ(compute_metric(0), 1);
-    for (double v : CntyData) EXPECT_EQ(v, MISSING);
+    ASSERT_EQ(compute_metric(1), 1);
+    EXPECT_DOUBLE_EQ(CntyData[0], 250.0);  // (0 + 0.5) / 2
+    EXPECT_DOUBLE_EQ(CntyData[1], 500.0);  // (1 + 0) / 2
+    EXPECT_DOUBLE_EQ(CntyData[2], 1000.0);
+    EXPECT_DOUBLE_EQ(CntyData[3], 1000.0);
+    for (int i = 0; i < 4; i++) EXPECT_NE(CCDBColor[i], 99) << i;
+}
+
+TEST_F(MetricTest, ScoresThatAreAllEqualAreAllTheBestClass)
+{
+    struct {
+        const char *what;
+        std::vector<double> values;
+    } cases[] = {
+        {"all equally far", {50, 50, 50}},
+        {"one division scored", {50, MISSING, MISSING}},
+        {"all perfect", {25, 25, 25}},
+    };
+    for (int mode : {0, 1}) {
+        for (const auto &c : cases) {
+            counties_with({c.values});
+            RankvsVal = mode;
+            set_metric_slot(0, 0, 25);
+            ASSERT_EQ(compute_metric(1), 1);
+            for (int i = 0; i < 3; i++)
+                EXPECT_EQ(CCDBColor[i], c.values[i] == MISSING ? 99 : 104)
+                    << c.what << ", county " << i << (mode ? ", by rank" : ", by value");
+        }
+    }
 }
 
 TEST_F(MetricTest, EqualWeightsGiveExactlyTheUnweightedMean)
@@ -211,6 +244,36 @@ TEST_F(MetricTest, StatesAreScoredFromTheirRows)
     for (int s = 0; s < NUM_STATE_SLOTS; s++) EXPECT_DOUBLE_EQ(StData[s], 10.0 * s) << s;
     EXPECT_EQ(StateRanks[56], 1);
     EXPECT_EQ(StateRanks[0], 57);
+}
+
+TEST_F(MetricTest, StateSlotsThatAreNoStateAreNeitherScoredNorRanked)
+{
+    make_data_set(3, {1});
+    const int unused[] = {0, 3, 7, 14, 43, 52};
+    State.assign(NUM_STATE_RECS, Staterec{});
+    for (int s = 1; s < NUM_STATE_SLOTS; s++) std::strcpy(State[s].abbrev, "XX");
+    for (int s : unused) State[s].abbrev[0] = '\0';
+    // The unused rows hold the far end of the range: scored, they would take the first
+    // ranks and push six states out of the 51 shown places.
+    write_twb(0, [&](int row, int) {
+        int s = row - 3;
+        if (s < 0) return 0;
+        for (int u : unused)
+            if (s == u) return 100000;
+        return 1000 + s * 100;
+    });
+    DivType = STATE;
+    set_metric_slot(0, 0, 0);
+    ASSERT_EQ(compute_metric(1), 1);
+    for (int s : unused) {
+        EXPECT_EQ(StData[s], MISSING) << s;
+        EXPECT_GT(StateRanks[s], 51) << s;
+        EXPECT_EQ(CCDBColor[s], 99) << s;
+    }
+    // The best state (the smallest score) is shown first: the last sorted position of 51.
+    EXPECT_EQ(RankStates[50], 1);
+    EXPECT_DOUBLE_EQ(MinCCDBData, StData[1]);
+    EXPECT_EQ(CCDBColor[1], 104);
 }
 
 // ---- the ranking sort ---------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "platform_fixture.h"
 #include "platform/platform_internal.h"
 
+#include <algorithm>
+#include <climits>
 #include <random>
 
 using tw_test::PlatformTest;
@@ -42,7 +44,11 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        // A surface where every pixel's index tells where it is.
+        paint();
+    }
+    // A surface where every pixel's index tells where it is.
+    static void paint()
+    {
         unsigned char row[640];
         for (int y = 0; y < 480; y++) {
             for (int x = 0; x < 640; x++) row[x] = static_cast<unsigned char>(1 + (x + 3 * y) % 15);
@@ -84,6 +90,35 @@ TEST_F(Slots, OnlyWhatFitsTheSlotIsKeptAndRestored)
     EXPECT_EQ(KVPget_pixel(9, 4), pattern(639, 479));
     EXPECT_EQ(KVPget_pixel(10, 4), 0) << "off the surface: saved as 0";
     EXPECT_EQ(count(0), 640 * 480 - 10 * 5);
+}
+
+TEST_F(Slots, AnyAreaLargerThanTheSurfaceIsKeptWhereItIsVisible)
+{
+    // Sized by what can be visible: a slot for an absurd window costs one screen, no more.
+    ASSERT_EQ(KVPinit_bstore(5, INT_MAX, INT_MAX), 1);
+    struct {
+        int left, top, wd, ht;
+    } areas[] = {
+        {-100, -50, 800, 600},       // covers the surface, starts off it
+        {-30000, -30000, 30000 + 640, 30000 + 480},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},  // ends just off the surface
+        {600, 400, INT_MAX, INT_MAX},
+    };
+    for (const auto &a : areas) {
+        ASSERT_EQ(KVPto_bstore(5, a.left, a.top, a.wd, a.ht), 1);
+        clear();
+        EXPECT_EQ(KVPfrom_bstore(5, a.left, a.top), 1);
+        long long x0 = std::max<long long>(a.left, 0), y0 = std::max<long long>(a.top, 0);
+        long long x1 = std::min<long long>(static_cast<long long>(a.left) + a.wd, 640);
+        long long y1 = std::min<long long>(static_cast<long long>(a.top) + a.ht, 480);
+        long long visible = x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
+        EXPECT_EQ(count(0), 640 * 480 - visible) << a.left << " " << a.top;
+        if (visible) {
+            EXPECT_EQ(KVPget_pixel(x0, y0), pattern(x0, y0));
+            EXPECT_EQ(KVPget_pixel(x1 - 1, y1 - 1), pattern(x1 - 1, y1 - 1));
+        }
+        paint();
+    }
 }
 
 TEST_F(Slots, RestoringIsClipped)

@@ -60,6 +60,8 @@ EOF
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash inner.sh || fail "xvfb-run failed"
 
 [ "$(cat demo.rc 2>/dev/null)" = 0 ] || { cat demo.log; fail "the demo did not exit with status 0"; }
+# The session rings the bell; a machine without a sound device hears nothing and reads nothing.
+if grep -q "ALSA" demo.log; then cat demo.log; fail "the bell reported a missing sound device"; fi
 [ -s window.png ] || fail "no screenshot from the window"
 [ -s root.png ] || fail "could not capture the screen"
 [ "$(cat close.rc 2>/dev/null)" = 0 ] || { cat live.log; fail "closing did not end the program with status 0"; }

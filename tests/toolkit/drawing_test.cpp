@@ -411,6 +411,36 @@ TEST_F(Drawing, BackingStoreMisusesAreFatal)
               std::string::npos);
 }
 
+TEST_F(Drawing, WindowsAndMenusAtTheLimitsOfTheFileDrawOnlyWhatIsVisible)
+{
+    KVreset_toolkit();
+    init(std::string(TestInterface) +
+         "WINDOW(Far 10000 10000 10000 10000 black red black 1000 0 5)\n"
+         "BUTTON(b |\\>far| 10000 10000 10000 10000 black black green Press 1 1 0 C)\n"
+         "DRAGAREA(d -10000 -10000 10000 10000 green Drag 1)\n"
+         "LINE(-10000 -10000 10000 10000 2 green)\n"
+         "RECT(-10000 -10000 10000 10000 green 2 none)\n"
+         "LABEL(10000 -10000 green |far|)\n"
+         "WINDOW(Cover -9000 -9500 10000 10000 black red black 1000 0 5)\n"
+         "BUTTON(b |\\^a@b| 9000 9500 10000 10000 black black green Press 1 1 0 R)\n"
+         "POPUP(FarMenu 10000 10000 black dgray lgray black 1)\n"
+         "PLABEL(Item 1 Item |Item| 1)\n");
+    KVdrawnamedwindow("root", 0, 0);
+    const auto before = grab(0, 0, 640, 480);
+    KVdrawnamedwindow("Far", BSTORE, 0);
+    KVcreatenamedpopup("FarMenu");
+    removepopup();
+    EXPECT_TRUE(grab(0, 0, 640, 480) == before) << "nothing of Far is on the screen";
+    KVremovenamedwindow("Far");
+
+    // Cover reaches 1000 and 500 pixels into the screen, which its border of 1000 fills;
+    // removing it puts back everything it covered.
+    KVdrawnamedwindow("Cover", BSTORE, 0);
+    EXPECT_EQ(pixels_of(0, 0, 640, 480, C_BLACK).size(), 640u * 480u);
+    KVremovenamedwindow("Cover");
+    EXPECT_TRUE(grab(0, 0, 640, 480) == before);
+}
+
 TEST_F(Drawing, ScreenshotOfWindowsAndAMenu)
 {
     KVdrawnamedwindow("message", 0, 0);

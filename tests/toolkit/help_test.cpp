@@ -157,6 +157,11 @@ TEST_F(Help, OnePageHidesBothButtons)
              for (int i = 0; i < 25; i++) s += std::string(80, 'x') + "\n";
              return s;
          }(), 25},
+        {"25 lines of 80 characters ending in CR LF", [] {
+             std::string s;
+             for (int i = 0; i < 25; i++) s += std::string(80, 'x') + "\r\n";
+             return s;
+         }(), 25},
         {"a form feed ending the file", numbered_lines(1, 2) + "Line 3\f\n", 3},
     };
     for (const Case &c : cases) {
@@ -190,6 +195,40 @@ TEST_F(Help, FormFeedsAndLongLinesShapeThePages)
     EXPECT_TRUE(help_line_shows(1, std::string(80, 'a')));
     EXPECT_TRUE(help_line_shows(2, "bbbbb"));
     EXPECT_TRUE(help_line_shows(3, "end"));
+}
+
+TEST_F(Help, CrLfLineEndsReadLikeLf)
+{
+    auto with_crlf = [](const std::string &text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    std::string eighty;
+    for (int i = 0; i < 30; i++) eighty += std::string(79, 'a' + i % 26) + "|\n";
+    const std::string texts[] = {
+        numbered_lines(1, 30),
+        eighty,  // lines of exactly 80 characters
+        std::string(80, 'x') + "yy\nLine 3\f\n" + numbered_lines(4, 40),
+    };
+    for (const std::string &text : texts) {
+        std::vector<std::vector<unsigned char>> shown[2];
+        int pages[2] = {0, 0};
+        for (int crlf = 0; crlf < 2; crlf++) {
+            KVreset_toolkit();
+            init();
+            write_file("page.hlp", crlf ? with_crlf(text) : text);
+            KVdohelpscreens("page.hlp", FirstPage, BSTORE, 1);
+            shown[crlf].push_back(grab(0, 0, 640, 480));
+            while (button_state("help", "helpnext") == ENABLED && pages[crlf] < 5) {
+                KVdohelpscreens("page.hlp", NextPage, BSTORE, 1);
+                shown[crlf].push_back(grab(0, 0, 640, 480));
+                pages[crlf]++;
+            }
+        }
+        EXPECT_EQ(pages[1], pages[0]) << text.substr(0, 20);
+        EXPECT_TRUE(shown[1] == shown[0]) << text.substr(0, 20);
+    }
 }
 
 TEST_F(Help, AMissingFileSaysSoAndDisablesBothButtons)

@@ -4,6 +4,7 @@
 #include "toolkit/interface_model.h"
 #include "toolkit/log.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -316,6 +317,69 @@ TEST_F(InterfaceFileTest, SyntaxErrorsReportTheirLine)
         {"window_ (w)\n", parse_error(0, "window_ (w)")},
         {"END\n_x\n", parse_error(1, "_x")},
     });
+}
+
+TEST_F(InterfaceFileTest, PositionsSizesAndBordersOutOfRangeAreFatalWithTheirLine)
+{
+    auto range_error = [](int line, const std::string &text, const std::string &message) {
+        return "Error on line: " + std::to_string(line) + ".\nLine: |" + text + "|\nMessage: " +
+               message + ".\n";
+    };
+    const std::string w = "WINDOW ( W 0 0 10 10 black black black 0 0 0 )\n";
+    struct Case {
+        std::string statement, message;
+    } cases[] = {
+        {"WINDOW ( W 10001 0 10 10 black black black 0 0 0 )", "position 10001 out of range (-10000 to 10000)"},
+        {"WINDOW ( W 0 -10001 10 10 black black black 0 0 0 )", "position -10001 out of range (-10000 to 10000)"},
+        {"WINDOW ( W 0 0 2147483647 10 black black black 0 0 0 )", "width or height 2147483647 out of range (0 to 10000)"},
+        {"WINDOW ( W 0 0 10 -1 black black black 0 0 0 )", "width or height -1 out of range (0 to 10000)"},
+        {"WINDOW ( W 0 0 10 10 black black black 2000000000 0 0 )", "border width 2000000000 out of range (0 to 1000)"},
+        {"WINDOW ( W 0 0 10 10 black black black -1 0 0 )", "border width -1 out of range (0 to 1000)"},
+        {"BUTTON ( b |t| -2147483648 0 5 5 black black black Quit 0 1 0 C )", "position -2147483648 out of range (-10000 to 10000)"},
+        {"BUTTONS ( b |t| 0 0 5 30000 black black black Quit 0 1 0 C )", "width or height 30000 out of range (0 to 10000)"},
+        {"DRAGAREA ( d 0 99999 5 5 black Quit 1 )", "position 99999 out of range (-10000 to 10000)"},
+        {"DRAGAREA ( d 0 0 10001 5 black Quit 1 )", "width or height 10001 out of range (0 to 10000)"},
+        {"LABEL ( 0 20000 black |x| )", "position 20000 out of range (-10000 to 10000)"},
+        {"LABELS ( 0 -20000 black |x| )", "position -20000 out of range (-10000 to 10000)"},
+        {"RECT ( 0 0 -5 5 black 1 fill )", "width or height -5 out of range (0 to 10000)"},
+        {"LINE ( 0 0 2147483647 0 1 black )", "position 2147483647 out of range (-10000 to 10000)"},
+        {"LINE ( 0 0 0 -2147483647 1 black )", "position -2147483647 out of range (-10000 to 10000)"},
+        {"FIELD ( f 0 0 100000 5 black )", "width or height 100000 out of range (0 to 10000)"},
+        {"POPUP ( p 12345 0 black black black black 0 )", "position 12345 out of range (-10000 to 10000)"},
+        {"POPUP ( p 0 -12345 black black black black 0 Quit )", "position -12345 out of range (-10000 to 10000)"},
+    };
+    for (const Case &c : cases) {
+        // The statement on the second line of the file, a number on the third.
+        std::string text = w + c.statement + "\n";
+        expect_fatal(text, range_error(1, c.statement, c.message));
+        KVreset_logs();
+        size_t cut = c.statement.find(' ', c.statement.find('(') + 2);
+        std::string head = c.statement.substr(0, cut), tail = c.statement.substr(cut + 1);
+        expect_fatal(w + head + "\n" + tail + "\n", range_error(2, tail, c.message));
+        KVreset_logs();
+    }
+}
+
+TEST_F(InterfaceFileTest, NumbersAtTheEndsOfTheirRangesAreAccepted)
+{
+    load("WINDOW ( W -10000 10000 10000 0 black black black 1000 0 0 )\n"
+         "BUTTON ( b |t| 10000 -10000 0 10000 black black black Quit 0 1 0 C )\n"
+         "DRAGAREA ( d -10000 -10000 10000 10000 black Quit 1 )\n"
+         "LABEL ( -10000 10000 black |x| )\n"
+         "RECT ( 10000 10000 10000 10000 black 2 fill )\n"
+         "LINE ( -10000 -10000 10000 10000 -2147483648 black )\n"
+         "FIELD ( f 10000 -10000 0 10000 black )\n"
+         "POPUP ( p -10000 10000 black black black black 2147483647 )\n"
+         "SPEEDUP ( -2147483648 )\n");
+    ASSERT_EQ(InfState.numwindows, 1);
+    EXPECT_EQ(Win[0].x, -10000);
+    EXPECT_EQ(Win[0].wd, 10000);
+    EXPECT_EQ(Win[0].bordersize, 1000);
+    EXPECT_EQ(Win[0].wb[0].x, 10000);
+    EXPECT_EQ(Win[0].graphics[2].ht, 10000);
+    EXPECT_EQ(InfState.fields[0].ht, 10000);
+    EXPECT_EQ(Popups[0].y, 10000);
+    EXPECT_EQ(InfState.speedup, INT_MIN);  // numbers that place nothing stay unbounded
 }
 
 TEST_F(InterfaceFileTest, KeptLineTextIsCutAt254Characters)
