@@ -372,6 +372,15 @@ void convert_scores(division datatype, const double *scores)
     fill_classes(datatype, scores, MaxCCDBData - MinCCDBData, true);
 }
 
+void convert_on_show(division datatype)
+{
+    const double *data = datatype == STATE ? StData.data() : CntyData.data();
+    if (ProgramState == 2)
+        convert_scores(datatype, data);
+    else
+        convertdata(datatype, data, 0);
+}
+
 // ---- long labels -------------------------------------------------------------------------
 
 // What the reader found in its last run: the label, or the end of the rows before the line.

@@ -37,6 +37,9 @@ void convertdata(division datatype, const double *data_array, double farthest_va
 // convertdata for metric scores (farthest_value = the range of the counted scores): class 4
 // holds the best scores, and every scored division when the scores do not spread at all.
 void convert_scores(division datatype, const double *scores);
+// The colour classes of what is on show for datatype (StData or CntyData): the scores of a
+// ranked metric (ProgramState 2), else a statistic's values.
+void convert_on_show(division datatype);
 
 // The colour class 0..4 of one division, or -1 when it has no value (drawn "White");
 // scores tells metric scores from values of a statistic.

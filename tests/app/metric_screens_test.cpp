@@ -221,7 +221,7 @@ TEST_F(MetricScreens, CountyMetricFromDialsToMapsAndSpreadsheet)
     }
     // The maps: every county coloured by its score class.
     for (int i = 0; i < NumCounties; i += 97) {
-        int cls = color_class(CNTY, i, CntyData[i], MaxCCDBData - MinCCDBData);
+        int cls = color_class(CNTY, i, CntyData[i], MaxCCDBData - MinCCDBData, true);
         int want_col = cls < 0 ? KVconvertcolor("White")
                                : KVconvertcolor(("MapCol" + std::to_string(cls)).c_str());
         EXPECT_EQ(CCDBColor[i], want_col) << i;

@@ -97,7 +97,7 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
     }
     std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "bmp16msg", "gif16msg",
                                          "pscolormsg", "psgraymsg", "nofilemsg"};
-    for (int k : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23})
         for (int j = 0; j < 3; j++) messages.push_back("hm" + std::to_string(10 * k + j));
     for (const std::string &m : messages)
         EXPECT_GE(getname(InfState.msgs, InfState.nummsgs, m.c_str(), nullptr), 0) << m;

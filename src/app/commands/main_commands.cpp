@@ -12,6 +12,7 @@
 #include "app/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/view_layout.h"
+#include "toolkit/log.h"
 #include "toolkit/screen_dump.h"
 #include "toolkit/toolkit.h"
 
@@ -31,10 +32,19 @@ bool window_shown(const char *name)
     return active != 0;
 }
 
+// Helpfile = InfoPath + file; a path too long to hold is logged and opens nothing.
+void set_helpfile(const char *file)
+{
+    if (!compose_path(Helpfile, InfoPath, file)) {
+        KVelog(0, "Help file path too long: |%s%s|\n", InfoPath, file);
+        Helpfile[0] = '\0';
+    }
+}
+
 // Opens help file `file` of InfoPath at its first page.
 int open_help(const char *file)
 {
-    std::snprintf(Helpfile, sizeof Helpfile, "%s%s", InfoPath, file);
+    set_helpfile(file);
     return KVdohelpscreens(Helpfile, FirstPage, bstore_mode(), KVgetcurrmsg());
 }
 
@@ -142,7 +152,11 @@ int confirmquit(const char *, int, int, int)
     if (window_shown("Quit")) return 1;
     char name[KV_NAME_LEN];
     KVgetcurrentwindowname(name);
-    std::snprintf(CurrWin, sizeof CurrWin, "%s", name);
+    // Window names the program uses are short; a longer one is cut to the buffer.
+    std::size_t len = std::strlen(name);
+    if (len >= sizeof CurrWin) len = sizeof CurrWin - 1;
+    std::memcpy(CurrWin, name, len);
+    CurrWin[len] = '\0';
     KVdrawnamedwindow("Quit", bstore_mode(), 1);
     return 1;
 }
@@ -301,8 +315,7 @@ int rank_vs_val(const char *, int, int, int)
         write_readout_labels();
     }
     if (DivType == NO_TYPE) return 1;
-    double range = ProgramState == 2 ? MaxCCDBData - MinCCDBData : 0;
-    convertdata(DivType, DivType == STATE ? StData.data() : CntyData.data(), range);
+    convert_on_show(DivType);
     if (shown) {
         if (!draw_state_map()) return 0;
         toggle_map_box();
@@ -355,7 +368,7 @@ int do_intro(const char *, int, int, int)
     KVdrawnamedwindow("Title", NOBSTORE, 0);
     KVdisplayversion(VersionFile);
     KVdisplayhelpmessage(1);
-    std::snprintf(Helpfile, sizeof Helpfile, "%s%s", InfoPath, "intro.hlp");
+    set_helpfile("intro.hlp");
 
     replace_win(UPPER_VIEW_Y, "GraphView");
     show_graph();

@@ -579,8 +579,7 @@ int do_map()
     RankStates = std::move(st_order);
     CntyRanks = std::move(cn_ranks);
     RankCounties = std::move(cn_order);
-    double range = ProgramState == 2 ? MaxCCDBData - MinCCDBData : 0;
-    convertdata(DivType, DivType == STATE ? StData.data() : CntyData.data(), range);
+    convert_on_show(DivType);
     KVenablebutton("Map", "StMapArea", 0);
     KVenablebutton("Map", "CntyMapArea", 0);
     StatPicked = 1;
@@ -629,11 +628,11 @@ int pick_done(const char *, int, int, int)
     }
     case PICKING_STATE_OF_CNTY: PickState = PICKING_CNTY; break;
     case PICKING_METRIC_STATS:
-        DivType = NewDivType;
+        // The dials take the new kind of division (setranks); without picks nothing changes.
         KVenablebutton("SetRank", "Done", 0);
         RankRec->new_n = RankRec->pick_n;
         RankRec->new_stats = RankRec->picks;
-        if (RankRec->pick_n > 0) setranks(DivType, 21);
+        if (RankRec->pick_n > 0) setranks(NewDivType, 21);
         PickState = NOT_PICKING;
         break;
     default: break;

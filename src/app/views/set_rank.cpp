@@ -22,8 +22,10 @@
 
 namespace {
 
-// The pair shown when the window opened, put back by cancel.
+// The pair shown when the window opened and the kind of division on show then, put back by
+// cancel: the maps and the graph go on showing what they showed, for that kind.
 char PrevViewPair[NAME_LEN] = "";
+division PrevDivType = NO_TYPE;
 
 const char *const ViewItems[] = {"GrMa", "GrSp", "SpMa", "RaMa", "RaSp", "RaGr"};
 
@@ -228,7 +230,7 @@ void missing_scores_shown_last()
     for (const std::vector<int> *part : {&unscored, &scored, &none})
         for (int i : *part) order[p++] = i;
     for (p = 0; p < n; p++) ranks[order[p]] = p + 1;
-    convertdata(DivType, data.data(), MaxCCDBData - MinCCDBData);
+    convert_scores(DivType, data.data());
 }
 
 }  // namespace
@@ -388,6 +390,7 @@ int odometer_digit_at(const char *odom_type, int odom_num, int precision, int fi
 void setranks(division, int win_pos)
 {
     if (!RankRec) return;
+    if (win_pos > 0) PrevDivType = DivType;
     DivType = NewDivType;
     KVdisplayhelpmessage(18);
     if (win_pos > 0) {
@@ -515,6 +518,11 @@ int set_rank_done(const char *, int, int, int)
     KVdisablemenuitem("View", ViewPair);
     const std::string pair = ViewPair;  // set_views writes ViewPair
     set_views(pair.c_str(), 1);
+    // Weights that are all 0 count as equal weights; say so, since the dials show zeros.
+    bool all_zero = RankRec->n > 0;
+    for (int i = 0; i < RankRec->n && i < static_cast<int>(RankRec->stats.size()); i++)
+        if (RankRec->stats[i].stat >= 0 && RankRec->stats[i].weight != 0) all_zero = false;
+    if (all_zero) KVdisplayhelpmessage(3);
     // The dials now belong to the pair in force: a later cancel only drops edits.
     std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", ViewPair);
     return 1;
@@ -527,6 +535,7 @@ int setrankcancel(const char *, int, int, int)
     // window that stays on screen (a ranking pair) shows the metric in force again.
     RankRec->new_stats = RankRec->stats;
     RankRec->new_n = RankRec->n;
+    DivType = NewDivType = PrevDivType;
     const bool stays = PrevViewPair[0] && (PrevViewPair[0] == 'R' || PrevViewPair[0] == 'r');
     if (stays) {
         KVdisablebutton("SetRank", "Done", 0);
@@ -559,4 +568,8 @@ int clear_rank_stats(const char *, int, int, int)
     return 1;
 }
 
-void reset_set_rank() { PrevViewPair[0] = '\0'; }
+void reset_set_rank()
+{
+    PrevViewPair[0] = '\0';
+    PrevDivType = NO_TYPE;
+}
