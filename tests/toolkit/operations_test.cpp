@@ -65,19 +65,15 @@ TEST_F(Operations, ASlotNumberAboveFiveIsFatalWithBackingStore)
     EXPECT_EQ(log.substr(log.size() - message.size()), message);
 }
 
-TEST_F(Operations, ASlotThatCannotBeMadeNamesTheWindowThatSizedIt)
+TEST_F(Operations, ASlotOfTheLargestWindowTheFileMayDeclareCanBeMade)
 {
-    // A slot as large as a window's size in the file: the message points at the file.
+    // Sizes are bounded when the file is read, and a slot keeps only what can be on screen,
+    // so the largest window the language accepts gets its slot (no out-of-memory stop).
     KVreset_toolkit();
     std::string file = std::string(TestInterface) +
-                       "WINDOW(Huge 0 0 2000000000 2000000000 black white black 1 0 5)\n";
-    EXPECT_TRUE(runs_fatal([&] { init(file, BSTORE); }));
-    const std::string tail =
-        "Backing store 5 would hold 2000000000 x 2000000000 pixels, the size of window |Huge| in the interface file\n"
-        "Error:  cannot initialize backing store 5.  Out of memory.\n";
-    std::string log = error_log();
-    ASSERT_GE(log.size(), tail.size()) << log;
-    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+                       "WINDOW(Huge 0 0 10000 10000 black white black 1 0 5)\n";
+    EXPECT_FALSE(runs_fatal([&] { init(file, BSTORE); })) << error_log();
+    EXPECT_EQ(error_log().find("backing store"), std::string::npos) << error_log();
 }
 
 TEST_F(Operations, QuitWithAMessageIsFatalAndWithoutOneEndsTheProgram)
