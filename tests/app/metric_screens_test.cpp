@@ -428,6 +428,91 @@ TEST_F(MetricScreens, RingMatchesADirectReadAtEveryScrollPosition)
     for (int page : {1500, 3, 3133, 40, 41, 39}) check_page(page);
 }
 
+// The road a user takes: "Rank counties my way..." from the Counties menu, three statistics
+// from two subjects in the pick window, Done, the dials, Done.
+TEST_F(MetricScreens, RankingFromTheCountiesMenuThroughThePickWindow)
+{
+    begin();
+    auto item = [](const char *area, int k) {
+        int wx, wy, ax, ay, lx, ly, lht;
+        KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("PickList", area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+        KVgetfieldrect(area[8] == '1' ? "PickLab1" : "PickLab2", &lx, &ly, nullptr, &lht, nullptr);
+        return "click " + std::to_string(wx + ax + lx + 20) + " " +
+               std::to_string(wy + ay + ly + lht * k + lht / 2) + "\n";
+    };
+    run(choose_item("Cnty", "Rank"));
+    ASSERT_TRUE(shown("PickList"));
+    run(item("PickRect1", 1) + item("PickRect2", 0) + item("PickRect2", 1));
+    run(item("PickRect1", 2) + item("PickRect2", 0));
+    EXPECT_EQ(RankRec->pick_n, 3);
+    run(click_button("PickList", "Done"));
+    ASSERT_TRUE(shown("SetRank"));
+    EXPECT_EQ(RankRec->new_n, 3);
+    EXPECT_STREQ(ViewPair, "RaMa");
+    done();
+    EXPECT_EQ(ProgramState, 2);
+    EXPECT_EQ(DivType, CNTY);
+    EXPECT_EQ(RankRec->n, 3);
+    for (const char *pair : {"GrMa", "GrSp", "SpMa", "RaSp", "RaGr"})
+        EXPECT_EQ(item_status("View", pair), ENABLED) << pair;
+    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    run(choose_item("View", "GrSp"));
+    EXPECT_EQ(ListRecs[4].n_items, NumCounties);
+    EXPECT_EQ(ListRecs[3].n_items, NumCounties);
+}
+
+// The spreadsheet moved by its buttons, a click in the trough and the thumb dragged to both
+// ends: the names and the grid stay in step and show what the databases hold.
+TEST_F(MetricScreens, SpreadsheetScrollsWithButtonsTroughAndThumb)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Area_sq_mi")});
+    done();
+    set_views("SpMa", 0);
+    auto page = [] { return ListRecs[4].curr_page; };
+    auto in_step = [&] {
+        EXPECT_EQ(ListRecs[5].curr_page, page());
+        for (int r = page() - 1; r < page() + 9; r++) {
+            std::vector<double> v = direct_row(r);
+            for (int k = 0; k < 2; k++) EXPECT_EQ(element(&SpreadData, r, k), v[k]) << r;
+        }
+    };
+    int wx, wy, tx, ty, twd, tht;
+    KVgetwindowspecs("SpreadSheet", &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("SpreadSheet", "ScrollBar4", &tx, &ty, &twd, &tht, nullptr, nullptr);
+    const int x = wx + tx + twd / 2, top = wy + ty;
+    const ThumbButtonRec &thumb = ThumbButtonRecs[4];
+
+    run(click_button("SpreadSheet", "Next4"));
+    EXPECT_EQ(page(), 2);
+    run("click " + std::to_string(x) + " " + std::to_string(top + tht - 2) + "\n");
+    EXPECT_EQ(page(), 12);
+    in_step();
+
+    // The thumb dragged past the bottom of the trough: the last page.
+    int y = top + thumb.position + thumb.height / 2;
+    run("press " + std::to_string(x) + " " + std::to_string(y) + "\nmove " + std::to_string(x) + " " +
+        std::to_string(y + 20) + "\nmove " + std::to_string(x) + " " + std::to_string(top + tht + 30) +
+        "\nrelease " + std::to_string(x) + " " + std::to_string(top + tht + 30) + "\n");
+    EXPECT_EQ(page(), NumCounties - 9);
+    EXPECT_FALSE(button_enabled("SpreadSheet", "Next4"));
+    EXPECT_EQ(thumb.position, thumb.range);
+    in_step();
+
+    run(click_button("SpreadSheet", "Prev4"));
+    EXPECT_EQ(page(), NumCounties - 10);
+    // And back to the top.
+    y = top + thumb.position + thumb.height / 2;
+    run("press " + std::to_string(x) + " " + std::to_string(y) + "\nmove " + std::to_string(x) + " " +
+        std::to_string(y - 20) + "\nmove " + std::to_string(x) + " " + std::to_string(top - 30) +
+        "\nrelease " + std::to_string(x) + " " + std::to_string(top - 30) + "\n");
+    EXPECT_EQ(page(), 1);
+    EXPECT_FALSE(button_enabled("SpreadSheet", "Prev4"));
+    EXPECT_EQ(thumb.position, 0);
+    in_step();
+}
+
 }  // namespace
 
 namespace {
