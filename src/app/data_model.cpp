@@ -58,6 +58,15 @@ char *insert_commas(char *num_buffer)
     return num_buffer;
 }
 
+char *format_commas(char *buf, size_t size, const char *fmt, double value)
+{
+    char num[400];  // room for any double in "%.2f"
+    std::snprintf(num, sizeof num, fmt, value);
+    insert_commas(num);
+    std::snprintf(buf, size, "%s", num);
+    return buf;
+}
+
 const char *get_precision()
 {
     if (ProgramState == 1) {

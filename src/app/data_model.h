@@ -159,6 +159,9 @@ extern char ViewPair[NAME_LEN];
 // ---- helpers -------------------------------------------------------------------------------
 // Inserts thousands separators into a formatted number, in place; returns num_buffer.
 char *insert_commas(char *num_buffer);
+// value formatted with fmt (one floating-point conversion) and thousands separators, cut to
+// fit buf; returns buf.
+char *format_commas(char *buf, size_t size, const char *fmt, double value);
 // "%.0f" for a whole-number statistic on show, else "%.2f".
 const char *get_precision();
 void init_list_recs();

@@ -32,7 +32,7 @@ static std::string home_dir()
 
 std::string user_dir()
 {
-    // The base directory specification ignores relative values.
+    // XDG base directories: a relative value is ignored.
     const char *xdg = std::getenv("XDG_DATA_HOME");
     fs::path base = xdg && xdg[0] == '/' ? fs::path(xdg) : fs::path(home_dir()) / ".local" / "share";
     return (base / "tarnwick").string();

@@ -71,8 +71,7 @@ int change_cnty_map_magn(const char *item, int, int, int)
         CntyMapMagn++;
         if (CntyMapMagn >= 8) KVdisablemenuitem("Prefs", "Shr");
     }
-    int active = 0;
-    KVgetwindowspecs("Map", nullptr, nullptr, nullptr, nullptr, &active);
+    const bool active = window_shown("Map");
     int sx, sy, swd, sht, cwd, cht;
     KVgetfieldrect("StMap", &sx, &sy, &swd, &sht, nullptr);
     KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);

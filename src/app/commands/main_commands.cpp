@@ -4,6 +4,7 @@
 
 #include "app/commands/app_state.h"
 #include "app/commands/map_interaction.h"
+#include "app/commands/pick_lists.h"
 #include "app/config.h"
 #include "app/data_model.h"
 #include "app/map_drawing.h"
@@ -22,15 +23,6 @@
 #include <string>
 
 namespace {
-
-int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
-
-bool window_shown(const char *name)
-{
-    int active = 0;
-    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
-    return active != 0;
-}
 
 // Helpfile = InfoPath + file; a path too long to hold is logged and opens nothing.
 void set_helpfile(const char *file)

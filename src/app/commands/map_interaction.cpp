@@ -33,13 +33,6 @@ struct Readout {
 Readout StRead, CntyRead;
 int grabbed = 0;
 
-bool window_shown(const char *name)
-{
-    int active = 0;
-    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
-    return active != 0;
-}
-
 bool area_enabled(const char *area)
 {
     int status = INVISIBLE;
@@ -166,10 +159,8 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
             if (value == MISSING) {
                 write_msg_in_field("Value", SMALL, "No data\n");
             } else {
-                char num[400];
-                std::snprintf(num, sizeof num, get_precision(), value);
-                insert_commas(num);
-                write_msg_in_field("Value", SMALL, num);
+                char num[NAME_LEN];
+                write_msg_in_field("Value", SMALL, format_commas(num, sizeof num, get_precision(), value));
                 char rank[16];
                 std::snprintf(rank, sizeof rank, "%d", n - ranks[index] + 1);
                 write_msg_in_field("Rank", SMALL, rank);

@@ -3,6 +3,7 @@
 #include "app/commands/pick_lists.h"
 
 #include "app/commands/app_state.h"
+#include "app/config.h"
 #include "app/data_model.h"
 #include "toolkit/toolkit.h"
 
@@ -103,3 +104,12 @@ bool under_pick_window(const char *window, const char *area, int relx, int rely)
     int x = wx + ax + relx, y = wy + ay + rely;
     return x >= px && x < px + pwd && y >= py && y < py + pht;
 }
+
+bool window_shown(const char *name)
+{
+    int active = 0;
+    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
+    return active != 0;
+}
+
+int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }

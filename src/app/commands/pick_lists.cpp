@@ -65,8 +65,6 @@ void set_captions(int sel1_x, int sel1_wd, int descr2_x, int descr2_wd, int sel2
     set_field("PickSel2", &sel2_x, &sel2_wd);
 }
 
-int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
-
 int area_status(const char *area)
 {
     int status = INVISIBLE;
@@ -81,13 +79,7 @@ const char *format_value(double value, const char *fmt, char *buf, size_t n)
         std::snprintf(buf, n, "%s", "No data");
         return buf;
     }
-    char num[400];
-    std::snprintf(num, sizeof num, fmt, value);
-    insert_commas(num);
-    size_t len = std::min(std::strlen(num), n - 1);
-    std::memcpy(buf, num, len);
-    buf[len] = '\0';
-    return buf;
+    return format_commas(buf, n, fmt, value);
 }
 
 int drag_pick(int n, int x, int y, int status)

@@ -29,6 +29,11 @@ char *division_name(char *buf, int index, division divtype);
 // The name of county index (not terminated) in CntyString: its length, *name its start;
 // 0 and "" for an index that is no county.
 int county_name_span(int index, const char **name);
+// How windows that open over others are drawn: with backing store when the configuration
+// says so (BSTORE), else without (NOBSTORE).
+int bstore_mode();
+// Whether a window is on screen.
+bool window_shown(const char *name);
 // Whether the point (relx, rely) of drag area `area` of `window` lies under the pick window.
 // The event loop reports the pointer to every drag area under it, also to those of the
 // views the pick window covers; they must neither act nor draw there.

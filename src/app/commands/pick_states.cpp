@@ -24,15 +24,6 @@ namespace {
 constexpr const char *PICK_WIN = "PickList";
 constexpr int ITEMS_PER_PAGE = 10;
 
-int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
-
-bool window_shown(const char *name)
-{
-    int active = 0;
-    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
-    return active != 0;
-}
-
 int pick_win_y()
 {
     int y = 0;

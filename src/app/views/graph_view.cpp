@@ -53,12 +53,7 @@ GraphGeom geom_for(division d)
 
 GraphGeom geom() { return geom_for(DivType); }
 
-bool graph_shown()
-{
-    int active = 0;
-    KVgetwindowspecs(WIN, nullptr, nullptr, nullptr, nullptr, &active);
-    return active != 0;
-}
+bool graph_shown() { return window_shown(WIN); }
 
 struct Rect {
     int x = 0, y = 0, wd = 0, ht = 0, status = 0, bg = 0;
@@ -85,15 +80,6 @@ double sorted_value(int pos)
 }
 
 bool no_value(double v) { return v == MISSING || v >= EXCLUDED || std::isnan(v); }
-
-// Formats v with fmt and thousands separators.
-void format_value(char *buf, size_t size, const char *fmt, double v)
-{
-    char tmp[2 * NAME_LEN];
-    std::snprintf(tmp, sizeof tmp, fmt, v);
-    insert_commas(tmp);
-    std::snprintf(buf, size, "%.39s", tmp);
-}
 
 void draw_vert_tick(int x, int y)
 {
@@ -132,13 +118,13 @@ void draw_y_axis(int bottom, int top, int x, double min, double max, double step
     KVsetcolor(KVconvertcolor("graph_axis"));
     double per_pixel = (max - min) / (top - bottom);
     int ticks = -1, label_width = 20;
-    char buf[2 * NAME_LEN];
+    char buf[40];  // axis labels of at most 39 characters
     KVsetfont(SMALL);
     if (step >= 0) {
         ticks = static_cast<int>((max - min) / step);
         label_width = 0;
         for (int i = 0; i <= ticks; i++) {
-            format_value(buf, sizeof buf, precision, min + i * step);
+            format_commas(buf, sizeof buf, precision, min + i * step);
             int w = KVtextwidth(buf);
             if (w > label_width) label_width = w;
         }
@@ -154,7 +140,7 @@ void draw_y_axis(int bottom, int top, int x, double min, double max, double step
         int y = static_cast<int>((bottom - bottom_extra) + i * step / per_pixel);
         draw_horz_tick(ax, y);
         if (label_every > 0 && i % label_every == 0) {
-            format_value(buf, sizeof buf, precision, min + i * step);
+            format_commas(buf, sizeof buf, precision, min + i * step);
             KVwwritemsg(ax - 6 - KVtextwidth(buf), y + KVtextheight(buf) / 2, buf);
         }
     }
@@ -437,7 +423,7 @@ const char *graph_list_label(int slot)
     if (no_value(v))
         std::snprintf(value, sizeof value, "No data");
     else
-        format_value(value, sizeof value, get_precision(), v);
+        format_commas(value, sizeof value, get_precision(), v);
     std::snprintf(label, sizeof label, "(%d)  %s  (%s)", slot + 1, name, value);
     return label;
 }
@@ -672,9 +658,7 @@ int find_on_graph(int division, int pick_func)
     int status = DISABLED;
     KVgetbuttonspecs("PickList", "FindOnGraph", nullptr, nullptr, nullptr, nullptr, &status);
     if (status == ENABLED) {
-        int active = 0;
-        KVgetwindowspecs("PickList", nullptr, nullptr, nullptr, nullptr, &active);
-        KVdisablebutton("PickList", "FindOnGraph", active ? 1 : 0);
+        KVdisablebutton("PickList", "FindOnGraph", window_shown("PickList") ? 1 : 0);
     }
     return 1;
 }

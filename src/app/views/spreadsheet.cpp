@@ -82,10 +82,7 @@ bool area_enabled(const char *name)
 // "%.2f" (or "%.0f") with thousands separators.
 void format_number(char *buf, size_t size, double v, bool whole)
 {
-    char num[64];
-    std::snprintf(num, sizeof num, whole ? "%.0f" : "%.2f", v);
-    insert_commas(num);
-    std::snprintf(buf, size, "%s", num);
+    format_commas(buf, size, whole ? "%.0f" : "%.2f", v);
 }
 
 // A number that fits width pixels in the current font: as formatted, else without its

@@ -43,13 +43,6 @@ const ViewPairRec *find_pair(const char *name)
     return nullptr;
 }
 
-bool shown(const char *name)
-{
-    int active = 0;
-    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
-    return active != 0;
-}
-
 bool is(const char *a, const char *b) { return KVstricmp(a, b) == 0; }
 
 // Puts window at y and draws its frame, buttons and fields.
@@ -81,6 +74,15 @@ void set_position(char *slot, const char *want, int y, int new_data)
     } else if (new_data) {
         fill_view(want, false);
     }
+}
+
+// A view's frame drawn again before its contents, or only made current for them.
+void redraw_or_select(const char *window, int redraw)
+{
+    if (redraw)
+        KVredrawnamedwindow(window);
+    else
+        KVsetcurrentnamedwindow(window);
 }
 
 // The right edge of a readout field: a black and a white line, as a groove.
@@ -154,11 +156,11 @@ int redraw_all(const char *, int, int, int)
         RedrawAllCalled = 1;
         return 0;
     }
-    if (shown("Root")) TWredrawRootW();
+    if (window_shown("Root")) TWredrawRootW();
     if (UpperWin[0]) KVredrawnamedwindow(UpperWin);
     if (LowerWin[0]) KVredrawnamedwindow(LowerWin);
-    if (shown("Message")) TWredrawMessageW();
-    if (shown("Title")) {
+    if (window_shown("Message")) TWredrawMessageW();
+    if (window_shown("Title")) {
         KVredrawnamedwindow("Title");
         KVdisplayversion(VersionFile);
     }
@@ -171,10 +173,10 @@ int redraw_all(const char *, int, int, int)
             else if (is(w, "Map")) TWredrawMapW(0);
         }
     }
-    if (shown("Help")) TWredrawHelpW();
-    if (shown("Alert")) TWredrawAlertW();
-    if (shown("PickList")) TWredrawPickListW(1);
-    if (shown("Quit")) TWredrawQuitW();
+    if (window_shown("Help")) TWredrawHelpW();
+    if (window_shown("Alert")) TWredrawAlertW();
+    if (window_shown("PickList")) TWredrawPickListW(1);
+    if (window_shown("Quit")) TWredrawQuitW();
     KVdisplayhelpmessage(-1);
     return 1;
 }
@@ -195,7 +197,7 @@ int TWredrawMessageW()
 
 int TWredrawHelpW()
 {
-    KVdohelpscreens(Helpfile, CurrPage, UseBstore ? BSTORE : NOBSTORE, KVgetcurrmsg());
+    KVdohelpscreens(Helpfile, CurrPage, bstore_mode(), KVgetcurrmsg());
     return 1;
 }
 
@@ -209,30 +211,21 @@ int TWredrawQuitW()
 
 int TWredrawGraphViewW(int redraw)
 {
-    if (redraw)
-        KVredrawnamedwindow("GraphView");
-    else
-        KVsetcurrentnamedwindow("GraphView");
+    redraw_or_select("GraphView", redraw);
     show_graph();
     return 1;
 }
 
 int TWredrawSpreadSheetW(int redraw)
 {
-    if (redraw)
-        KVredrawnamedwindow("SpreadSheet");
-    else
-        KVsetcurrentnamedwindow("SpreadSheet");
+    redraw_or_select("SpreadSheet", redraw);
     show_spread();
     return 1;
 }
 
 int TWredrawMapW(int redraw_w)
 {
-    if (redraw_w)
-        KVredrawnamedwindow("Map");
-    else
-        KVsetcurrentnamedwindow("Map");
+    redraw_or_select("Map", redraw_w);
     readout_groove("Name");
     readout_groove("Rank");
     write_readout_labels();
