@@ -1,10 +1,10 @@
 // Importing a user's CSV file at the size of a Census county table: 3142 rows (one per
 // county, keyed by GEO_ID, with names "County, State") and 20 columns of numbers, written
 // as a new section with its dictionary, database and configuration. Goal: under 200 ms.
-#include "app/config.h"
+#include "app/data/config.h"
 #include "app/data/csv_import.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
 #include "dataset_fixture.h"
 #include "test_support.h"
 #include "toolkit/log.h"

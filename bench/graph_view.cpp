@@ -3,9 +3,9 @@
 // ten counties and its scroll bar), in each style.
 #include "program_session.h"
 
-#include "app/data_model.h"
-#include "app/metric.h"
-#include "app/stats_db.h"
+#include "app/data/data_model.h"
+#include "app/data/metric.h"
+#include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 
 #include <benchmark/benchmark.h>

@@ -5,11 +5,11 @@
 // giflib from the same framebuffer in the same run. Prints our GIF time and size as ratios
 // to giflib's. With TW_BENCH_PNG=<directory> the drawn screen is also saved there as PNG
 // and as our GIF, and the state map coloured by state as a second PNG.
-#include "app/config.h"
-#include "app/data_model.h"
-#include "app/map_drawing.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/data/stats_db.h"
 #include "app/startup.h"
-#include "app/stats_db.h"
+#include "app/views/map_drawing.h"
 #include "giflib_encoder.h"
 #include "ratio_reporter.h"
 #include "toolkit/command_table.h"

@@ -3,8 +3,8 @@
 // scrolled (ten rows read through the ring and drawn), and a sort by closeness to a target.
 #include "program_session.h"
 
-#include "app/data_model.h"
-#include "app/metric.h"
+#include "app/data/data_model.h"
+#include "app/data/metric.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"

@@ -1,11 +1,11 @@
 // Reading statistics, scoring a metric and the ranking sort, at the size of the bundled
 // data set: 3142 counties, sections of 20 statistics.
-#include "app/config.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
-#include "app/metric.h"
-#include "app/progress_window.h"
-#include "app/stats_db.h"
+#include "app/data/config.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
+#include "app/data/metric.h"
+#include "app/data/stats_db.h"
+#include "app/views/progress_window.h"
 #include "toolkit/log.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 // rasters, sections.tsv and per section NAME.stats.tsv and NAME.values.tsv. Every file of
 // DBASE_DIR and the configuration are written through the project's own writers, so each
 // format has one implementation. The output depends on nothing but the staged files.
-#include "app/data_model.h"
-#include "app/data_writers.h"
+#include "app/data/data_model.h"
+#include "app/data/data_writers.h"
 #include "toolkit/log.h"
 #include "toolkit/picture_writer.h"
 

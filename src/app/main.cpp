@@ -1,6 +1,6 @@
 // The program entry: the start-up order, one step after the other.
-#include "app/data_check.h"
-#include "app/places.h"
+#include "app/data/data_check.h"
+#include "app/data/places.h"
 #include "app/startup.h"
 
 #include "platform/platform.h"

@@ -1,7 +1,7 @@
 #include "test_support.h"
 
-#include "app/config.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 

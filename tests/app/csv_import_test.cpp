@@ -3,10 +3,10 @@
 // refusals that must leave every file as it was.
 #include "app/data/csv_import.h"
 
-#include "app/config.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
-#include "app/stats_db.h"
+#include "app/data/config.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
+#include "app/data/stats_db.h"
 #include "dataset_fixture.h"
 #include "stats_fixture.h"
 #include "test_support.h"

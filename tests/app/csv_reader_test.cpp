@@ -1,7 +1,7 @@
 // The CSV reader: RFC 4180 records, the line ends and marks files carry in practice, and the
 // malformed files it must refuse with their line and column.
-#include "app/data/csv_reader.h"
 #include "app/data/csv_import.h"
+#include "app/data/csv_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "dataset_fixture.h"
 #include "test_support.h"
 
-#include "app/config.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 

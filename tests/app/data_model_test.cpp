@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 
 #include <cstring>
 

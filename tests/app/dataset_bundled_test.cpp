@@ -1,7 +1,7 @@
 // The bundled data set itself (data/dbase): geography against the Census county list,
 // state rows against their counties, known values, and the two map pictures, which are
 // decoded here independently of the program's picture reader.
-#include "app/data_writers.h"
+#include "app/data/data_writers.h"
 #include "test_support.h"
 
 #include <cmath>

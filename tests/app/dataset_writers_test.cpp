@@ -1,7 +1,7 @@
 // The data set writers: exact file text and bytes, and refusal of anything the readers
 // would misread.
-#include "app/data_model.h"
-#include "app/data_writers.h"
+#include "app/data/data_model.h"
+#include "app/data/data_writers.h"
 #include "test_support.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "test_support.h"
 
 #include "app/commands/app_state.h"
-#include "app/data_model.h"
-#include "app/metric.h"
-#include "app/stats_db.h"
+#include "app/data/data_model.h"
+#include "app/data/metric.h"
+#include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/scroll_bars.h"
 #include "toolkit/event_loop.h"

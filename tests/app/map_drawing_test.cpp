@@ -2,9 +2,9 @@
 // county anchors, the black line, and the magnifier box.
 #include "test_support.h"
 
-#include "app/config.h"
-#include "app/data_model.h"
-#include "app/map_drawing.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/views/map_drawing.h"
 #include "toolkit/command_table.h"
 #include "toolkit/log.h"
 #include "toolkit/picture_writer.h"

@@ -2,7 +2,7 @@
 // working directory with config.kvc left as it is, and paths shortened for the dump window.
 #include "test_support.h"
 
-#include "app/places.h"
+#include "app/data/places.h"
 #include "platform/platform.h"
 
 #include <cstdlib>

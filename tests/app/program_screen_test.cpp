@@ -1,14 +1,14 @@
 // The program's screen on the bundled data: start-up to the end of the introduction, the
 // menus, help, the view pairs, preferences and redraws, replayed headless in this process.
+#include "../toolkit/external_readers.h"
 #include "program_session.h"
 #include "test_support.h"
-#include "../toolkit/external_readers.h"
 
 #include "app/commands/app_state.h"
 #include "app/commands/command_table.h"
-#include "app/config.h"
-#include "app/data_model.h"
-#include "app/map_drawing.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/views/map_drawing.h"
 #include "app/views/view_layout.h"
 #include "platform/platform.h"
 #include "toolkit/help_screens.h"

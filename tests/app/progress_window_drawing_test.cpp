@@ -2,8 +2,8 @@
 // with shaded edges, and the window gone (and what it covered back) at 100 %.
 #include "test_support.h"
 
-#include "app/config.h"
-#include "app/progress_window.h"
+#include "app/data/config.h"
+#include "app/views/progress_window.h"
 #include "toolkit/toolkit.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/progress_window.h"
+#include "app/views/progress_window.h"
 
 #include <gtest/gtest.h>
 

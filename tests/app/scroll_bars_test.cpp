@@ -3,7 +3,7 @@
 #include "program_session.h"
 #include "test_support.h"
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 #include "app/views/graph_view.h"
 #include "app/views/scroll_bars.h"
 #include "toolkit/event_loop.h"

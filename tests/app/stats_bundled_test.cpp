@@ -2,7 +2,7 @@
 // statistic for counties and states, every long label, division rows and a metric.
 #include "stats_fixture.h"
 
-#include "app/data_files.h"
+#include "app/data/data_files.h"
 #include "app/startup.h"
 #include "toolkit/keyword_reader.h"
 

@@ -3,11 +3,11 @@
 
 #include "test_support.h"
 
-#include "app/config.h"
-#include "app/data_model.h"
-#include "app/metric.h"
-#include "app/progress_window.h"
-#include "app/stats_db.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/data/metric.h"
+#include "app/data/stats_db.h"
+#include "app/views/progress_window.h"
 #include "toolkit/log.h"
 
 #include <cstdint>

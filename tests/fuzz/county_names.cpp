@@ -6,9 +6,9 @@
 // Input: county.kva, a NUL byte, then county.txt (the rest, NUL bytes and all).
 #include "fuzz_support.h"
 
-#include "app/config.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"

@@ -3,9 +3,9 @@
 // runs.
 #pragma once
 
-#include "app/config.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"

@@ -2,9 +2,9 @@
 // start-up (configuration, dictionary counting and reading, county, state and anchor
 // records), and the geography checks run on what the readers accepted. Fatal errors
 // become exceptions, so a fatal path is an ordinary end of one input.
-#include "app/config.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"

@@ -1,9 +1,9 @@
 // The long-label reader on arbitrary dictionary texts: every statistic of a section of four,
 // asked twice so that the kept dictionary is also rewound. A broken dictionary may end in the
 // fatal "Error reading label" (caught here), never in a crash or a read out of bounds.
-#include "app/config.h"
-#include "app/data_model.h"
-#include "app/stats_db.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/data/stats_db.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 

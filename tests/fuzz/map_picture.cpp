@@ -7,9 +7,9 @@
 // paths are the same for a small picture and a large one.
 #include "fuzz_support.h"
 
-#include "app/config.h"
-#include "app/data_model.h"
-#include "app/map_drawing.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/views/map_drawing.h"
 #include "toolkit/command_table.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/log.h"

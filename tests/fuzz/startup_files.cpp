@@ -10,10 +10,10 @@
 // configuration with "datapath= d/" reads the files written here.
 #include "fuzz_support.h"
 
-#include "app/config.h"
-#include "app/data_check.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_check.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 

@@ -4,12 +4,12 @@
 //
 // Input: 8 bytes of set-up, then the bytes of two database files (the first one's length in
 // bytes 6..7, the rest is the second).
-#include "app/config.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
-#include "app/metric.h"
-#include "app/progress_window.h"
-#include "app/stats_db.h"
+#include "app/data/config.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
+#include "app/data/metric.h"
+#include "app/data/stats_db.h"
+#include "app/views/progress_window.h"
 #include "toolkit/log.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Events: the current event record, key translation, the session-script language, the
 // virtual clock, the end of a session, and showing the frame once per event.
-#include "platform_fixture.h"
 #include "platform/platform_internal.h"
+#include "platform_fixture.h"
 
 #include <SDL2/SDL_keycode.h>
 

@@ -1,7 +1,7 @@
 // The palette (6-bit intensities to shown colours), the off-screen copy slots, and the
 // PNG screenshots.
-#include "platform_fixture.h"
 #include "platform/platform_internal.h"
+#include "platform_fixture.h"
 
 #include <algorithm>
 #include <climits>

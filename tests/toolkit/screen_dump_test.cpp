@@ -2,11 +2,11 @@
 
 #include "external_readers.h"
 #include "screen_fixture.h"
-#include "toolkit_fixture.h"
 #include "toolkit/drawing.h"
 #include "toolkit/gif_writer.h"
 #include "toolkit/log.h"
 #include "toolkit/screen_dump.h"
+#include "toolkit_fixture.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // statistics are listed, and the texts of the help, quit and dump commands.
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 
 // What a picked division is for: 0 find a county on the map, 1 on the graph, 2 find a
 // state on the map, 3 on the graph, 4 list a county's statistics, 5 a state's; -1 none.

@@ -4,9 +4,9 @@
 #include "app/commands/main_commands.h"
 #include "app/commands/map_interaction.h"
 #include "app/commands/pick_lists.h"
-#include "app/config.h"
-#include "app/data_model.h"
-#include "app/map_drawing.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/views/map_drawing.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 

@@ -3,8 +3,8 @@
 #include "app/commands/pick_lists.h"
 
 #include "app/commands/app_state.h"
-#include "app/config.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>

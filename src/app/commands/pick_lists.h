@@ -3,7 +3,7 @@
 // colour their items; and small helpers shared by the commands.
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 #include "toolkit/lists.h"
 
 constexpr int CNTY_LIST = 2;  // list record of the right-hand list

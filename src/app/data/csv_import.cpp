@@ -1,10 +1,10 @@
 #include "app/data/csv_import.h"
 
-#include "app/config.h"
+#include "app/data/config.h"
 #include "app/data/csv_reader.h"
-#include "app/data_files.h"
-#include "app/data_model.h"
-#include "app/data_writers.h"
+#include "app/data/data_files.h"
+#include "app/data/data_model.h"
+#include "app/data/data_writers.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,9 +4,9 @@
 
 #include "app/commands/map_interaction.h"
 #include "app/commands/pick_lists.h"
-#include "app/config.h"
-#include "app/data_model.h"
-#include "app/stats_db.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/data/stats_db.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"

@@ -3,7 +3,7 @@
 // scroll bar 3).
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 
 extern int GraphLeftMargin;  // pixels from the plot area's left edge to the y axis
 extern int GraphDragBoxX, GraphDragBoxWd, GraphDragBoxHt;  // x -1: bar not placed yet

@@ -2,7 +2,7 @@
 // lines, pages and thumb drags, and the states of the buttons at the ends.
 #include "app/views/scroll_bars.h"
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 #include "app/views/graph_view.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"

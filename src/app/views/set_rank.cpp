@@ -4,9 +4,9 @@
 
 #include "app/commands/pick_lists.h"
 #include "app/commands/pick_states.h"
-#include "app/config.h"
-#include "app/metric.h"
-#include "app/stats_db.h"
+#include "app/data/config.h"
+#include "app/data/metric.h"
+#include "app/data/stats_db.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"

@@ -3,7 +3,7 @@
 // and ranks the metric.
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 #include "toolkit/interface_model.h"
 
 // Draws the whole window for NewDivType; win_pos > 0 first puts "SetRank" in the upper

@@ -5,9 +5,9 @@
 
 #include "app/commands/map_interaction.h"
 #include "app/commands/pick_lists.h"
-#include "app/config.h"
-#include "app/metric.h"
-#include "app/stats_db.h"
+#include "app/data/config.h"
+#include "app/data/metric.h"
+#include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"

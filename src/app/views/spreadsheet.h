@@ -3,7 +3,7 @@
 // are read from the databases through a ring of 30 (SpreadData) as the user scrolls.
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 
 #include <cstdint>
 

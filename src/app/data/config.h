@@ -1,7 +1,7 @@
 // Start-up configuration: config.kvc and the globals it sets.
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 
 extern char Home[NAME_LEN];
 extern const char Config_name[14];

@@ -4,7 +4,7 @@
 // Also the five map colour classes of the values on show.
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 
 #include <cstdint>
 #include <cstdio>

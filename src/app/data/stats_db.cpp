@@ -1,8 +1,8 @@
-#include "app/stats_db.h"
+#include "app/data/stats_db.h"
 
-#include "app/config.h"
-#include "app/data_files.h"
-#include "app/progress_window.h"
+#include "app/data/config.h"
+#include "app/data/data_files.h"
+#include "app/views/progress_window.h"
 #include "platform/platform.h"
 #include "toolkit/byte_order.h"
 #include "toolkit/file_handle.h"

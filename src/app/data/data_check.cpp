@@ -1,7 +1,7 @@
-#include "app/data_check.h"
+#include "app/data/data_check.h"
 
-#include "app/config.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
 #include "toolkit/log.h"
 
 #include <cerrno>

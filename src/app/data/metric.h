@@ -2,7 +2,7 @@
 // scores it gives every county or state, and the ranking sort shared with single statistics.
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The progress window "CalcStatus": its message, the bar in slices, its removal at 100 %.
-#include "app/progress_window.h"
+#include "app/views/progress_window.h"
 
-#include "app/config.h"
+#include "app/data/config.h"
 #include "toolkit/toolkit.h"
 
 // The window is drawn through the toolkit when an interface has been read; without one

@@ -1,6 +1,6 @@
-#include "app/places.h"
+#include "app/data/places.h"
 
-#include "app/config.h"
+#include "app/data/config.h"
 #include "platform/platform.h"
 #include "toolkit/log.h"
 

@@ -3,7 +3,7 @@
 // optional map anchors (anchors.kva), all in DataPath; read once at start-up.
 #pragma once
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 #include "toolkit/keyword_reader.h"
 
 // Loads every file above and allocates every data array. Returns only on success; every

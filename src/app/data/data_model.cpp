@@ -1,4 +1,4 @@
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "app/data_files.h"
+#include "app/data/data_files.h"
 
-#include "app/config.h"
+#include "app/data/config.h"
 #include "platform/platform.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/log.h"

@@ -1,6 +1,6 @@
-#include "app/data_writers.h"
+#include "app/data/data_writers.h"
 
-#include "app/data_model.h"
+#include "app/data/data_model.h"
 #include "toolkit/log.h"
 
 #include <cctype>

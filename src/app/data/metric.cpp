@@ -1,7 +1,7 @@
-#include "app/metric.h"
+#include "app/data/metric.h"
 
-#include "app/progress_window.h"
-#include "app/stats_db.h"
+#include "app/data/stats_db.h"
+#include "app/views/progress_window.h"
 #include "toolkit/log.h"
 
 #include <cmath>

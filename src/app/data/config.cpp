@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "app/data/config.h"
 
 #include "platform/platform.h"
 #include "toolkit/file_handle.h"

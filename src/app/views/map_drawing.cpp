@@ -1,7 +1,7 @@
-#include "app/map_drawing.h"
+#include "app/views/map_drawing.h"
 
-#include "app/config.h"
-#include "app/data_model.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/log.h"
 #include "toolkit/picture_file.h"
