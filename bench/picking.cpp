@@ -31,7 +31,7 @@ int done_with(int stat)
 {
     PickState = PICKING_STAT;
     NewDivType = CNTY;
-    ListRecs[CNTY_LIST].item_picked = stat;
+    ListRecs[LIST_RIGHT].item_picked = stat;
     return pick_done("Done", 0, 0, 0);
 }
 
@@ -81,7 +81,7 @@ void BM_OpenCountyListOfLargestState(benchmark::State &state)
         }
     }
     for (auto _ : state) state_pick_click(slot);
-    state.counters["counties"] = ListRecs[CNTY_LIST].n_items;
+    state.counters["counties"] = ListRecs[LIST_RIGHT].n_items;
     tw_session::stop();
 }
 BENCHMARK(BM_OpenCountyListOfLargestState)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/view_layout.h"
 #include "platform/platform.h"
 #include "toolkit/interface_model.h"
 #include "toolkit/picture_file.h"
@@ -219,7 +220,7 @@ TEST_F(Picking, MappingACountyStatisticColoursBothMapsAndRanksEveryCounty)
     EXPECT_EQ(ProgramState, 1);
     EXPECT_EQ(DivType, CNTY);
     EXPECT_EQ(StatPicked, 1);
-    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, s);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_shown, s);
     EXPECT_STREQ(ViewPair, "GrMa");
     EXPECT_EQ(PickState, NOT_PICKING);
     // The values are the database's, and the top of the ranking is the largest value.
@@ -253,7 +254,7 @@ TEST_F(Picking, MappingAStateStatisticRanksTheFiftyOneStatesFirst)
     ASSERT_TRUE(Stats.list[s].state_act);
     map_statistic(s, STATE);
     EXPECT_EQ(DivType, STATE);
-    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, s);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_shown, s);
     // The top-ranked slot is the most populous state, with the rank of the 51st state; the
     // slots that are no state rank after every state.
     int top = RankStates[NumStates - 1];
@@ -295,7 +296,7 @@ TEST_F(Picking, FindingACountyOnTheMapMovesTheBoxAndFramesIt)
     run(click_list_item(1, state_slot(va)));
     EXPECT_EQ(PickState, PICKING_CNTY);
     EXPECT_EQ(StartCt, State[va].fipsstart);
-    EXPECT_EQ(ListRecs[CNTY_LIST].n_items, State[va + 1].fipsstart - State[va].fipsstart);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].n_items, State[va + 1].fipsstart - State[va].fipsstart);
     run(click_list_item(2, c - StartCt));
     int status;
     KVgetbuttonspecs("PickList", "FindOnMap", nullptr, nullptr, nullptr, nullptr, &status);
@@ -315,7 +316,7 @@ TEST_F(Picking, FindingACountyOnTheMapMovesTheBoxAndFramesIt)
     EXPECT_GT(count_colour(mx + fx, my + fy, fwd, fht, KVconvertcolor("HighlightBdr")), 20);
     // Another state clears the county picked and what would act on it.
     run(click_list_item(1, state_slot(state_named("MD"))));
-    EXPECT_EQ(ListRecs[CNTY_LIST].slot_picked, -1);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].slot_picked, -1);
     KVgetbuttonspecs("PickList", "FindOnMap", nullptr, nullptr, nullptr, nullptr, &status);
     EXPECT_NE(status, ENABLED);
     run(click_button("PickList", "Cancel"));
@@ -337,7 +338,7 @@ TEST_F(Picking, FindingACountyOnTheGraphUsesTheLowerWindow)
     int status;
     KVgetbuttonspecs("PickList", "FindOnGraph", nullptr, nullptr, nullptr, nullptr, &status);
     EXPECT_EQ(status, ENABLED);
-    EXPECT_EQ(StartCt + ListRecs[CNTY_LIST].slot_picked, c);
+    EXPECT_EQ(StartCt + ListRecs[LIST_RIGHT].slot_picked, c);
     EXPECT_EQ(KVgetcurrmsg(), 9);
     run(click_button("PickList", "FindOnGraph"));
     run(click_button("PickList", "Done"));
@@ -422,8 +423,8 @@ TEST_F(Picking, AMetricPickTakesEightAndRingsAtTheNinthCancelRestoresTheAccepted
     std::vector<int> chosen;
     for (int f = 0; f < DataFileList.n_files && chosen.size() < 9; f++) {
         run(click_list_item(1, f));
-        for (int slot = 0; slot < ListRecs[CNTY_LIST].n_items && chosen.size() < 9; slot++) {
-            if (slot - (ListRecs[CNTY_LIST].curr_page - 1) >= 10) break;
+        for (int slot = 0; slot < ListRecs[LIST_RIGHT].n_items && chosen.size() < 9; slot++) {
+            if (slot - (ListRecs[LIST_RIGHT].curr_page - 1) >= 10) break;
             chosen.push_back(activestat(StartStat + slot));
             int bells = KVPbell_count();
             std::vector<RankStatT> before = RankRec->picks;
@@ -605,7 +606,7 @@ TEST_F(Picking, AStatisticWhoseDatabaseIsMissingLeavesTheMapOnShow)
     map_statistic(s, CNTY);
     EXPECT_TRUE(shown("alert"));
     EXPECT_EQ(KVgetcurrmsg(), 2);
-    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, shown_stat);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_shown, shown_stat);
     EXPECT_EQ(DivType, STATE);
     EXPECT_EQ(ProgramState, 1);
     EXPECT_EQ(StData, st);
@@ -629,10 +630,10 @@ TEST_F(Picking, ACancelledPickLeavesTheStatisticOnShowCurrent)
     run(choose_item("Cnty", "One"));
     run(click_list_item(1, Stats.list[other].file_n));
     run(click_list_item(2, stat_slot(other, CNTY)));
-    EXPECT_EQ(ListRecs[CNTY_LIST].item_picked, other);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_picked, other);
     run(click_button("PickList", "Cancel"));
-    EXPECT_EQ(ListRecs[CNTY_LIST].item_shown, whole);
-    EXPECT_EQ(ListRecs[CNTY_LIST].item_picked, whole);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_shown, whole);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_picked, whole);
     EXPECT_STREQ(get_precision(), "%.0f");
 }
 
@@ -686,15 +687,15 @@ TEST_F(Picking, StateListHasEveryStateAndCountyListsComeFromTheData)
         int s = getstate(i);
         state_pick_click(i);
         EXPECT_EQ(StartCt, State[s].fipsstart);
-        total += ListRecs[CNTY_LIST].n_items;
-        for (int k = 0; k < ListRecs[CNTY_LIST].n_items; k += 7)
+        total += ListRecs[LIST_RIGHT].n_items;
+        for (int k = 0; k < ListRecs[LIST_RIGHT].n_items; k += 7)
             EXPECT_EQ(County[StartCt + k].fips / 1000, s);
     }
     EXPECT_EQ(total, NumCounties);
     // More than ten items: the next-page button starts enabled.
     int status;
     KVgetbuttonspecs("PickList", "Next2", nullptr, nullptr, nullptr, nullptr, &status);
-    EXPECT_EQ(status, ListRecs[CNTY_LIST].n_items > 10 ? ENABLED : DISABLED);
+    EXPECT_EQ(status, ListRecs[LIST_RIGHT].n_items > 10 ? ENABLED : DISABLED);
 }
 
 }  // namespace

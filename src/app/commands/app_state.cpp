@@ -1,6 +1,6 @@
 #include "app/commands/app_state.h"
 
-int PickFunction = -1;
+int PickFunction = NO_PICK_PURPOSE;
 int StartCt = 0;
 int StartStat = 0;
 int ShowStatDiv = 0;
@@ -12,7 +12,7 @@ char CurrWin[41] = "";
 
 void reset_app_state()
 {
-    PickFunction = -1;
+    PickFunction = NO_PICK_PURPOSE;
     StartCt = StartStat = ShowStatDiv = StatPicked = 0;
     DumpFileName[0] = '\0';
     DumpSuccess = 0;

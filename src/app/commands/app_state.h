@@ -5,9 +5,7 @@
 
 #include "app/data/data_model.h"
 
-// What a picked division is for: 0 find a county on the map, 1 on the graph, 2 find a
-// state on the map, 3 on the graph, 4 list a county's statistics, 5 a state's; -1 none.
-extern int PickFunction;
+extern int PickFunction;  // PickPurpose: what a picked division is for
 extern int StartCt;      // county index of the first county of the picked state
 extern int StartStat;    // statistic index of the first statistic of the picked subject
 extern int ShowStatDiv;  // county index whose statistics are listed (a state: its fipsstart)

@@ -353,7 +353,7 @@ int do_intro(const char *, int, int, int)
     initRankRec(RankRec->stats, &RankRec->n);
     initRankRec(RankRec->new_stats, &RankRec->new_n);
     initRankRec(RankRec->picks, &RankRec->pick_n);
-    ListRecs[2].item_picked = -1;
+    ListRecs[LIST_RIGHT].item_picked = -1;
     KVdeactivatefunction("DoIntro");
 
     KVdrawnamedwindow("Root", NOBSTORE, 0);

@@ -11,6 +11,7 @@
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/spreadsheet.h"
+#include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/log.h"
 #include "toolkit/picture_file.h"
@@ -130,7 +131,7 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
         const double *data;
         const int *ranks;
         int index, n, counts;
-        const int shown = ListRecs[CNTY_LIST].item_shown;
+        const int shown = ListRecs[LIST_RIGHT].item_shown;
         const bool stat_ok = shown >= 0 && shown < Stats.numstats;
         if (state_map) {
             index = state_of(c);
@@ -142,16 +143,16 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
             data = StData.data();
             ranks = StateRanks.data();
             n = NumStates;
-            counts = (ProgramState == 1 && stat_ok && Stats.list[shown].state_act) ||
-                     (ProgramState == 2 && DivType == STATE);
+            counts = (ProgramState == STAT_SHOWN && stat_ok && Stats.list[shown].state_act) ||
+                     (ProgramState == METRIC_SHOWN && DivType == STATE);
         } else {
             index = c;
             division_name(name, c, CNTY);
             data = CntyData.data();
             ranks = CntyRanks.data();
             n = NumCounties;
-            counts = (ProgramState == 1 && stat_ok && Stats.list[shown].county_act) ||
-                     (ProgramState == 2 && DivType == CNTY);
+            counts = (ProgramState == STAT_SHOWN && stat_ok && Stats.list[shown].county_act) ||
+                     (ProgramState == METRIC_SHOWN && DivType == CNTY);
         }
         write_msg_in_field("Name", SMALL, name);
         if (counts) {
@@ -189,10 +190,10 @@ int drag_cnty_map(const char *, int relx, int rely, int status)
         const int c = map_division_at(CntyMapFile, static_cast<int>(CntyMapX * MAP_SCALE + relx / magn),
                                       static_cast<int>(CntyMapY * MAP_SCALE + (rely - 2) / magn));
         if (!is_county(c)) return 1;
-        if (KVstricmp(ViewPair, "GrMa") == 0) {
-            if (DivType == CNTY) find_on_graph(c, 1);
-            else if (DivType == STATE) find_on_graph(state_of(c), 3);
-        } else if (KVstricmp(ViewPair, "SpMa") == 0) {
+        if (view_pair_is(PAIR_GRAPH_MAP)) {
+            if (DivType == CNTY) find_on_graph(c, FIND_CNTY_ON_GRAPH);
+            else if (DivType == STATE) find_on_graph(state_of(c), FIND_STATE_ON_GRAPH);
+        } else if (view_pair_is(PAIR_SPREAD_MAP)) {
             if (DivType == CNTY) find_on_spread(NumCounties - CntyRanks[c]);
             else if (DivType == STATE) find_on_spread(NumStates - StateRanks[state_of(c)]);
         }
@@ -219,12 +220,12 @@ int drag_st_map(const char *, int relx, int rely, int status)
         const int c = map_division_at(StMapFile, relx, mapy);
         if (!is_county(c) || DivType != STATE) return 1;
         const int s = state_of(c);
-        if (KVstricmp(ViewPair, "GrMa") == 0) {
-            find_on_graph(s, 3);
+        if (view_pair_is(PAIR_GRAPH_MAP)) {
+            find_on_graph(s, FIND_STATE_ON_GRAPH);
             HighlightSt = static_cast<int16_t>(s);
             if (!draw_state_map()) return 0;
             toggle_box();
-        } else if (KVstricmp(ViewPair, "SpMa") == 0) {
+        } else if (view_pair_is(PAIR_SPREAD_MAP)) {
             find_on_spread(NumStates - StateRanks[s]);
         }
         return 1;
@@ -257,7 +258,7 @@ int find_on_map(int division, int pick_func)
     // The maps are drawn only where they are on show.
     const bool shown = window_shown("Map");
     if (shown) KVsetcurrentnamedwindow("Map");
-    if (pick_func == 0 && is_county(division)) {
+    if (pick_func == FIND_CNTY_ON_MAP && is_county(division)) {
         if (shown) toggle_box();
         KVelog(0, "Finding division %d at (%d,%d)\n", division, County[division].map_x,
                County[division].map_y);
@@ -269,7 +270,7 @@ int find_on_map(int division, int pick_func)
         }
         KVsetcurrentnamedwindow(saved);
         KVdisplayhelpmessage(8);
-    } else if (pick_func == 2) {
+    } else if (pick_func == FIND_STATE_ON_MAP) {
         StateBorder = 1;
         KVinvisiblemenuitem("Prefs", "Add");
         KVvisiblemenuitem("Prefs", "Rem");
@@ -285,30 +286,30 @@ int find_on_map(int division, int pick_func)
 
 int call_find_on_map(const char *, int, int, int)
 {
-    if (PickFunction == 0) {
-        const int slot = ListRecs[CNTY_LIST].slot_picked;
+    if (PickFunction == FIND_CNTY_ON_MAP) {
+        const int slot = ListRecs[LIST_RIGHT].slot_picked;
         if (slot < 0) return 0;
         HighlightCnty = static_cast<int16_t>(StartCt + slot);
-        KVelog(0, "StartCt: %d; ListRecs[CNTY_LIST].slot_picked: %d; HighlightCnty: %d\n", StartCt,
+        KVelog(0, "StartCt: %d; ListRecs[LIST_RIGHT].slot_picked: %d; HighlightCnty: %d\n", StartCt,
                slot, HighlightCnty);
-        return find_on_map(HighlightCnty, 0);
+        return find_on_map(HighlightCnty, FIND_CNTY_ON_MAP);
     }
-    if (PickFunction == 2) {
-        const int s = getstate(ListRecs[1].slot_picked);
+    if (PickFunction == FIND_STATE_ON_MAP) {
+        const int s = getstate(ListRecs[LIST_LEFT].slot_picked);
         if (s < 0) return 0;
         HighlightSt = static_cast<int16_t>(s);
-        return find_on_map(HighlightSt, 2);
+        return find_on_map(HighlightSt, FIND_STATE_ON_MAP);
     }
     return 0;
 }
 
 int call_find_on_graph(const char *, int, int, int)
 {
-    if (PickFunction == 1) {
-        const int slot = ListRecs[CNTY_LIST].slot_picked;
+    if (PickFunction == FIND_CNTY_ON_GRAPH) {
+        const int slot = ListRecs[LIST_RIGHT].slot_picked;
         if (slot >= 0) find_on_graph(StartCt + slot, PickFunction);
-    } else if (PickFunction == 3) {
-        const int s = getstate(ListRecs[1].slot_picked);
+    } else if (PickFunction == FIND_STATE_ON_GRAPH) {
+        const int s = getstate(ListRecs[LIST_LEFT].slot_picked);
         if (s >= 0) find_on_graph(s, PickFunction);
     }
     return 1;

@@ -6,7 +6,6 @@
 #include "app/data/data_model.h"
 #include "toolkit/lists.h"
 
-constexpr int CNTY_LIST = 2;  // list record of the right-hand list
 constexpr int PICK_WIN_UPPER_Y = 27, PICK_WIN_LOWER_Y = 237;
 
 // ---- helpers shared by the commands ----------------------------------------------------

@@ -121,10 +121,10 @@ void set_pick_win_y(int y) { KVsetwindowspecs(PICK_WIN, nullptr, &y, nullptr, nu
 
 void state_list()
 {
-    ListRecs[1].n_items = NumStates;
+    ListRecs[LIST_LEFT].n_items = NumStates;
     set_picklist_for_divs();
     do_pick("PickRect1", "PickLab1", pick_size, state_pick_label, pick_text, no_op_item,
-            no_op_out, state_pick_click, 1, "", &ListRecs[1]);
+            no_op_out, state_pick_click, 1, "", &ListRecs[LIST_LEFT]);
 }
 
 // Takes the window off the screen, empties it and forgets the picking under way.
@@ -141,7 +141,7 @@ void close_pick_window()
 // that mapped nothing is not on show.
 void forget_unmapped_pick()
 {
-    ListRecs[CNTY_LIST].item_picked = StatPicked ? ListRecs[CNTY_LIST].item_shown : -1;
+    ListRecs[LIST_RIGHT].item_picked = StatPicked ? ListRecs[LIST_RIGHT].item_shown : -1;
 }
 
 // The instructions of the pick window are out of place once it is closed.
@@ -202,10 +202,10 @@ void setup_county_pick(bool for_find)
         show_move_button();
         KVdisablebutton(PICK_WIN, "ShowStats", 0);
     }
-    ListRecs[1].n_items = NumStates;
+    ListRecs[LIST_LEFT].n_items = NumStates;
     set_picklist_for_divs();
     do_pick("PickRect1", for_find ? "picklab1" : "PickLab1", pick_size, state_pick_label,
-            pick_text, no_op_item, no_op_out, state_pick_click, 1, "", &ListRecs[1]);
+            pick_text, no_op_item, no_op_out, state_pick_click, 1, "", &ListRecs[LIST_LEFT]);
     KVdisplayhelpmessage(5);
 }
 
@@ -214,7 +214,7 @@ void redraw_state_side()
 {
     frame_field("PickSel1");
     write_msg_in_field("ItemDescr1", SMALL, "State Selected:");
-    write_on_white("PickSel1", ListRecs[1].item_picked >= 0 ? state_pick_label(ListRecs[1].slot_picked) : "");
+    write_on_white("PickSel1", ListRecs[LIST_LEFT].item_picked >= 0 ? state_pick_label(ListRecs[LIST_LEFT].slot_picked) : "");
     frame_area("PickRect1");
     draw_bar(1);
     redraw_items(1);
@@ -279,7 +279,7 @@ void alert_unreadable(int stat)
 void state_pick_click(int slot)
 {
     empty_right_list();
-    ListRec &left = ListRecs[1], &right = ListRecs[CNTY_LIST];
+    ListRec &left = ListRecs[LIST_LEFT], &right = ListRecs[LIST_RIGHT];
     right.slot_picked = -1;
     int prev = left.slot_picked;
     left.slot_picked = slot;
@@ -291,13 +291,13 @@ void state_pick_click(int slot)
     if (s < 0) return;
 
     if (PickState == PICKING_STATE) {
-        if (PickFunction == 2 && pick_win_y() == PICK_WIN_UPPER_Y) {
+        if (PickFunction == FIND_STATE_ON_MAP && pick_win_y() == PICK_WIN_UPPER_Y) {
             enable_action("FindOnMap");
             KVdisplayhelpmessage(11);
-        } else if (PickFunction == 3 && pick_win_y() == PICK_WIN_LOWER_Y) {
+        } else if (PickFunction == FIND_STATE_ON_GRAPH && pick_win_y() == PICK_WIN_LOWER_Y) {
             enable_action("FindOnGraph");
             KVdisplayhelpmessage(12);
-        } else if (PickFunction == 5) {
+        } else if (PickFunction == LIST_STATE_STATS) {
             enable_action("ShowStats");
         }
     } else if (PickState == PICKING_CNTY || PickState == PICKING_STATE_OF_CNTY) {
@@ -318,19 +318,19 @@ void state_pick_click(int slot)
 
 void cnty_pick_click(int slot)
 {
-    if (PickFunction == 0) {
+    if (PickFunction == FIND_CNTY_ON_MAP) {
         if (window_shown("Map")) enable_action(pick_win_y() == PICK_WIN_UPPER_Y ? "FindOnMap" : "FindOnGraph");
         KVdisplayhelpmessage(7);
-    } else if (PickFunction == 1) {
+    } else if (PickFunction == FIND_CNTY_ON_GRAPH) {
         enable_action("FindOnGraph");
         KVdisplayhelpmessage(9);
-    } else if (PickFunction == 4) {
+    } else if (PickFunction == LIST_CNTY_STATS) {
         enable_action("ShowStats");
         KVdisplayhelpmessage(23);
     }
     KVsetcurrentnamedwindow(PICK_WIN);
     write_on_white("picksel2", cnty_pick_label(slot));
-    ListRec &right = ListRecs[CNTY_LIST];
+    ListRec &right = ListRecs[LIST_RIGHT];
     int prev = right.slot_picked;
     right.slot_picked = right.item_picked = slot;
     highlight_pick(prev, right.handle, ITEMS_PER_PAGE);
@@ -339,7 +339,7 @@ void cnty_pick_click(int slot)
 void stat_subj_click(int slot)
 {
     empty_right_list();
-    ListRec &left = ListRecs[1], &right = ListRecs[CNTY_LIST];
+    ListRec &left = ListRecs[LIST_LEFT], &right = ListRecs[LIST_RIGHT];
     right.slot_picked = -1;
     KVenablebutton(PICK_WIN, "PickRect2", 0);
     left.slot_picked = left.item_picked = slot;
@@ -381,7 +381,7 @@ void stat_subj_click(int slot)
 
 void stat_pick_click(int slot)
 {
-    ListRec &right = ListRecs[CNTY_LIST];
+    ListRec &right = ListRecs[LIST_RIGHT];
     int prev = right.slot_picked;
     right.slot_picked = slot;
     right.item_picked = activestat(StartStat + slot);
@@ -416,7 +416,7 @@ void stat_rank_click(int slot)
         RankRec->pick_n++;
     }
     KVsetcurrentnamedwindow(PICK_WIN);
-    KVdrawlistitem(ListRecs[CNTY_LIST].handle, Highlight, -1);
+    KVdrawlistitem(ListRecs[LIST_RIGHT].handle, Highlight, -1);
     write_n_stats();
 }
 
@@ -434,12 +434,12 @@ void write_n_stats()
 
 namespace {
 
-// A find: "Mfind" finds on the map (function on_map, the window above the maps), any other
-// item on the graph (on_map + 1, the window below it); its button is shown disabled.
-void set_find_target(const char *item, int on_map)
+// A find: "Mfind" finds on the map (purpose on_map, the window above the maps), any other
+// item on the graph (on_graph, the window below it); its button is shown disabled.
+void set_find_target(const char *item, PickPurpose on_map, PickPurpose on_graph)
 {
     const bool map = item && KVstricmp(item, "Mfind") == 0;
-    PickFunction = map ? on_map : on_map + 1;
+    PickFunction = map ? on_map : on_graph;
     KVdisablebutton(PICK_WIN, map ? "FindOnMap" : "FindOnGraph", 0);
     set_pick_win_y(map ? PICK_WIN_UPPER_Y : PICK_WIN_LOWER_Y);
 }
@@ -453,7 +453,7 @@ int st_list(const char *, int, int, int)
     NewDivType = STATE;
     make_pick_win_sgl_size();
     PickState = PICKING_STATE;
-    PickFunction = 5;
+    PickFunction = LIST_STATE_STATS;
     KVdisablebutton(PICK_WIN, "ShowStats", 0);
     show_move_button();
     state_list();
@@ -466,7 +466,7 @@ int find_st(const char *item, int, int, int)
     KVenablebutton(PICK_WIN, "Cancel", 0);
     NewDivType = STATE;
     make_pick_win_sgl_size();
-    set_find_target(item, 2);
+    set_find_target(item, FIND_STATE_ON_MAP, FIND_STATE_ON_GRAPH);
     for (const char *b : {"PickRect2", "Prev2", "Next2", "ShowStats", "WinDown", "WinUp"})
         KVinvisiblebutton(PICK_WIN, b, 0);
     PickState = PICKING_STATE;
@@ -478,7 +478,7 @@ int find_st(const char *item, int, int, int)
 int cnty_list(const char *, int, int, int)
 {
     abandon_open_pick();
-    PickFunction = 4;
+    PickFunction = LIST_CNTY_STATS;
     setup_county_pick(false);
     return 1;
 }
@@ -487,7 +487,7 @@ int find_cnty(const char *item, int, int, int)
 {
     abandon_open_pick();
     make_pick_win_dbl_size();
-    set_find_target(item, 0);
+    set_find_target(item, FIND_CNTY_ON_MAP, FIND_CNTY_ON_GRAPH);
     setup_county_pick(true);
     return 1;
 }
@@ -499,7 +499,7 @@ int pick_subj(const char *name, int, int, int)
     if (one || rank) abandon_open_pick();
     setNewDivType();
     KVenablebutton(PICK_WIN, "Cancel", 0);
-    ListRecs[1].n_items = DataFileList.n_files;
+    ListRecs[LIST_LEFT].n_items = DataFileList.n_files;
     if (rank) {
         PickState = PICKING_SUBJ_FOR_METRIC;
     } else if (one) {
@@ -511,10 +511,10 @@ int pick_subj(const char *name, int, int, int)
         make_pick_win_dbl_size();
         if (!UseBstore) redraw_all();
         if (PickState == PICKING_CNTY) {
-            ShowStatDiv = StartCt + ListRecs[CNTY_LIST].item_picked;
-            if (ListRecs[CNTY_LIST].item_picked >= 0) get_div_vals(CNTY, ShowStatDiv);
+            ShowStatDiv = StartCt + ListRecs[LIST_RIGHT].item_picked;
+            if (ListRecs[LIST_RIGHT].item_picked >= 0) get_div_vals(CNTY, ShowStatDiv);
         } else {
-            int s = ListRecs[1].item_picked;
+            int s = ListRecs[LIST_LEFT].item_picked;
             ShowStatDiv = s >= 0 ? State[s].fipsstart : 0;
             if (s >= 0) get_div_vals(STATE, state_row(s));
         }
@@ -524,7 +524,7 @@ int pick_subj(const char *name, int, int, int)
     empty_right_column();
     set_picklist_for_stats();
     do_pick("PickRect1", "PickLab1", pick_size, stat_subj_label, pick_text, no_op_item, no_op_out,
-            stat_subj_click, 1, "", &ListRecs[1]);
+            stat_subj_click, 1, "", &ListRecs[LIST_LEFT]);
     KVdisplayhelpmessage(20);
     return 1;
 }
@@ -533,7 +533,7 @@ int pick_subj(const char *name, int, int, int)
 
 int do_map()
 {
-    const int s = ListRecs[CNTY_LIST].item_picked;
+    const int s = ListRecs[LIST_RIGHT].item_picked;
     if (s < 0 || s >= Stats.numstats || s >= static_cast<int>(Stats.list.size())) return 0;
     getlonglabel(s);
     const int n = NumCounties;
@@ -574,7 +574,7 @@ int do_map()
     KVenablebutton("Map", "StMapArea", 0);
     KVenablebutton("Map", "CntyMapArea", 0);
     StatPicked = 1;
-    ListRecs[CNTY_LIST].item_shown = s;
+    ListRecs[LIST_RIGHT].item_shown = s;
     return 1;
 }
 
@@ -594,14 +594,14 @@ int pick_done(const char *, int, int, int)
     case MODIFYING_STATS: PickState = NOT_PICKING; break;
     case PICKING_STAT: {
         PickState = NOT_PICKING;
-        const int s = ListRecs[CNTY_LIST].item_picked;
+        const int s = ListRecs[LIST_RIGHT].item_picked;
         if (s < 0) {
             KVdisplayhelpmessage(1);
             break;
         }
         const int old_state = ProgramState;
         const division old_type = DivType;
-        ProgramState = 1;
+        ProgramState = STAT_SHOWN;
         DivType = NewDivType;
         if (!do_map()) {
             ProgramState = old_state;
@@ -609,12 +609,11 @@ int pick_done(const char *, int, int, int)
             alert_unreadable(s);
             break;
         }
-        if (ListRecs[3].handle >= 0) ListRecs[3].handle = KVdismantlelist(ListRecs[3].handle);
+        if (ListRecs[LIST_GRAPH].handle >= 0) ListRecs[LIST_GRAPH].handle = KVdismantlelist(ListRecs[LIST_GRAPH].handle);
         init_graph_list(DivType);
-        std::snprintf(ViewPair, sizeof ViewPair, "%s", "GrMa");
-        for (const char *item : {"GrMa", "GrSp", "RaGr", "RaMa", "RaSp", "SpMa"})
-            KVdisablemenuitem("View", item);
-        set_views("GrMa", 1);
+        std::snprintf(ViewPair, sizeof ViewPair, "%s", PAIR_GRAPH_MAP);
+        enable_view_menu(false);
+        set_views(PAIR_GRAPH_MAP, 1);
         break;
     }
     case PICKING_STATE_OF_CNTY: PickState = PICKING_CNTY; break;
@@ -654,7 +653,7 @@ int TWredrawPickListW(int redraw_window)
         KVredrawnamedwindow(PICK_WIN);
     else
         KVsetcurrentnamedwindow(PICK_WIN);
-    ListRec &left = ListRecs[1], &right = ListRecs[CNTY_LIST];
+    ListRec &left = ListRecs[LIST_LEFT], &right = ListRecs[LIST_RIGHT];
     switch (PickState) {
     case NOT_PICKING: return 1;
     case PICKING_STATE:
@@ -706,8 +705,8 @@ int TWredrawPickListW(int redraw_window)
     case SHOWING_STATS: {
         char name[NAME_LEN] = "";
         char text[NAME_LEN + 32] = "";
-        if (PickFunction == 5 || PickFunction == 4) {
-            division_name(name, ShowStatDiv, PickFunction == 5 ? STATE : CNTY);
+        if (PickFunction == LIST_STATE_STATS || PickFunction == LIST_CNTY_STATS) {
+            division_name(name, ShowStatDiv, PickFunction == LIST_STATE_STATS ? STATE : CNTY);
             std::snprintf(text, sizeof text, "Statistical Values for %s", name);
         }
         write_msg_in_field("ItemDescr2", SMALL, text);

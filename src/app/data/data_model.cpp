@@ -26,7 +26,7 @@ std::vector<ListRec> ListRecs;
 Virt2DArrayT SpreadData;
 
 division DivType = NO_TYPE, NewDivType = NO_TYPE;
-int ProgramState = 0;
+int ProgramState = NOTHING_SHOWN;
 int RankvsVal = 0;
 GraphStyleT GraphStyle = LINE;
 GraphicsFileType GraphFileFmt = BMP_16;
@@ -34,7 +34,6 @@ PickStateT PickState = NOT_PICKING;
 int16_t HighlightSt = NO_HIGHLIGHT, HighlightCnty = NO_HIGHLIGHT;
 int16_t UserCnty = -1;
 int StateBorder = 1;
-char ViewPair[NAME_LEN] = "GrMa";
 
 char *insert_commas(char *num_buffer)
 {
@@ -69,8 +68,8 @@ char *format_commas(char *buf, size_t size, const char *fmt, double value)
 
 const char *get_precision()
 {
-    if (ProgramState == 1) {
-        int stat = ListRecs.size() > 2 ? ListRecs[2].item_picked : -1;
+    if (ProgramState == STAT_SHOWN) {
+        int stat = ListRecs.size() > 2 ? ListRecs[LIST_RIGHT].item_picked : -1;
         if (stat >= 0 && stat < Stats.numstats && Stats.list[stat].is_int) return "%.0f";
     }
     return "%.2f";
@@ -119,7 +118,7 @@ void reset_data_model()
     ListRecs.clear();
     SpreadData = Virt2DArrayT{};
     DivType = NewDivType = NO_TYPE;
-    ProgramState = 0;
+    ProgramState = NOTHING_SHOWN;
     RankvsVal = 0;
     GraphStyle = LINE;
     GraphFileFmt = BMP_16;
@@ -127,5 +126,4 @@ void reset_data_model()
     HighlightSt = HighlightCnty = NO_HIGHLIGHT;
     UserCnty = -1;
     StateBorder = 1;
-    std::strcpy(ViewPair, "GrMa");
 }

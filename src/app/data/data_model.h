@@ -46,6 +46,28 @@ enum PickStateT {
     PICKING_SUBJ_FOR_SHOW = 10
 };
 enum GraphStyleT { LINE = 0, TW_POINTS = 1, EMPTY = 2 };
+// What is on show (ProgramState).
+enum ProgramStateT { NOTHING_SHOWN = 0, STAT_SHOWN = 1, METRIC_SHOWN = 2 };
+// What a division picked in the pick window is for (PickFunction).
+enum PickPurpose {
+    NO_PICK_PURPOSE = -1,
+    FIND_CNTY_ON_MAP = 0,
+    FIND_CNTY_ON_GRAPH = 1,
+    FIND_STATE_ON_MAP = 2,
+    FIND_STATE_ON_GRAPH = 3,
+    LIST_CNTY_STATS = 4,
+    LIST_STATE_STATS = 5
+};
+// The list records (ListRecs): the pick window's three lists (0 is laid out but unused),
+// the graph's list of divisions, and the spreadsheet's name column and grid.
+enum ListRecIndex {
+    LIST_PICK0 = 0,
+    LIST_LEFT = 1,          // states, or subjects
+    LIST_RIGHT = 2,         // counties of the picked state, or statistics of the subject
+    LIST_GRAPH = 3,
+    LIST_SPREAD_NAMES = 4,
+    LIST_SPREAD_CELLS = 5
+};
 enum GraphicsFileType { NO_FILE = 0, BMP_16 = 1, PS_GRAY = 2, PS_COLOR = 3, GIF_16 = 4 };
 
 // ---- data sections and the dictionary -----------------------------------------------
@@ -146,7 +168,7 @@ extern Virt2DArrayT SpreadData;
 
 // ---- application state ----------------------------------------------------------------------
 extern division DivType, NewDivType;
-extern int ProgramState;  // 0 nothing shown, 1 a statistic, 2 a metric
+extern int ProgramState;  // ProgramStateT
 extern int RankvsVal;     // map colours by value (0) or rank (1)
 extern GraphStyleT GraphStyle;
 extern GraphicsFileType GraphFileFmt;
@@ -154,7 +176,6 @@ extern PickStateT PickState;
 extern int16_t HighlightSt, HighlightCnty;
 extern int16_t UserCnty;
 extern int StateBorder;
-extern char ViewPair[NAME_LEN];
 
 // ---- helpers -------------------------------------------------------------------------------
 // Inserts thousands separators into a formatted number, in place; returns num_buffer.

@@ -375,7 +375,7 @@ void convert_scores(division datatype, const double *scores)
 void convert_on_show(division datatype)
 {
     const double *data = datatype == STATE ? StData.data() : CntyData.data();
-    if (ProgramState == 2)
+    if (ProgramState == METRIC_SHOWN)
         convert_scores(datatype, data);
     else
         convertdata(datatype, data, 0);

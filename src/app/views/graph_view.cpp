@@ -240,7 +240,7 @@ void draw_graph_list(int num_divisions)
         drawscroll(sb.x, sb.y + t.position, sb.wd, t.height, WIN, "ScrollBar3", "black", "lgray");
     }
     KVframedragarea(WIN, "DivNameDA", KVconvertcolor("black"), KVconvertcolor("lgray"));
-    const ListRec &r = ListRecs[3];
+    const ListRec &r = ListRecs[LIST_GRAPH];
     if (r.handle >= 0) KVlistpage(r.handle, r.curr_page);
 }
 
@@ -312,7 +312,7 @@ int move_graph_dragbar(int curr_pixel_x, int redraw_list)
     compute_graph_dragbar(curr_pixel_x, 0, (GraphLeftMargin + 4) / 2, da.wd, 10, da.ht,
                           &GraphDragBoxX, nullptr, &GraphDragBoxWd, nullptr);
     if (shown) draw_graph_dragbar(da.x, da.y, da.ht);
-    ListRec &r = ListRecs[3];
+    ListRec &r = ListRecs[LIST_GRAPH];
     if (redraw_list && r.handle >= 0) {
         int lines = g.n - pos - r.curr_page;
         int maxline = r.n_items - g.rows + 1;
@@ -396,7 +396,7 @@ int graph_drag(const char *, int relx, int rely, int status)
 
 int graph_list_size(int, int page_n)
 {
-    const ListRec &r = ListRecs[3];
+    const ListRec &r = ListRecs[LIST_GRAPH];
     if (r.curr_page > page_n) return 1;
     // A kind with fewer divisions than a page shows only those it has.
     int left = r.n_items - (r.curr_page - 1);
@@ -431,7 +431,7 @@ const char *graph_list_label(int slot)
 // The item text's colour and font: the picked division stands out as in the pick lists.
 void graph_list_text(int, int slot)
 {
-    if (slot == ListRecs[3].slot_picked) {
+    if (slot == ListRecs[LIST_GRAPH].slot_picked) {
         KVsetcolor(KVconvertcolor("ItemHilite"));
         KVsetfont(SMALL);
         return;
@@ -475,23 +475,23 @@ void graph_list_out()
 
 void graph_list_click(int slot)
 {
-    ListRec &r = ListRecs[3];
+    ListRec &r = ListRecs[LIST_GRAPH];
     int prev = r.slot_picked;
     r.slot_picked = slot;
     GraphGeom g = geom();
     highlight_pick(prev, r.handle, g.rows);
     int pos = g.n - 1 - slot;
-    if (KVstricmp(ViewPair, "GrMa") == 0) {
+    if (view_pair_is(PAIR_GRAPH_MAP)) {
         if (DivType == STATE) {
             if (pos < 0 || pos >= static_cast<int>(RankStates.size())) return;
             HighlightSt = static_cast<int16_t>(RankStates[pos]);
-            find_on_map(RankStates[pos], 2);
+            find_on_map(RankStates[pos], FIND_STATE_ON_MAP);
         } else {
             if (pos < 0 || pos >= static_cast<int>(RankCounties.size())) return;
             HighlightCnty = static_cast<int16_t>(RankCounties[pos]);
-            find_on_map(RankCounties[pos], 0);
+            find_on_map(RankCounties[pos], FIND_CNTY_ON_MAP);
         }
-    } else if (KVstricmp(ViewPair, "GrSp") == 0) {
+    } else if (view_pair_is(PAIR_GRAPH_SPREAD)) {
         find_on_spread(slot);
     }
 }
@@ -499,7 +499,7 @@ void graph_list_click(int slot)
 int graph_list_drag(const char *, int relx, int rely, int status)
 {
     if (status != DRAG_FINAL && under_pick_window("GraphView", "DivNameDA", relx, rely)) return 1;
-    const ListRec &r = ListRecs[3];
+    const ListRec &r = ListRecs[LIST_GRAPH];
     if (r.handle >= 0 && area("DivNameDA").status == ENABLED)
         KVhandlelist(r.handle, relx, rely, status);
     return 1;
@@ -507,7 +507,7 @@ int graph_list_drag(const char *, int relx, int rely, int status)
 
 void init_graph_list(division div_type)
 {
-    ListRec &r = ListRecs[3];
+    ListRec &r = ListRecs[LIST_GRAPH];
     if (r.handle >= 0) r.handle = KVdismantlelist(r.handle);
     GraphGeom g = geom_for(div_type);
     r.curr_page = 1;
@@ -569,10 +569,10 @@ int show_graph()
     KVwwriteclippedmsg(fx, fy + 10, fwd, fht, fx, fy + 10, title);
     int tx = fx + KVtextwidth(title);
     const char *precision = "%.0f";
-    if (ProgramState == 1 || ProgramState == 2) {
+    if (ProgramState == STAT_SHOWN || ProgramState == METRIC_SHOWN) {
         const char *text = "User Metric";
-        if (ProgramState == 1) {
-            getlonglabel(ListRecs[2].item_picked);
+        if (ProgramState == STAT_SHOWN) {
+            getlonglabel(ListRecs[LIST_RIGHT].item_picked);
             text = LongLabel;
         } else {
             precision = "%.2f";
@@ -588,7 +588,7 @@ int show_graph()
     KVsetcolor(da.bg);
     KVwfillrect(da.x, da.y, da.wd, da.ht);
 
-    division kind = ProgramState == 0 ? NO_TYPE : DivType;
+    division kind = ProgramState == NOTHING_SHOWN ? NO_TYPE : DivType;
     GraphGeom g = geom_for(kind);
     int tick = 0, tick_label = 0, y_label_every = 0;
     double rmin = 0, rmax = 11, ystep = -1;
@@ -638,10 +638,10 @@ int show_graph()
 int find_on_graph(int division, int pick_func)
 {
     int rank;
-    if (pick_func == 1) {
+    if (pick_func == FIND_CNTY_ON_GRAPH) {
         if (division < 0 || division >= static_cast<int>(CntyRanks.size())) return 1;
         rank = CntyRanks[division];
-    } else if (pick_func == 3) {
+    } else if (pick_func == FIND_STATE_ON_GRAPH) {
         if (division < 0 || division >= static_cast<int>(StateRanks.size())) return 1;
         rank = StateRanks[division];
     } else {
@@ -649,7 +649,7 @@ int find_on_graph(int division, int pick_func)
     }
     GraphGeom g = geom();
     int r = g.n - rank + 1;
-    ListRec &rec = ListRecs[3];
+    ListRec &rec = ListRecs[LIST_GRAPH];
     rec.slot_picked = r - 1;
     if (!move_graph_dragbar(rank_to_pixel(r), 1) && rec.handle >= 0 && graph_shown()) {
         KVsetcurrentnamedwindow(WIN);

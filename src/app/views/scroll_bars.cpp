@@ -179,9 +179,9 @@ namespace {
 void after_move(int n, int lines, bool up)
 {
     if (n == 3) {
-        move_graph_dragbar(rank_to_pixel(ListRecs[3].curr_page), 0);
+        move_graph_dragbar(rank_to_pixel(ListRecs[LIST_GRAPH].curr_page), 0);
     } else if (n == 4) {
-        ListRec &r5 = ListRecs[5];
+        ListRec &r5 = ListRecs[LIST_SPREAD_CELLS];
         if (r5.handle >= 0) {
             if (up)
                 scrollup(lines, r5.n_items - 9, &r5.curr_page, -1, nullptr, r5.handle,

@@ -27,8 +27,6 @@ namespace {
 char PrevViewPair[NAME_LEN] = "";
 division PrevDivType = NO_TYPE;
 
-const char *const ViewItems[] = {"GrMa", "GrSp", "SpMa", "RaMa", "RaSp", "RaGr"};
-
 constexpr int VAL_DIGITS = 12, VAL_DECIMALS = 2;
 constexpr int WGT_DIGITS = 3;
 constexpr double WGT_MAX = 100.0;
@@ -426,11 +424,8 @@ void setranks(division, int win_pos)
         draw_weight_dial(i);
     }
 
-    const char *pair = ViewPair;
-    if (!KVstricmp(pair, "GrMa") || !KVstricmp(pair, "SpMa") || !KVstricmp(pair, "RaMa"))
-        std::snprintf(ViewPair, sizeof ViewPair, "%s", "RaMa");
-    else if (!KVstricmp(pair, "GrSp") || !KVstricmp(pair, "RaSp"))
-        std::snprintf(ViewPair, sizeof ViewPair, "%s", "RaSp");
+    const std::string with_dials = pair_with_dials(ViewPair);
+    std::snprintf(ViewPair, sizeof ViewPair, "%s", with_dials.c_str());
 }
 
 int TWredrawSetRanksW()
@@ -506,15 +501,15 @@ int set_rank_done(const char *, int, int, int)
     if (!RankRec) return 1;
     RankRec->stats = RankRec->new_stats;
     RankRec->n = RankRec->new_n;
-    for (int l : {4, 5, 3}) ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH}) ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
     DivType = NewDivType;
     if (!UseBstore) redraw_all();
     if (RankRec->n > 0) {
         KVdisablebutton("SetRank", "Done", 1);
         compute_rank_metric();
     }
-    ProgramState = 2;
-    for (const char *item : ViewItems) KVenablemenuitem("View", item);
+    ProgramState = METRIC_SHOWN;
+    enable_view_menu(true);
     KVdisablemenuitem("View", ViewPair);
     const std::string pair = ViewPair;  // set_views writes ViewPair
     set_views(pair.c_str(), 1);
@@ -536,8 +531,7 @@ int setrankcancel(const char *, int, int, int)
     RankRec->new_stats = RankRec->stats;
     RankRec->new_n = RankRec->n;
     DivType = NewDivType = PrevDivType;
-    const bool stays = PrevViewPair[0] && (PrevViewPair[0] == 'R' || PrevViewPair[0] == 'r');
-    if (stays) {
+    if (pair_has_dials(PrevViewPair)) {
         KVdisablebutton("SetRank", "Done", 0);
         TWredrawSetRanksW();
     } else {
@@ -545,11 +539,10 @@ int setrankcancel(const char *, int, int, int)
         KVremovenamedwindow("SetRank");
         UpperWin[0] = '\0';
         if (!UseBstore) redraw_all();
-        const char *pair = PrevViewPair[0] ? PrevViewPair : "GrMa";
+        const char *pair = PrevViewPair[0] ? PrevViewPair : PAIR_GRAPH_MAP;
         set_views(pair, 0);
         // Until a metric is in force the View menu offers no pair.
-        if (ProgramState != 2)
-            for (const char *item : ViewItems) KVdisablemenuitem("View", item);
+        if (ProgramState != METRIC_SHOWN) enable_view_menu(false);
     }
     KVdisplayhelpmessage(1);
     return 1;
@@ -560,9 +553,9 @@ int clear_rank_stats(const char *, int, int, int)
     if (!RankRec) return 1;
     KVdisablebutton("PickList", "ClearStat", 1);
     initRankRec(RankRec->picks, &RankRec->pick_n);
-    if (ListRecs[2].handle >= 0) {
+    if (ListRecs[LIST_RIGHT].handle >= 0) {
         KVsetcurrentnamedwindow("PickList");
-        KVlistpage(ListRecs[2].handle, ListRecs[2].curr_page);
+        KVlistpage(ListRecs[LIST_RIGHT].handle, ListRecs[LIST_RIGHT].curr_page);
     }
     write_n_stats();
     return 1;

@@ -11,6 +11,7 @@
 #include "app/views/graph_view.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/view_layout.h"
 #include "toolkit/byte_order.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/file_handle.h"
@@ -186,7 +187,7 @@ void draw_target_cell(int col, bool hover)
 // Moves both lists by lines (up when negative), list 4 with the bar's buttons and thumb.
 void scroll_both(int lines)
 {
-    ListRec &r4 = ListRecs[4], &r5 = ListRecs[5];
+    ListRec &r4 = ListRecs[LIST_SPREAD_NAMES], &r5 = ListRecs[LIST_SPREAD_CELLS];
     if (lines > 0) {
         scrolldn(lines, r5.n_items - 9, &r5.curr_page, -1, nullptr, r5.handle, WIN);
         scrolldn(lines, r4.n_items - 9, &r4.curr_page, 4, &ThumbButtonRecs[4], r4.handle, WIN);
@@ -400,7 +401,7 @@ const char *spread_num_label(int slot)
 void spread_text(int list, int slot)
 {
     const ListRec *r = find_list_rec(list);
-    if (r && r == &ListRecs[4] && slot == r->slot_picked) {
+    if (r && r == &ListRecs[LIST_SPREAD_NAMES] && slot == r->slot_picked) {
         KVsetcolor(KVconvertcolor("ItemHilite"));
     } else {
         KVsetcolor(field("SpreadName").color);
@@ -448,23 +449,23 @@ void spread_data_click(int) {}
 
 void spread_name_click(int slot)
 {
-    ListRec &r = ListRecs[4];
+    ListRec &r = ListRecs[LIST_SPREAD_NAMES];
     const int prev = r.slot_picked;
     r.slot_picked = slot;
     highlight_pick(prev, r.handle, VIS_ROWS);
     const int div = spread_division(slot);
     if (div < 0) return;
-    if (KVstricmp(ViewPair, "SpMa") == 0) {
+    if (view_pair_is(PAIR_SPREAD_MAP)) {
         if (DivType == CNTY) {
             HighlightCnty = static_cast<int16_t>(div);
-            find_on_map(div, 0);
+            find_on_map(div, FIND_CNTY_ON_MAP);
         } else if (DivType == STATE) {
             HighlightSt = static_cast<int16_t>(div);
-            find_on_map(div, 2);
+            find_on_map(div, FIND_STATE_ON_MAP);
         }
-    } else if (KVstricmp(ViewPair, "GrSp") == 0) {
-        if (DivType == CNTY) find_on_graph(div, 1);
-        else if (DivType == STATE) find_on_graph(div, 3);
+    } else if (view_pair_is(PAIR_GRAPH_SPREAD)) {
+        if (DivType == CNTY) find_on_graph(div, FIND_CNTY_ON_GRAPH);
+        else if (DivType == STATE) find_on_graph(div, FIND_STATE_ON_GRAPH);
     }
 }
 
@@ -472,23 +473,23 @@ void spread_name_click(int slot)
 
 void init_spread(division div_type)
 {
-    for (int l : {4, 5})
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS})
         if (ListRecs[l].handle >= 0) ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
     KVenablebutton(WIN, "CellArea", 0);
     ReportedFiles.clear();
     const int rows = div_type == CNTY ? NumCounties : NumStates;
     const int n = metric_n();
-    for (int l : {4, 5}) {
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS}) {
         ListRecs[l].n_items = rows;
         ListRecs[l].curr_page = 1;
         ListRecs[l].slot_picked = -1;
     }
-    ListRecs[4].handle = KVlistsetup(WIN, "CellArea", 1, "SpreadName", 1, 1, JUST_LEFT,
+    ListRecs[LIST_SPREAD_NAMES].handle = KVlistsetup(WIN, "CellArea", 1, "SpreadName", 1, 1, JUST_LEFT,
                                      spread_name_size, spread_name_label, spread_text,
                                      spread_name_in, spread_out, spread_name_click);
     init_virt_array(&SpreadData, PHYS_ROWS, static_cast<int16_t>(n), VIS_ROWS,
                     static_cast<int16_t>(rows), get_spread_row);
-    ListRecs[5].handle = KVlistsetup(WIN, "CellArea", n + 1, "SpreadRow", 1, 1, JUST_RIGHT,
+    ListRecs[LIST_SPREAD_CELLS].handle = KVlistsetup(WIN, "CellArea", n + 1, "SpreadRow", 1, 1, JUST_RIGHT,
                                      spread_pick_size, spread_num_label, spread_text,
                                      spread_num_in, spread_out, spread_data_click);
     scroll_setup(rows, VIS_ROWS, WIN, "ScrollBar4", &ThumbButtonRecs[4], "Black", "LPeach");
@@ -549,8 +550,8 @@ int show_spread()
     }
     KVframedragarea(WIN, "CellArea", tl, br);
     KVsetcurrentnamedwindow(WIN);
-    if (ListRecs[4].handle >= 0) KVlistpage(ListRecs[4].handle, ListRecs[4].curr_page);
-    if (ListRecs[5].handle >= 0) KVlistpage(ListRecs[5].handle, ListRecs[5].curr_page);
+    if (ListRecs[LIST_SPREAD_NAMES].handle >= 0) KVlistpage(ListRecs[LIST_SPREAD_NAMES].handle, ListRecs[LIST_SPREAD_NAMES].curr_page);
+    if (ListRecs[LIST_SPREAD_CELLS].handle >= 0) KVlistpage(ListRecs[LIST_SPREAD_CELLS].handle, ListRecs[LIST_SPREAD_CELLS].curr_page);
     const Rect bar = area("ScrollBar4");
     if (area_enabled("ScrollBar4"))
         drawscroll(bar.x, bar.y + ThumbButtonRecs[4].position, bar.wd, ThumbButtonRecs[4].height,
@@ -623,7 +624,8 @@ int spread_drag(const char *, int relx, int rely, int status)
     if (!area_enabled("CellArea")) return 1;
     const Rect name = field("SpreadName");
     const bool names = relx > name.x && relx < name.x + name.wd;
-    const int list = names ? 4 : 5, other = names ? 5 : 4;
+    const int list = names ? LIST_SPREAD_NAMES : LIST_SPREAD_CELLS;
+    const int other = names ? LIST_SPREAD_CELLS : LIST_SPREAD_NAMES;
     if (prev_list == other && ListRecs[other].handle >= 0)
         KVhandlelist(ListRecs[other].handle, relx, rely, MOUSE_OUTSIDE);
     if (ListRecs[list].handle >= 0) KVhandlelist(ListRecs[list].handle, relx, rely, status);
@@ -633,7 +635,7 @@ int spread_drag(const char *, int relx, int rely, int status)
 
 int find_on_spread(int slot)
 {
-    ListRec &r4 = ListRecs[4];
+    ListRec &r4 = ListRecs[LIST_SPREAD_NAMES];
     r4.slot_picked = slot;
     const int d = slot - 1 - r4.curr_page;
     if (d != 0) {

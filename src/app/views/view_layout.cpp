@@ -18,6 +18,7 @@
 #include <cstring>
 
 char UpperWin[41] = "", LowerWin[41] = "Map";
+char ViewPair[NAME_LEN] = "GrMa";
 
 namespace {
 
@@ -28,13 +29,40 @@ struct ViewPairRec {
     const char *name;
     const char *upper;
     const char *lower;
+    bool dials;              // the set-rank dials are the upper view
+    const char *with_dials;  // the pair the dials make of this one
 };
 
 const ViewPairRec Pairs[] = {
-    {"GrMa", "GraphView", "Map"},         {"GrSp", "GraphView", "SpreadSheet"},
-    {"SpMa", "SpreadSheet", "Map"},       {"RaMa", "SetRank", "Map"},
-    {"RaSp", "SetRank", "SpreadSheet"},   {"RaGr", "SetRank", "GraphView"},
+    {PAIR_GRAPH_MAP, "GraphView", "Map", false, PAIR_DIALS_MAP},
+    {PAIR_GRAPH_SPREAD, "GraphView", "SpreadSheet", false, PAIR_DIALS_SPREAD},
+    {PAIR_SPREAD_MAP, "SpreadSheet", "Map", false, PAIR_DIALS_MAP},
+    {PAIR_DIALS_MAP, "SetRank", "Map", true, PAIR_DIALS_MAP},
+    {PAIR_DIALS_SPREAD, "SetRank", "SpreadSheet", true, PAIR_DIALS_SPREAD},
+    {PAIR_DIALS_GRAPH, "SetRank", "GraphView", true, PAIR_DIALS_GRAPH},
 };
+
+// The windows a view pair places, and how each is filled with what is on show.
+struct ViewWindowRec {
+    const char *name;
+    void (*fill)(bool fresh);  // just placed (fresh), or staying in place with new data
+    void (*redraw)();          // after the whole screen was drawn again
+};
+
+const ViewWindowRec ViewWindows[] = {
+    {"GraphView", [](bool) { TWredrawGraphViewW(0); }, [] { TWredrawGraphViewW(0); }},
+    {"SpreadSheet", [](bool fresh) { TWredrawSpreadSheetW(fresh ? 0 : 1); },
+     [] { TWredrawSpreadSheetW(0); }},
+    {"SetRank", [](bool) { setranks(DivType, -1); }, [] { TWredrawSetRanksW(); }},
+    {"Map", [](bool) { TWredrawMapW(0); }, [] { TWredrawMapW(0); }},
+};
+
+const ViewWindowRec *find_view_window(const char *name)
+{
+    for (const ViewWindowRec &w : ViewWindows)
+        if (KVstricmp(w.name, name) == 0) return &w;
+    return nullptr;
+}
 
 const ViewPairRec *find_pair(const char *name)
 {
@@ -52,17 +80,10 @@ void place(const char *window, int y)
     KVdrawnamedwindow(window, NOBSTORE, 0);
 }
 
-// Fills a window just drawn (fresh) or one that stays in place (refill) with its contents.
+// Fills a window just drawn (fresh) or one that stays in place with its contents.
 void fill_view(const char *window, bool fresh)
 {
-    if (is(window, "GraphView"))
-        TWredrawGraphViewW(0);
-    else if (is(window, "SpreadSheet"))
-        TWredrawSpreadSheetW(fresh ? 0 : 1);
-    else if (is(window, "SetRank"))
-        setranks(DivType, -1);
-    else if (is(window, "Map"))
-        TWredrawMapW(0);
+    if (const ViewWindowRec *w = find_view_window(window)) w->fill(fresh);
 }
 
 void set_position(char *slot, const char *want, int y, int new_data)
@@ -115,8 +136,8 @@ void set_views(const char *name, int new_data)
 
     bool graph = is(p->upper, "GraphView") || is(p->lower, "GraphView");
     bool spread = is(p->upper, "SpreadSheet") || is(p->lower, "SpreadSheet");
-    if (graph && ListRecs[3].handle < 0) init_graph_list(DivType);
-    if (spread && ListRecs[5].handle < 0) init_spread(DivType);
+    if (graph && ListRecs[LIST_GRAPH].handle < 0) init_graph_list(DivType);
+    if (spread && ListRecs[LIST_SPREAD_CELLS].handle < 0) init_spread(DivType);
 
     // Both windows go before anything is drawn, so that a window moving from one position
     // to the other is drawn once, in its new place.
@@ -130,7 +151,31 @@ void set_views(const char *name, int new_data)
     }
     set_position(UpperWin, p->upper, UPPER_VIEW_Y, new_data);
     set_position(LowerWin, p->lower, LOWER_VIEW_Y, new_data);
-    if (is(name, "GrMa") || is(name, "SpMa")) KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+    if (is(name, PAIR_GRAPH_MAP) || is(name, PAIR_SPREAD_MAP)) KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+}
+
+bool pair_has_dials(const char *pair)
+{
+    const ViewPairRec *p = find_pair(pair);
+    return p && p->dials;
+}
+
+const char *pair_with_dials(const char *pair)
+{
+    const ViewPairRec *p = find_pair(pair);
+    return p ? p->with_dials : pair;
+}
+
+bool view_pair_is(const char *pair) { return is(ViewPair, pair); }
+
+void enable_view_menu(bool on)
+{
+    for (const ViewPairRec &p : Pairs) {
+        if (on)
+            KVenablemenuitem("View", p.name);
+        else
+            KVdisablemenuitem("View", p.name);
+    }
 }
 
 int call_set_views(const char *item, int, int, int)
@@ -164,15 +209,9 @@ int redraw_all(const char *, int, int, int)
         KVredrawnamedwindow("Title");
         KVdisplayversion(VersionFile);
     }
-    const ViewPairRec *p = find_pair(ViewPair);
-    if (p) {
-        for (const char *w : {p->upper, p->lower}) {
-            if (is(w, "GraphView")) TWredrawGraphViewW(0);
-            else if (is(w, "SpreadSheet")) TWredrawSpreadSheetW(0);
-            else if (is(w, "SetRank")) TWredrawSetRanksW();
-            else if (is(w, "Map")) TWredrawMapW(0);
-        }
-    }
+    if (const ViewPairRec *p = find_pair(ViewPair))
+        for (const char *name : {p->upper, p->lower})
+            if (const ViewWindowRec *w = find_view_window(name)) w->redraw();
     if (window_shown("Help")) TWredrawHelpW();
     if (window_shown("Alert")) TWredrawAlertW();
     if (window_shown("PickList")) TWredrawPickListW(1);
@@ -256,6 +295,7 @@ void reset_view_layout()
 {
     UpperWin[0] = '\0';
     std::snprintf(LowerWin, sizeof LowerWin, "%s", "Map");
+    std::snprintf(ViewPair, sizeof ViewPair, "%s", PAIR_GRAPH_MAP);
     RedrawAllCalled = 0;
     MapDrawnOnce = 0;
 }

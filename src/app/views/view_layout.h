@@ -3,14 +3,31 @@
 // redraw of every window and of the whole screen.
 #pragma once
 
+#include "app/data/data_model.h"
+
 constexpr int UPPER_VIEW_Y = 21;
 constexpr int LOWER_VIEW_Y = 237;
 
+// The view pairs; the names are also the View menu's items.
+constexpr const char *PAIR_GRAPH_MAP = "GrMa", *PAIR_GRAPH_SPREAD = "GrSp",
+                     *PAIR_SPREAD_MAP = "SpMa", *PAIR_DIALS_MAP = "RaMa",
+                     *PAIR_DIALS_SPREAD = "RaSp", *PAIR_DIALS_GRAPH = "RaGr";
+
 extern char UpperWin[41], LowerWin[41];
+extern char ViewPair[NAME_LEN];  // the pair in force
 
 // Installs pair name; new_data: the data behind the views changed, refill windows that
 // stay in place.
 void set_views(const char *name, int new_data);
+// Whether pair has the set-rank dials in the upper view.
+bool pair_has_dials(const char *pair);
+// The pair that opening the dials over pair makes of it (pair itself when there is none).
+const char *pair_with_dials(const char *pair);
+// Whether ViewPair is pair.
+bool view_pair_is(const char *pair);
+// Every pair's item of the View menu enabled (on) or disabled.
+void enable_view_menu(bool on);
+
 // Puts window into the upper position (the program only uses position 21).
 void replace_win(int position, const char *window);
 // The whole screen; 0 on its first call (nothing is drawn yet then), else 1. Also the
