@@ -4,7 +4,7 @@
 #include "program_session.h"
 
 #include "app/commands/map_interaction.h"
-#include "app/commands/pick_lists.h"
+#include "app/views/pick_window.h"
 #include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"

@@ -9,8 +9,10 @@
 #include "app/data/metric.h"
 #include "app/data/places.h"
 #include "app/data/stats_db.h"
+#include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/pick_window.h"
 #include "app/views/progress_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
@@ -224,6 +226,8 @@ void reset_program_state()
     reset_view_layout();
     reset_map_interaction();
     reset_app_state();
+    reset_pick_window();
+    reset_dialogs();
     reset_progress_window();
     reset_map_drawing();
     reset_metric();

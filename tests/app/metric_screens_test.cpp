@@ -4,7 +4,7 @@
 #include "program_session.h"
 #include "test_support.h"
 
-#include "app/commands/pick_lists.h"
+#include "app/views/pick_window.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"

@@ -6,7 +6,7 @@
 
 #include "app/commands/app_state.h"
 #include "app/commands/map_interaction.h"
-#include "app/commands/pick_lists.h"
+#include "app/views/pick_window.h"
 #include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"

@@ -2,9 +2,9 @@
 
 #include "app/commands/main_commands.h"
 #include "app/commands/map_interaction.h"
-#include "app/commands/pick_lists.h"
 #include "app/commands/pick_states.h"
 #include "app/views/graph_view.h"
+#include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"

@@ -3,10 +3,10 @@
 #include "app/commands/app_state.h"
 #include "app/commands/main_commands.h"
 #include "app/commands/map_interaction.h"
-#include "app/commands/pick_lists.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/map_drawing.h"
+#include "app/views/pick_window.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 

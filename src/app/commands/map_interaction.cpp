@@ -5,11 +5,11 @@
 
 #include "app/commands/app_state.h"
 #include "app/commands/main_commands.h"
-#include "app/commands/pick_lists.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/pick_window.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"

@@ -11,6 +11,8 @@ int find_cnty(const char *item, int x, int y, int code);
 int pick_subj(const char *name, int x, int y, int code);
 int pick_done(const char *name, int x, int y, int code);
 int pick_cancel(const char *name, int x, int y, int code);
+// "ClearAll": the metric picks emptied.
+int clear_rank_stats(const char *name, int x, int y, int code);
 
 // Click callbacks of the lists.
 void state_pick_click(int slot);
@@ -19,9 +21,5 @@ void stat_subj_click(int slot);
 void stat_pick_click(int slot);
 void stat_rank_click(int slot);
 
-// The count of metric picks, in field "PickSel0".
-void write_n_stats();
 // Loads, ranks and colours the picked statistic; 0 when its data cannot be read.
 int do_map();
-// The contents of the pick window for the current PickState. Returns 1.
-int TWredrawPickListW(int redraw_window);

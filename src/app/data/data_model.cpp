@@ -1,5 +1,7 @@
 #include "app/data/data_model.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 int NumCounties = 0;
@@ -126,4 +128,41 @@ void reset_data_model()
     HighlightSt = HighlightCnty = NO_HIGHLIGHT;
     UserCnty = -1;
     StateBorder = 1;
+}
+
+int getstate(int n)
+{
+    if (n < 0) return -1;
+    for (int s = 0; s < NUM_STATE_SLOTS && s < static_cast<int>(State.size()); s++) {
+        if (State[s].abbrev[0] == '\0') continue;
+        if (n-- == 0) return s;
+    }
+    return -1;
+}
+
+int county_name_span(int index, const char **name)
+{
+    *name = "";
+    if (index < 0 || index >= NumCounties || index >= static_cast<int>(County.size())) return 0;
+    const int size = static_cast<int>(CntyString.size());
+    const int start = County[index].namepos;
+    int end = index + 1 < NumCounties ? County[index + 1].namepos : CntyStringLen;
+    if (start >= size) return 0;
+    end = std::min(end, size);
+    *name = CntyString.data() + start;
+    return std::max(end - start, 0);
+}
+
+char *division_name(char *buf, int index, division divtype)
+{
+    if (index < 0 || index >= NumCounties) return buf;
+    const Staterec &st = State[County[index].fips / 1000];
+    if (divtype == CNTY) {
+        const char *name = nullptr;
+        int len = county_name_span(index, &name);
+        std::snprintf(buf, NAME_LEN, "%.*s, %s", len, name, st.abbrev);
+    } else if (divtype == STATE) {
+        std::snprintf(buf, NAME_LEN, "%s", st.name);
+    }
+    return buf;
 }

@@ -191,6 +191,15 @@ ListRec *find_list_rec(int handle);
 // never shown, scored or ranked among the states.
 bool state_slot_unused(int code);
 
+// The index of the n-th (from 0) used state record; -1 for negative or past the last.
+int getstate(int n);
+// The name of county index (not terminated) in CntyString: its length, *name its start;
+// 0 and "" for an index that is no county.
+int county_name_span(int index, const char **name);
+// CNTY: "name, ST" of county index; STATE: the name of that county's state. Returns buf
+// (at least NAME_LEN bytes); other types leave it unchanged.
+char *division_name(char *buf, int index, division divtype);
+
 // Puts every global of this file back to its start-up value and frees the arrays,
 // so a test can load another data set in the same process.
 void reset_data_model();

@@ -3,10 +3,10 @@
 #include "app/views/graph_view.h"
 
 #include "app/commands/map_interaction.h"
-#include "app/commands/pick_lists.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/stats_db.h"
+#include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"

@@ -2,11 +2,10 @@
 // two odometer dials (target and weight), and the commands that accept or drop the edits.
 #include "app/views/set_rank.h"
 
-#include "app/commands/pick_lists.h"
-#include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/metric.h"
 #include "app/data/stats_db.h"
+#include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"
@@ -548,18 +547,6 @@ int setrankcancel(const char *, int, int, int)
     return 1;
 }
 
-int clear_rank_stats(const char *, int, int, int)
-{
-    if (!RankRec) return 1;
-    KVdisablebutton("PickList", "ClearStat", 1);
-    initRankRec(RankRec->picks, &RankRec->pick_n);
-    if (ListRecs[LIST_RIGHT].handle >= 0) {
-        KVsetcurrentnamedwindow("PickList");
-        KVlistpage(ListRecs[LIST_RIGHT].handle, ListRecs[LIST_RIGHT].curr_page);
-    }
-    write_n_stats();
-    return 1;
-}
 
 void reset_set_rank()
 {

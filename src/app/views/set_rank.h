@@ -17,7 +17,6 @@ int drag_rank_wgt(const char *name, int x, int y, int status);
 int drag_rank_lbl(const char *name, int x, int y, int status);
 int set_rank_done(const char *name, int x, int y, int code);
 int setrankcancel(const char *name, int x, int y, int code);
-int clear_rank_stats(const char *name, int x, int y, int code);
 
 // The long label of slot var_num (current window "SetRank").
 void draw_rank_var_name(int var_num);

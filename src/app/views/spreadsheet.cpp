@@ -4,11 +4,11 @@
 #include "app/views/spreadsheet.h"
 
 #include "app/commands/map_interaction.h"
-#include "app/commands/pick_lists.h"
 #include "app/data/config.h"
 #include "app/data/metric.h"
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
+#include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
 #include "app/views/view_layout.h"

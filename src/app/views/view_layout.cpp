@@ -1,15 +1,14 @@
 // The view pairs below the title and the redraw of every window and of the whole screen.
 #include "app/views/view_layout.h"
 
-#include "app/commands/app_state.h"
 #include "app/commands/main_commands.h"
 #include "app/commands/map_interaction.h"
-#include "app/commands/pick_lists.h"
-#include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/pick_window.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
 #include "toolkit/toolkit.h"
@@ -55,6 +54,19 @@ const ViewWindowRec ViewWindows[] = {
      [] { TWredrawSpreadSheetW(0); }},
     {"SetRank", [](bool) { setranks(DivType, -1); }, [] { TWredrawSetRanksW(); }},
     {"Map", [](bool) { TWredrawMapW(0); }, [] { TWredrawMapW(0); }},
+};
+
+// The windows that open over the views, in the order they are drawn again.
+struct DialogRec {
+    const char *name;
+    int (*redraw)();
+};
+
+const DialogRec Dialogs[] = {
+    {"Help", TWredrawHelpW},
+    {"Alert", TWredrawAlertW},
+    {"PickList", [] { return TWredrawPickListW(1); }},
+    {"Quit", TWredrawQuitW},
 };
 
 const ViewWindowRec *find_view_window(const char *name)
@@ -212,10 +224,8 @@ int redraw_all(const char *, int, int, int)
     if (const ViewPairRec *p = find_pair(ViewPair))
         for (const char *name : {p->upper, p->lower})
             if (const ViewWindowRec *w = find_view_window(name)) w->redraw();
-    if (window_shown("Help")) TWredrawHelpW();
-    if (window_shown("Alert")) TWredrawAlertW();
-    if (window_shown("PickList")) TWredrawPickListW(1);
-    if (window_shown("Quit")) TWredrawQuitW();
+    for (const DialogRec &d : Dialogs)
+        if (window_shown(d.name)) d.redraw();
     KVdisplayhelpmessage(-1);
     return 1;
 }
@@ -234,19 +244,8 @@ int TWredrawMessageW()
     return 1;
 }
 
-int TWredrawHelpW()
-{
-    KVdohelpscreens(Helpfile, CurrPage, bstore_mode(), KVgetcurrmsg());
-    return 1;
-}
 
-int TWredrawAlertW() { return 1; }
 
-int TWredrawQuitW()
-{
-    KVredrawnamedwindow("Quit");
-    return 1;
-}
 
 int TWredrawGraphViewW(int redraw)
 {

@@ -39,9 +39,6 @@ int call_set_views(const char *item, int x, int y, int code);
 int TWredrawRootW();
 int TWredrawMessageW();
 int TWredrawMapW(int redraw_w);  // 0 when a map cannot be drawn
-int TWredrawHelpW();
-int TWredrawAlertW();
-int TWredrawQuitW();
 int TWredrawGraphViewW(int redraw);
 int TWredrawSpreadSheetW(int redraw);
 

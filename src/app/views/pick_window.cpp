@@ -1,9 +1,8 @@
 // The pick window "PickList": its two sizes and two layouts, moving it up and down, the
-// lists it holds (set up by do_pick) and the callbacks that label and colour their items.
-#include "app/commands/pick_lists.h"
+// lists it holds (set up by do_pick), the callbacks that label and colour their items, and
+// its contents in every picking state.
+#include "app/views/pick_window.h"
 
-#include "app/commands/app_state.h"
-#include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -17,6 +16,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+
+int PickFunction = NO_PICK_PURPOSE;
+int StartCt = 0;
+int StartStat = 0;
+int ShowStatDiv = 0;
 
 namespace {
 
@@ -89,7 +93,117 @@ int drag_pick(int n, int x, int y, int status)
     return 1;
 }
 
+int white() { return KVconvertcolor("White"); }
+
+void frame_field(const char *field)
+{
+    KVframefield(PICK_WIN, field, KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+}
+
+void frame_area(const char *area)
+{
+    KVframedragarea(PICK_WIN, area, KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+}
+
+void draw_bar(int n)
+{
+    char bar[] = "ScrollBarN";
+    bar[9] = static_cast<char>('0' + n);
+    int x, y, wd, ht, status = INVISIBLE;
+    KVgetdragareaspecs(PICK_WIN, bar, &x, &y, &wd, &ht, &status, nullptr);
+    if (status == INVISIBLE) return;
+    const ThumbButtonRec &t = ThumbButtonRecs[n];
+    drawscroll(x, y + t.position, wd, t.height, PICK_WIN, bar, "Black", "LPeach");
+}
+
+void redraw_items(int n)
+{
+    if (ListRecs[n].handle >= 0) KVlistpage(ListRecs[n].handle, ListRecs[n].curr_page);
+}
+
+// The left half in a division state: the state picked and the list of states.
+void redraw_state_side()
+{
+    frame_field("PickSel1");
+    write_msg_in_field("ItemDescr1", SMALL, "State Selected:");
+    write_on_white("PickSel1", ListRecs[LIST_LEFT].item_picked >= 0 ? state_pick_label(ListRecs[LIST_LEFT].slot_picked) : "");
+    frame_area("PickRect1");
+    draw_bar(1);
+    redraw_items(1);
+}
+
+void write_count_box(const char *field, bool sunken)
+{
+    int x, y, wd, ht, color;
+    KVgetfieldrect(field, &x, &y, &wd, &ht, &color);
+    KVsetfont(SMALL);
+    const char *caption = "statistics selected";
+    int w = KVtextwidth(caption);
+    int bx = x + wd - w - 20;
+    KVsetcolor(white());
+    KVwfillrect(bx, y, 14, 14);
+    if (sunken) {
+        KVsetlinesize(1);
+        KVsetcolor(KVconvertcolor("Black"));
+        KVwdrawline(bx - 2, y - 2, bx + 15, y - 2);
+        KVwdrawline(bx - 1, y - 1, bx + 14, y - 1);
+        KVwdrawline(bx - 2, y - 2, bx - 2, y + 15);
+        KVwdrawline(bx - 1, y - 1, bx - 1, y + 14);
+        KVsetcolor(KVconvertcolor("LPeach"));
+        KVwdrawline(bx - 2, y + 15, bx + 15, y + 15);
+        KVwdrawline(bx - 1, y + 14, bx + 14, y + 14);
+        KVwdrawline(bx + 15, y - 2, bx + 15, y + 15);
+        KVwdrawline(bx + 14, y - 1, bx + 14, y + 14);
+        KVsetcolor(color);
+        KVwwritemsg(x + wd - w, y + 10, caption);
+    }
+    char num[16];
+    std::snprintf(num, sizeof num, "%d", RankRec->pick_n);
+    KVsetcolor(color);
+    KVwwritemsg(x + wd - w - 13 - KVtextwidth(num) / 2, y + 10, num);
+}
+
 }  // namespace
+
+// ---- helpers ----------------------------------------------------------------------------------
+
+int pick_win_y()
+{
+    int y = 0;
+    KVgetwindowspecs(PICK_WIN, nullptr, &y, nullptr, nullptr, nullptr);
+    return y;
+}
+
+// A picked item's text in its box: small font on white.
+void write_on_white(const char *field, const char *text)
+{
+    int w = white();
+    write_msg_in_field(field, SMALL, text, nullptr, &w);
+}
+
+int activestat(int n)
+{
+    int slot = n - StartStat;
+    if (slot < 0) return -1;
+    for (int s = StartStat; s >= 0 && s < Stats.numstats; s++) {
+        const StatNameRec &st = Stats.list[s];
+        int act = NewDivType == STATE ? st.state_act : NewDivType == CNTY ? st.county_act : 0;
+        if (act && slot-- == 0) return s;
+    }
+    return -1;
+}
+
+bool under_pick_window(const char *window, const char *area, int relx, int rely)
+{
+    int px, py, pwd, pht, active = 0;
+    KVgetwindowspecs("PickList", &px, &py, &pwd, &pht, &active);
+    if (!active || KVstricmp(window, "PickList") == 0) return false;
+    int wx = 0, wy = 0, ax = 0, ay = 0;
+    KVgetwindowspecs(window, &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs(window, area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    int x = wx + ax + relx, y = wy + ay + rely;
+    return x >= px && x < px + pwd && y >= py && y < py + pht;
+}
 
 // ---- the window -----------------------------------------------------------------------------
 
@@ -322,3 +436,98 @@ void stat_out()
 
 void no_op_item(int) {}
 void no_op_out() {}
+
+// ---- the window's contents ------------------------------------------------------------------
+
+void write_n_stats()
+{
+    if (!window_shown(PICK_WIN)) return;
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow(PICK_WIN);
+    write_count_box("PickSel0", false);
+    KVsetcurrentnamedwindow(saved);
+}
+
+int TWredrawPickListW(int redraw_window)
+{
+    if (!window_shown(PICK_WIN)) return 1;
+    if (redraw_window)
+        KVredrawnamedwindow(PICK_WIN);
+    else
+        KVsetcurrentnamedwindow(PICK_WIN);
+    ListRec &left = ListRecs[LIST_LEFT], &right = ListRecs[LIST_RIGHT];
+    switch (PickState) {
+    case NOT_PICKING: return 1;
+    case PICKING_STATE:
+    case PICKING_STATE_OF_CNTY:
+        redraw_state_side();
+        if (PickState == PICKING_STATE_OF_CNTY) {
+            frame_area("PickRect2");
+            draw_bar(2);
+        }
+        return 1;
+    case PICKING_CNTY:
+        // The whole window was drawn anew: the states go back in too.
+        if (redraw_window) redraw_state_side();
+        frame_field("PickSel2");
+        write_msg_in_field("ItemDescr2", SMALL, "County Selected:");
+        write_on_white("PickSel2", right.slot_picked >= 0 ? cnty_pick_label(right.slot_picked) : "");
+        frame_area("PickRect2");
+        draw_bar(2);
+        redraw_items(2);
+        return 1;
+    default: break;
+    }
+
+    // The statistics states.
+    write_msg_in_field("ItemDescr1", SMALL, "Subject:");
+    write_on_white("PickSel1", left.slot_picked >= 0 ? stat_subj_label(left.slot_picked) : "");
+    frame_field("PickSel1");
+    frame_area("PickRect1");
+    draw_bar(1);
+    redraw_items(1);
+    switch (PickState) {
+    case PICKING_STAT:
+        write_msg_in_field("ItemDescr2", SMALL, "Item Selected:");
+        frame_field("PickSel2");
+        if (right.item_picked >= 0 && getlonglabel(right.item_picked))
+            write_on_white("PickSel2", LongLabel);
+        else
+            write_on_white("PickSel2", "");
+        break;
+    case PICKING_METRIC_STATS:
+        if (RankRec->pick_n > 0)
+            KVenablebutton(PICK_WIN, "ClearStat", 1);
+        else
+            KVdisablebutton(PICK_WIN, "ClearStat", 1);
+        KVsetcurrentnamedwindow(PICK_WIN);
+        write_msg_in_field("ItemDescr2", SMALL, "Select up to 8 variables for metric.");
+        write_count_box("PickSel0", true);
+        break;
+    case SHOWING_STATS: {
+        char name[NAME_LEN] = "";
+        char text[NAME_LEN + 32] = "";
+        if (PickFunction == LIST_STATE_STATS || PickFunction == LIST_CNTY_STATS) {
+            division_name(name, ShowStatDiv, PickFunction == LIST_STATE_STATS ? STATE : CNTY);
+            std::snprintf(text, sizeof text, "Statistical Values for %s", name);
+        }
+        write_msg_in_field("ItemDescr2", SMALL, text);
+        break;
+    }
+    default: break;
+    }
+    frame_area("PickRect2");
+    draw_bar(2);
+    if (PickState == PICKING_SUBJ_FOR_ONE || PickState == PICKING_SUBJ_FOR_METRIC ||
+        PickState == PICKING_SUBJ_FOR_SHOW)
+        return 1;
+    redraw_items(2);
+    return 1;
+}
+
+void reset_pick_window()
+{
+    PickFunction = NO_PICK_PURPOSE;
+    StartCt = StartStat = ShowStatDiv = 0;
+}

@@ -1,44 +1,31 @@
 // The pick window "PickList": two lists side by side (states and counties, or subjects and
 // statistics) in two layouts and two sizes, set up by do_pick; the callbacks that label and
-// colour their items; and small helpers shared by the commands.
+// colour their items; and its contents in every picking state.
 #pragma once
 
 #include "app/data/data_model.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/lists.h"
 
 constexpr int PICK_WIN_UPPER_Y = 27, PICK_WIN_LOWER_Y = 237;
 
-// ---- helpers shared by the commands ----------------------------------------------------
-// Writes msg into field fname of the current window (10 pixels below its top, clipped to
-// it) in fontsize, in *text_color_p or the field's colour, over *bg_color_p or the window
-// background.
-void write_msg_in_field(const char *fname, int fontsize, const char *msg,
-                        const int *text_color_p = nullptr, const int *bg_color_p = nullptr);
-// Redraws prev_slot plain when it is on the visible page of list, then the list's
-// current item highlighted.
-void highlight_pick(int prev_slot, int list, int items_per_page);
-// The index of the n-th (from 0) used state record; -1 for negative or past the last.
-int getstate(int n);
+// What the window is picking for and where its lists start.
+extern int PickFunction;  // PickPurpose: what a picked division is for
+extern int StartCt;       // county index of the first county of the picked state
+extern int StartStat;     // statistic index of the first statistic of the picked subject
+extern int ShowStatDiv;   // county index whose statistics are listed (a state: its fipsstart)
+
 // The statistic that is the slot-th active one (for NewDivType) from StartStat on, where
 // n = StartStat + slot; -1 for a negative slot or none.
 int activestat(int n);
-// CNTY: "name, ST" of county index; STATE: the name of that county's state. Returns buf
-// (at least NAME_LEN bytes); other types leave it unchanged.
-char *division_name(char *buf, int index, division divtype);
-// The name of county index (not terminated) in CntyString: its length, *name its start;
-// 0 and "" for an index that is no county.
-int county_name_span(int index, const char **name);
-// How windows that open over others are drawn: with backing store when the configuration
-// says so (BSTORE), else without (NOBSTORE).
-int bstore_mode();
-// Whether a window is on screen.
-bool window_shown(const char *name);
 // Whether the point (relx, rely) of drag area `area` of `window` lies under the pick window.
 // The event loop reports the pointer to every drag area under it, also to those of the
 // views the pick window covers; they must neither act nor draw there.
 bool under_pick_window(const char *window, const char *area, int relx, int rely);
-// NewDivType from the menu last used ("St" or "Cnty").
-void setNewDivType();
+// The window's y: PICK_WIN_UPPER_Y or PICK_WIN_LOWER_Y.
+int pick_win_y();
+// A picked item's text in its box: small font on white.
+void write_on_white(const char *field, const char *text);
 
 // ---- the window ---------------------------------------------------------------------------
 void make_pick_win_dbl_size();
@@ -52,6 +39,11 @@ ListRec *do_pick(const char *dragarea, const char *labelfield, KVListSizeFunc ps
                  KVListLabelFunc label_func, KVListTextFunc text_func, KVListItemFunc in_func,
                  KVListOutFunc out_func, KVListItemFunc click_func, int draw,
                  const char *item_description, ListRec *list_rec_p);
+
+// The contents of the pick window for the current PickState. Returns 1.
+int TWredrawPickListW(int redraw_window);
+// The count of metric picks, in field "PickSel0".
+void write_n_stats();
 
 // ---- list callbacks -----------------------------------------------------------------------
 int pick_size(int list, int page);
@@ -72,3 +64,6 @@ int pick_list_down(const char *name, int x, int y, int code);
 int draggetpick0(const char *name, int x, int y, int status);
 int draggetpick1(const char *name, int x, int y, int status);
 int draggetpick2(const char *name, int x, int y, int status);
+
+// The globals above back to their start.
+void reset_pick_window();

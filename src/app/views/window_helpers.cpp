@@ -1,0 +1,40 @@
+#include "app/views/window_helpers.h"
+
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "toolkit/lists.h"
+#include "toolkit/toolkit.h"
+
+void write_msg_in_field(const char *fname, int fontsize, const char *msg, const int *text_color_p,
+                        const int *bg_color_p)
+{
+    int x, y, wd, ht, color;
+    KVgetfieldrect(fname, &x, &y, &wd, &ht, &color);
+    if (bg_color_p) {
+        KVsetcolor(*bg_color_p);
+        KVwfillrect(x, y, wd, ht);
+    } else {
+        KVwclearrect(x, y, wd, ht);
+    }
+    KVsetcolor(text_color_p ? *text_color_p : color);
+    KVsetfont(fontsize);
+    KVwwriteclippedmsg(x, y + 10, wd, ht, x, y + 10, msg);
+}
+
+void highlight_pick(int prev_slot, int list, int items_per_page)
+{
+    const ListRec *rec = find_list_rec(list);
+    if (rec && prev_slot >= 0 && rec->curr_page <= prev_slot + 1 &&
+        prev_slot + 1 < rec->curr_page + items_per_page)
+        KVdrawlistitem(list, Unhighlight, prev_slot);
+    KVdrawlistitem(list, Highlight, -1);
+}
+
+bool window_shown(const char *name)
+{
+    int active = 0;
+    KVgetwindowspecs(name, nullptr, nullptr, nullptr, nullptr, &active);
+    return active != 0;
+}
+
+int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }

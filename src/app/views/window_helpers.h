@@ -1,0 +1,17 @@
+// Small helpers of every view: writing into a field, highlighting a picked list item, and
+// asking whether a window is on screen and how windows that open over others are drawn.
+#pragma once
+
+// Writes msg into field fname of the current window (10 pixels below its top, clipped to
+// it) in fontsize, in *text_color_p or the field's colour, over *bg_color_p or the window
+// background.
+void write_msg_in_field(const char *fname, int fontsize, const char *msg,
+                        const int *text_color_p = nullptr, const int *bg_color_p = nullptr);
+// Redraws prev_slot plain when it is on the visible page of list, then the list's
+// current item highlighted.
+void highlight_pick(int prev_slot, int list, int items_per_page);
+// How windows that open over others are drawn: with backing store when the configuration
+// says so (BSTORE), else without (NOBSTORE).
+int bstore_mode();
+// Whether a window is on screen.
+bool window_shown(const char *name);
