@@ -7,6 +7,7 @@
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
+#include "app/data/on_show.h"
 #include "app/data/places.h"
 #include "app/data/stats_db.h"
 #include "app/views/dialogs.h"
@@ -226,6 +227,7 @@ void reset_program_state()
     reset_view_layout();
     reset_map_interaction();
     reset_app_state();
+    reset_on_show();
     reset_pick_window();
     reset_dialogs();
     reset_progress_window();

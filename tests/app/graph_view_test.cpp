@@ -5,7 +5,7 @@
 
 #include "app/commands/app_state.h"
 #include "app/data/data_model.h"
-#include "app/data/metric.h"
+#include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/scroll_bars.h"
@@ -42,15 +42,8 @@ protected:
         for (int s = 0; s < Stats.numstats; s++)
             if (std::string(Stats.list[s].slabel) == slabel) stat = s;
         ASSERT_GE(stat, 0) << slabel;
-        bool st = div == STATE;
-        double *data = st ? StData.data() : CntyData.data();
-        ASSERT_EQ(get_pick_data(div, stat, data), 1);
-        myqsort(st ? NUM_STATE_SLOTS : NumCounties, st ? StateRanks.data() : CntyRanks.data(),
-                data, st ? RankStates.data() : RankCounties.data(), 0, nullptr);
-        convertdata(div, data, 0);
-        ProgramState = 1;
-        ListRecs[2].item_picked = stat;
-        DivType = div;
+        ASSERT_EQ(show_statistic(stat, div), 1);
+        ListRecs[LIST_RIGHT].item_picked = stat;
         GraphStyle = style;
         init_graph_list(div);
         show_graph();

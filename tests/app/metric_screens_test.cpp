@@ -4,11 +4,12 @@
 #include "program_session.h"
 #include "test_support.h"
 
-#include "app/views/pick_window.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
+#include "app/data/on_show.h"
 #include "app/data/stats_db.h"
+#include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
@@ -304,7 +305,7 @@ TEST_F(MetricScreens, StateMetricListsTheFiftyOneStatesInBothOrders)
     // Sort by closeness to the unemployment target: closest first, still only states.
     Pt cell = at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 8);
     run(click(cell));
-    EXPECT_EQ(spread_sort_col(), 2);
+    EXPECT_EQ(target_sort_column(), 2);
     expect_states_only();
     const double target = RankRec->stats[1].target;
     double prev_d = -1;
@@ -322,7 +323,7 @@ TEST_F(MetricScreens, StateMetricListsTheFiftyOneStatesInBothOrders)
 
     // "Desired Values:" puts the order by score back.
     run(click(at("SpreadSheet", "UserStats", 20, 8)));
-    EXPECT_EQ(spread_sort_col(), -1);
+    EXPECT_EQ(target_sort_column(), -1);
     expect_states_only();
     EXPECT_NEAR(StData[spread_division(0)], *std::min_element(want.begin(), want.end(), [](double a, double b) {
         return (a == MISSING ? 1e300 : a) < (b == MISSING ? 1e300 : b);
@@ -337,7 +338,7 @@ TEST_F(MetricScreens, CountySortByTargetPutsTheClosestValuesFirst)
     done();
     set_views("GrSp", 0);
     run(click(at("SpreadSheet", "UserStats", 152 + 1 * 50 + 10, 8)));
-    ASSERT_EQ(spread_sort_col(), 1);
+    ASSERT_EQ(target_sort_column(), 1);
     EXPECT_EQ(ListRecs[5].n_items, 3142);
     const double target = RankRec->stats[0].target;
     std::vector<int32_t> raw;

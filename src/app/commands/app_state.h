@@ -1,10 +1,7 @@
-// State the commands share: whether a statistic has been mapped, and the texts of the
-// quit and dump commands.
+// State the commands share: the texts of the quit and dump commands.
 #pragma once
 
 #include "app/data/data_model.h"
-
-extern int StatPicked;   // 1 once a statistic has been mapped
 
 extern char DumpFileName[NAME_LEN];
 extern int DumpSuccess;

@@ -6,6 +6,7 @@
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
+#include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/pick_window.h"
@@ -458,50 +459,12 @@ int pick_subj(const char *name, int, int, int)
 
 int do_map()
 {
-    const int s = ListRecs[LIST_RIGHT].item_picked;
-    if (s < 0 || s >= Stats.numstats || s >= static_cast<int>(Stats.list.size())) return 0;
-    getlonglabel(s);
-    const int n = NumCounties;
-    // Everything is read and ranked apart and replaces what is on show only when complete.
-    std::vector<double> st(NUM_STATE_SLOTS, MISSING), cn(n, MISSING);
-    std::vector<int> st_ranks(NUM_STATE_SLOTS), st_order(NUM_STATE_SLOTS), cn_ranks(n), cn_order(n);
-    const double old_min = MinCCDBData, old_max = MaxCCDBData;
-    auto load_states = [&]() {
-        return get_pick_data(STATE, s, st.data()) &&
-               myqsort(NUM_STATE_SLOTS, st_ranks.data(), st.data(), st_order.data(), 0, nullptr);
-    };
-    auto load_counties = [&]() {
-        return get_pick_data(CNTY, s, cn.data()) &&
-               myqsort(n, cn_ranks.data(), cn.data(), cn_order.data(), 0, nullptr);
-    };
-    bool ok;
-    if (DivType != STATE) {
-        // A statistic without state values leaves none on show, rather than the last one's.
-        ok = (Stats.list[s].state_act
-                  ? load_states()
-                  : myqsort(NUM_STATE_SLOTS, st_ranks.data(), st.data(), st_order.data(), 0, nullptr)) &&
-             load_counties();
-    } else {
-        ok = load_counties() && load_states();
-    }
-    if (!ok) {
-        MinCCDBData = old_min;
-        MaxCCDBData = old_max;
-        return 0;
-    }
-    StData = std::move(st);
-    CntyData = std::move(cn);
-    StateRanks = std::move(st_ranks);
-    RankStates = std::move(st_order);
-    CntyRanks = std::move(cn_ranks);
-    RankCounties = std::move(cn_order);
-    convert_on_show(DivType);
+    if (!show_statistic(ListRecs[LIST_RIGHT].item_picked, NewDivType)) return 0;
     KVenablebutton("Map", "StMapArea", 0);
     KVenablebutton("Map", "CntyMapArea", 0);
-    StatPicked = 1;
-    ListRecs[LIST_RIGHT].item_shown = s;
     return 1;
 }
+
 
 int pick_done(const char *, int, int, int)
 {
@@ -524,13 +487,7 @@ int pick_done(const char *, int, int, int)
             KVdisplayhelpmessage(1);
             break;
         }
-        const int old_state = ProgramState;
-        const division old_type = DivType;
-        ProgramState = STAT_SHOWN;
-        DivType = NewDivType;
         if (!do_map()) {
-            ProgramState = old_state;
-            DivType = old_type;
             alert_unreadable(s);
             break;
         }

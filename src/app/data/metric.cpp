@@ -239,3 +239,12 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
 }
 
 void reset_metric() { Tempwgt.clear(); }
+
+int metric_stat_count()
+{
+    if (!RankRec) return 0;
+    int n = RankRec->n;
+    if (n > MAX_METRIC_STATS) n = MAX_METRIC_STATS;
+    if (n > static_cast<int>(RankRec->stats.size())) n = static_cast<int>(RankRec->stats.size());
+    return n < 0 ? 0 : n;
+}

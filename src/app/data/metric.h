@@ -36,5 +36,8 @@ int compute_metric(int sort);
 int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarray, int order,
             double (*item_func)(double));
 
+// The statistics of the metric in force (RankRec->n within the record's bounds).
+int metric_stat_count();
+
 // Frees Tempwgt.
 void reset_metric();

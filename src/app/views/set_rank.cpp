@@ -4,6 +4,7 @@
 
 #include "app/data/config.h"
 #include "app/data/metric.h"
+#include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
@@ -180,88 +181,10 @@ void draw_weight_dial(int slot)
     draw_odometer(slot, "WgtOdom", 0, WGT_DIGITS, RankRec->new_stats[slot].weight, WGT_MAX, 0);
 }
 
-// Every division of the kind on show gets the missing score, white on the map.
-void all_scores_missing()
-{
-    const bool st = DivType == STATE;
-    const int n = st ? NUM_STATE_SLOTS : NumCounties;
-    std::vector<double> &data = st ? StData : CntyData;
-    std::vector<int> &ranks = st ? StateRanks : CntyRanks;
-    std::vector<int> &order = st ? RankStates : RankCounties;
-    if (data.size() < static_cast<size_t>(n)) data.resize(n);
-    if (ranks.size() < static_cast<size_t>(n)) ranks.resize(n);
-    if (order.size() < static_cast<size_t>(n)) order.resize(n);
-    for (int i = 0; i < n; i++) {
-        data[i] = MISSING;
-        order[i] = i;
-        ranks[i] = i + 1;
-    }
-    MinCCDBData = EXCLUDED;
-    MaxCCDBData = FLOOR_VALUE;
-}
 
-// The score sort is descending (rank 1 the worst match) and leaves the divisions without a
-// score at its end, which the screens show first. They go to the worst end instead, and
-// state slots that are no state after everything, outside the 51 places shown.
-void missing_scores_shown_last()
-{
-    const bool st = DivType == STATE;
-    const int n = st ? NUM_STATE_SLOTS : NumCounties;
-    const std::vector<double> &data = st ? StData : CntyData;
-    std::vector<int> &ranks = st ? StateRanks : CntyRanks;
-    std::vector<int> &order = st ? RankStates : RankCounties;
-    if (static_cast<int>(order.size()) < n || static_cast<int>(ranks.size()) < n ||
-        static_cast<int>(data.size()) < n)
-        return;
-    std::vector<int> unscored, scored, none;
-    for (int p = 0; p < n; p++) {
-        const int i = order[p];
-        if (st && (i >= static_cast<int>(State.size()) || State[i].abbrev[0] == '\0'))
-            none.push_back(i);
-        else if (data[i] == MISSING || data[i] == EXCLUDED)
-            unscored.push_back(i);
-        else
-            scored.push_back(i);
-    }
-    int p = 0;
-    for (const std::vector<int> *part : {&unscored, &scored, &none})
-        for (int i : *part) order[p++] = i;
-    for (p = 0; p < n; p++) ranks[order[p]] = p + 1;
-    convert_scores(DivType, data.data());
-}
 
 }  // namespace
 
-// ---- the metric behind "Done" -------------------------------------------------------------
-
-int compute_rank_metric()
-{
-    if (!RankRec || (DivType != CNTY && DivType != STATE)) return 0;
-    if (compute_metric(1)) {
-        missing_scores_shown_last();
-        return 1;
-    }
-
-    // A statistic whose file cannot be read counts for no division; the rest still rank.
-    std::vector<int> saved;
-    bool any = false;
-    for (RankStatT &r : RankRec->stats) {
-        saved.push_back(r.stat);
-        if (r.stat == -1) continue;
-        std::vector<int32_t> raw;
-        if (read_stat_column(DivType, r.stat, DB_READ_ACCUM, nullptr, raw)) {
-            any = true;
-        } else {
-            KVelog(0, "Statistic %d left out of the metric: its data cannot be read\n", r.stat);
-            r.stat = -1;
-        }
-    }
-    int ok = any && compute_metric(1);
-    for (size_t k = 0; k < saved.size(); k++) RankRec->stats[k].stat = saved[k];
-    if (!ok) all_scores_missing();
-    missing_scores_shown_last();
-    return 0;
-}
 
 // ---- drawing ------------------------------------------------------------------------------
 
@@ -505,7 +428,7 @@ int set_rank_done(const char *, int, int, int)
     if (!UseBstore) redraw_all();
     if (RankRec->n > 0) {
         KVdisablebutton("SetRank", "Done", 1);
-        compute_rank_metric();
+        show_metric();
     }
     ProgramState = METRIC_SHOWN;
     enable_view_menu(true);

@@ -34,9 +34,4 @@ int odometer_digit_at(const char *odom_type, int odom_num, int precision, int fi
 // The slot digit at the end of the control's name (-1 when it ends in no digit).
 int get_slot_from_control(const ControlType *control_p);
 
-// Scores, ranks and colours RankRec->stats for DivType. A statistic whose data cannot be
-// read is left out of the scores (its read failure is in the error log); when none can be
-// read every division gets the missing score. 1 when every statistic counted.
-int compute_rank_metric();
-
 void reset_set_rank();

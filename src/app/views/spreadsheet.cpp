@@ -6,6 +6,7 @@
 #include "app/commands/map_interaction.h"
 #include "app/data/config.h"
 #include "app/data/metric.h"
+#include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/pick_window.h"
@@ -31,25 +32,16 @@ namespace {
 constexpr int PHYS_ROWS = SPREAD_MAX_ROWS, VIS_ROWS = 10;
 constexpr const char *WIN = "SpreadSheet";
 
-int8_t SortCol = -1;
 int8_t prev_col = -2;
 uint8_t prev_list = 0;
 // Data files whose failure to open is already in the error log (one line per file, not
 // one per row fetched).
 std::vector<bool> ReportedFiles;
 
-int metric_n()
-{
-    if (!RankRec) return 0;
-    int n = RankRec->n;
-    if (n > MAX_METRIC_STATS) n = MAX_METRIC_STATS;
-    if (n > static_cast<int>(RankRec->stats.size())) n = static_cast<int>(RankRec->stats.size());
-    return n < 0 ? 0 : n;
-}
 
 const StatNameRec *column_stat(int k)
 {
-    if (k < 0 || k >= metric_n()) return nullptr;
+    if (k < 0 || k >= metric_stat_count()) return nullptr;
     int s = RankRec->stats[k].stat;
     if (s < 0 || s >= Stats.numstats || s >= static_cast<int>(Stats.list.size())) return nullptr;
     return &Stats.list[s];
@@ -120,7 +112,7 @@ int cell_text_width() { return field("SpreadRow").wd - 5; }
 
 double score_of(int division)
 {
-    const std::vector<double> &d = DivType == STATE ? StData : CntyData;
+    const std::vector<double> &d = shown_arrays(DivType).values;
     if (division < 0 || division >= static_cast<int>(d.size())) return MISSING;
     return d[division];
 }
@@ -178,7 +170,7 @@ void target_readout(int col, const char *cell_text)
 void draw_target_cell(int col, bool hover)
 {
     char str[NAME_LEN];
-    const bool sorted = col == SortCol;
+    const bool sorted = col == target_sort_column();
     int bg = hover ? KVconvertcolor("bluegray") : area("UserStats").color;
     write_target(str, col, KVconvertcolor(sorted ? "Red" : "Black"), bg, sorted ? LARGE : SMALL);
     if (hover) target_readout(col, str);
@@ -285,22 +277,14 @@ double element(Virt2DArrayT *ap, int16_t v, int16_t c)
 
 int spread_division(int index)
 {
-    if (DivType == CNTY) {
-        int p = NumCounties - 1 - index;
-        if (p < 0 || p >= static_cast<int>(RankCounties.size())) return -1;
-        return RankCounties[p];
-    }
-    if (DivType == STATE) {
-        int p = NumStates - 1 - index;
-        if (p < 0 || p >= static_cast<int>(RankStates.size())) return -1;
-        return RankStates[p];
-    }
-    return index;
+    if (DivType != CNTY && DivType != STATE) return index;
+    return row_division(index);
 }
+
 
 void get_spread_row(double *row, int16_t index)
 {
-    const int n = metric_n();
+    const int n = metric_stat_count();
     // Whatever cannot be read shows as missing, never as the values of another row.
     for (int k = 0; k < n; k++) row[k] = MISSING;
     const int div = spread_division(index);
@@ -354,7 +338,7 @@ int spread_pick_size(int list, int page)
 {
     const ListRec *r = find_list_rec(list);
     if (!r) return 0;
-    const int cols = metric_n() + 1;
+    const int cols = metric_stat_count() + 1;
     if (page < r->curr_page) return cols;
     return (r->n_items < VIS_ROWS ? r->n_items : VIS_ROWS) * cols;
 }
@@ -380,7 +364,7 @@ const char *spread_name_label(int slot)
 const char *spread_num_label(int slot)
 {
     static char label[NAME_LEN];
-    const int cols = metric_n() + 1;
+    const int cols = metric_stat_count() + 1;
     const int row = slot / cols, col = slot % cols - 1;
     if (col < 0) {
         double sc = score_of(spread_division(row));
@@ -417,7 +401,7 @@ void spread_name_in(int slot)
 
 void spread_num_in(int slot)
 {
-    const int cols = metric_n() + 1;
+    const int cols = metric_stat_count() + 1;
     const int row = slot / cols, col = slot % cols - 1;
     int x = readout_head("Statistic:    ");
     char text[LABEL_LEN + 96], num[NAME_LEN];
@@ -478,7 +462,7 @@ void init_spread(division div_type)
     KVenablebutton(WIN, "CellArea", 0);
     ReportedFiles.clear();
     const int rows = div_type == CNTY ? NumCounties : NumStates;
-    const int n = metric_n();
+    const int n = metric_stat_count();
     for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS}) {
         ListRecs[l].n_items = rows;
         ListRecs[l].curr_page = 1;
@@ -538,12 +522,13 @@ int show_spread()
     KVframedragarea(WIN, "UserStats", tl, br);
     char str[NAME_LEN];
     const int black = KVconvertcolor("Black"), red = KVconvertcolor("Red");
-    write_target(str, -1, SortCol == -1 ? red : black, us.color, SortCol == -1 ? LARGE : SMALL);
-    const int n = metric_n();
+    const int sorted = target_sort_column();
+    write_target(str, -1, sorted == -1 ? red : black, us.color, sorted == -1 ? LARGE : SMALL);
+    const int n = metric_stat_count();
     KVsetlinesize(1);
     for (int c = 0; c <= 9; c++) {
         if (c <= n)
-            write_target(str, c, c == SortCol ? red : black, us.color, c == SortCol ? LARGE : SMALL);
+            write_target(str, c, c == sorted ? red : black, us.color, c == sorted ? LARGE : SMALL);
         const int lx = cell.x + row.x + (row.wd + 1) * c - 1;
         KVsetcolor(KVconvertcolor("sprdln"));
         KVwdrawline(lx, us.y, lx, us.y + us.ht - 1);
@@ -559,19 +544,13 @@ int show_spread()
     return 1;
 }
 
-double targ_func(double value)
-{
-    if (value == EXCLUDED) return -1.0;
-    if (SortCol < 1 || SortCol > metric_n()) return value;
-    return std::fabs(RankRec->stats[SortCol - 1].target - value);
-}
 
 int target_drag(const char *, int relx, int rely, int status)
 {
     if (status != DRAG_FINAL && under_pick_window("SpreadSheet", "UserStats", relx, rely)) return 1;
     if (!RankRec) return 0;
     const Rect row = field("SpreadRow");
-    const int n = metric_n();
+    const int n = metric_stat_count();
     int col;
     if (status == MOUSE_OUTSIDE)
         col = -2;
@@ -583,24 +562,8 @@ int target_drag(const char *, int relx, int rely, int status)
     }
 
     if (status == MOUSE_CLICK) {
-        if (col == SortCol) return 0;
-        SortCol = static_cast<int8_t>(col);
-        if (col >= 1) {
-            const bool st = DivType == STATE;
-            std::vector<double> &data = st ? StData : CntyData;
-            const int items = st ? NUM_STATE_SLOTS : NumCounties;
-            if (!get_pick_data(DivType, RankRec->stats[col - 1].stat, data.data()))
-                KVquit("Can't get pick data in target_drag\n");
-            if (!myqsort(items, (st ? StateRanks : CntyRanks).data(), data.data(),
-                         (st ? RankStates : RankCounties).data(), 1, targ_func))
-                KVquit("Can't sort pick data in target_drag\n");
-            // The scores take the place of the values; a metric that cannot be computed
-            // leaves no value of the column posing as a score.
-            if (!compute_metric(0))
-                for (int i = 0; i < items; i++) data[i] = MISSING;
-        } else {
-            compute_rank_metric();
-        }
+        if (col == target_sort_column()) return 0;
+        sort_by_target(col);
         init_spread(DivType);
         return show_spread();
     }
@@ -647,7 +610,6 @@ int find_on_spread(int slot)
     return 1;
 }
 
-int spread_sort_col() { return SortCol; }
 
 void reset_spreadsheet()
 {
@@ -656,7 +618,6 @@ void reset_spreadsheet()
         row.shrink_to_fit();
     }
     SpreadData = Virt2DArrayT();
-    SortCol = -1;
     prev_col = -2;
     prev_list = 0;
     ReportedFiles.clear();

@@ -35,9 +35,6 @@ int show_spread();
 // Draws cell col of the desired-values row (-1 the label, 0 the score, 1..n the targets)
 // and leaves its text in str (at least 81 bytes).
 void write_target(char *str, int col, int tcolor, int bgcolor, int font);
-// Sort key of a statistic column: the distance of value from the column's target. A slot
-// that is no division (EXCLUDED) gets -1, so the descending sort puts it after them all.
-double targ_func(double value);
 // Brings row (0-based rank order) into view and marks it. Returns 1.
 int find_on_spread(int row);
 // Handlers (command table) of "CellArea" and "UserStats".
@@ -55,9 +52,6 @@ void spread_num_in(int slot);
 void spread_out();
 void spread_name_click(int slot);
 void spread_data_click(int slot);
-
-// The column the rows are ordered by: -1 or 0 the score, 1..n a target, -2 none.
-int spread_sort_col();
 
 // Frees the ring and the lists' state.
 void reset_spreadsheet();

@@ -1,0 +1,207 @@
+#include "app/data/on_show.h"
+
+#include "app/data/metric.h"
+#include "app/data/stats_db.h"
+#include "toolkit/log.h"
+#include "toolkit/toolkit.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+int StatPicked = 0;
+
+namespace {
+
+int8_t SortCol = -1;
+
+// Every division of the kind on show gets the missing score, white on the map.
+void all_scores_missing()
+{
+    ShownArrays a = shown_arrays(DivType);
+    const int n = a.slots;
+    std::vector<double> &data = a.values;
+    std::vector<int> &ranks = a.ranks;
+    std::vector<int> &order = a.order;
+    if (data.size() < static_cast<size_t>(n)) data.resize(n);
+    if (ranks.size() < static_cast<size_t>(n)) ranks.resize(n);
+    if (order.size() < static_cast<size_t>(n)) order.resize(n);
+    for (int i = 0; i < n; i++) {
+        data[i] = MISSING;
+        order[i] = i;
+        ranks[i] = i + 1;
+    }
+    MinCCDBData = EXCLUDED;
+    MaxCCDBData = FLOOR_VALUE;
+}
+
+// The score sort is descending (rank 1 the worst match) and leaves the divisions without a
+// score at its end, which the screens show first. They go to the worst end instead, and
+// state slots that are no state after everything, outside the 51 places shown.
+void missing_scores_shown_last()
+{
+    const bool st = DivType == STATE;
+    ShownArrays a = shown_arrays(DivType);
+    const int n = a.slots;
+    const std::vector<double> &data = a.values;
+    std::vector<int> &ranks = a.ranks;
+    std::vector<int> &order = a.order;
+    if (static_cast<int>(order.size()) < n || static_cast<int>(ranks.size()) < n ||
+        static_cast<int>(data.size()) < n)
+        return;
+    std::vector<int> unscored, scored, none;
+    for (int p = 0; p < n; p++) {
+        const int i = order[p];
+        if (st && (i >= static_cast<int>(State.size()) || State[i].abbrev[0] == '\0'))
+            none.push_back(i);
+        else if (data[i] == MISSING || data[i] == EXCLUDED)
+            unscored.push_back(i);
+        else
+            scored.push_back(i);
+    }
+    int p = 0;
+    for (const std::vector<int> *part : {&unscored, &scored, &none})
+        for (int i : *part) order[p++] = i;
+    for (p = 0; p < n; p++) ranks[order[p]] = p + 1;
+    convert_scores(DivType, data.data());
+}
+
+}  // namespace
+
+ShownArrays shown_arrays(division kind)
+{
+    if (kind == STATE) return {StData, StateRanks, RankStates, NUM_STATE_SLOTS, NumStates};
+    return {CntyData, CntyRanks, RankCounties, NumCounties, NumCounties};
+}
+
+int division_row(int division)
+{
+    ShownArrays a = shown_arrays(DivType);
+    if (division < 0 || division >= static_cast<int>(a.ranks.size())) return -1;
+    return a.places - a.ranks[division];
+}
+
+int row_division(int row)
+{
+    ShownArrays a = shown_arrays(DivType);
+    const int p = a.places - 1 - row;
+    if (p < 0 || p >= static_cast<int>(a.order.size())) return -1;
+    return a.order[p];
+}
+
+// ---- a statistic --------------------------------------------------------------------------
+
+int show_statistic(int s, division kind)
+{
+    if (s < 0 || s >= Stats.numstats || s >= static_cast<int>(Stats.list.size())) return 0;
+    const int old_state = ProgramState;
+    const division old_type = DivType;
+    ProgramState = STAT_SHOWN;
+    DivType = kind;
+    getlonglabel(s);
+    const int n = NumCounties;
+    // Everything is read and ranked apart and replaces what is on show only when complete.
+    std::vector<double> st(NUM_STATE_SLOTS, MISSING), cn(n, MISSING);
+    std::vector<int> st_ranks(NUM_STATE_SLOTS), st_order(NUM_STATE_SLOTS), cn_ranks(n), cn_order(n);
+    const double old_min = MinCCDBData, old_max = MaxCCDBData;
+    auto load_states = [&]() {
+        return get_pick_data(STATE, s, st.data()) &&
+               myqsort(NUM_STATE_SLOTS, st_ranks.data(), st.data(), st_order.data(), 0, nullptr);
+    };
+    auto load_counties = [&]() {
+        return get_pick_data(CNTY, s, cn.data()) &&
+               myqsort(n, cn_ranks.data(), cn.data(), cn_order.data(), 0, nullptr);
+    };
+    bool ok;
+    if (DivType != STATE) {
+        // A statistic without state values leaves none on show, rather than the last one's.
+        ok = (Stats.list[s].state_act
+                  ? load_states()
+                  : myqsort(NUM_STATE_SLOTS, st_ranks.data(), st.data(), st_order.data(), 0, nullptr)) &&
+             load_counties();
+    } else {
+        ok = load_counties() && load_states();
+    }
+    if (!ok) {
+        MinCCDBData = old_min;
+        MaxCCDBData = old_max;
+        ProgramState = old_state;
+        DivType = old_type;
+        return 0;
+    }
+    StData = std::move(st);
+    CntyData = std::move(cn);
+    StateRanks = std::move(st_ranks);
+    RankStates = std::move(st_order);
+    CntyRanks = std::move(cn_ranks);
+    RankCounties = std::move(cn_order);
+    convert_on_show(DivType);
+    StatPicked = 1;
+    ListRecs[LIST_RIGHT].item_shown = s;
+    return 1;
+}
+
+// ---- the metric ---------------------------------------------------------------------------
+
+int show_metric()
+{
+    if (!RankRec || (DivType != CNTY && DivType != STATE)) return 0;
+    if (compute_metric(1)) {
+        missing_scores_shown_last();
+        return 1;
+    }
+
+    // A statistic whose file cannot be read counts for no division; the rest still rank.
+    std::vector<int> saved;
+    bool any = false;
+    for (RankStatT &r : RankRec->stats) {
+        saved.push_back(r.stat);
+        if (r.stat == -1) continue;
+        std::vector<int32_t> raw;
+        if (read_stat_column(DivType, r.stat, DB_READ_ACCUM, nullptr, raw)) {
+            any = true;
+        } else {
+            KVelog(0, "Statistic %d left out of the metric: its data cannot be read\n", r.stat);
+            r.stat = -1;
+        }
+    }
+    int ok = any && compute_metric(1);
+    for (size_t k = 0; k < saved.size(); k++) RankRec->stats[k].stat = saved[k];
+    if (!ok) all_scores_missing();
+    missing_scores_shown_last();
+    return 0;
+}
+
+int sort_by_target(int column)
+{
+    SortCol = static_cast<int8_t>(column);
+    if (column < 1) {
+        show_metric();
+        return 1;
+    }
+    ShownArrays a = shown_arrays(DivType);
+    if (!get_pick_data(DivType, RankRec->stats[column - 1].stat, a.values.data()))
+        KVquit("Can't get pick data in target_drag\n");
+    if (!myqsort(a.slots, a.ranks.data(), a.values.data(), a.order.data(), 1, targ_func))
+        KVquit("Can't sort pick data in target_drag\n");
+    // The scores take the place of the values; a metric that cannot be computed leaves no
+    // value of the column posing as a score.
+    if (!compute_metric(0))
+        for (int i = 0; i < a.slots; i++) a.values[i] = MISSING;
+    return 1;
+}
+
+int target_sort_column() { return SortCol; }
+
+double targ_func(double value)
+{
+    if (value == EXCLUDED) return -1.0;
+    if (SortCol < 1 || SortCol > metric_stat_count()) return value;
+    return std::fabs(RankRec->stats[SortCol - 1].target - value);
+}
+
+void reset_on_show()
+{
+    StatPicked = 0;
+    SortCol = -1;
+}

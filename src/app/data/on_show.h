@@ -1,0 +1,53 @@
+// What is on show: the statistic or the metric whose values, ranks and colour classes the
+// maps, the graph and the spreadsheet draw, and the operations that change it. A command
+// calls one operation and then redraws; a test calls the same operation. Each leaves the
+// arrays of DivType (StData or CntyData, their ranks and sorted order) and the colour
+// classes consistent with one another.
+#pragma once
+
+#include "app/data/data_model.h"
+
+#include <vector>
+
+extern int StatPicked;  // 1 once a statistic has been mapped
+
+// The arrays of one kind of division: STATE the 57 state slots, any other kind the counties.
+struct ShownArrays {
+    std::vector<double> &values;  // values or metric scores
+    std::vector<int> &ranks;      // rank 1..slots of each division
+    std::vector<int> &order;      // the division at each sorted position
+    int slots;                    // entries: NUM_STATE_SLOTS or NumCounties
+    int places;                   // divisions listed: NumStates or NumCounties
+};
+ShownArrays shown_arrays(division kind);
+
+// The row (0 = the top of the lists, the best) at which a division of DivType (a county
+// index or a state slot) is listed in rank order, and the division listed at a row (-1 for
+// none).
+int division_row(int division);
+int row_division(int row);
+
+// Statistic stat for kind (CNTY or STATE) on show: every state and county value read and
+// ranked, the colour classes of kind, ProgramState STAT_SHOWN and DivType kind. 1 done; 0
+// when stat is no statistic or its data cannot be read, with everything on show (ProgramState
+// and DivType too) left as it was.
+int show_statistic(int stat, division kind);
+
+// The metric RankRec->stats scored, ranked and coloured for DivType. A statistic whose data
+// cannot be read is left out of the scores (its read failure is in the error log); when none
+// can be read every division gets the missing score. Divisions without a score rank after
+// every scored one. 1 when every statistic counted.
+int show_metric();
+
+// The spreadsheet's order: column -1 or 0 the metric's scores (show_metric), 1..n the
+// divisions sorted by the closeness of statistic column - 1 to its target, the scores kept
+// as the values on show. Another column orders by the scores too. Returns 1.
+int sort_by_target(int column);
+// The column the rows are ordered by: -1 or 0 the score, 1..n a target, -2 none.
+int target_sort_column();
+// Sort key of a statistic column: the distance of value from the sorted column's target. A
+// slot that is no division (EXCLUDED) gets -1, so the descending sort puts it after them all.
+double targ_func(double value);
+
+// StatPicked and the sorted column back to their start.
+void reset_on_show();
