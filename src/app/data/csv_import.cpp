@@ -360,41 +360,86 @@ bool csv_number(const std::string &cell, double *value)
     return true;
 }
 
-int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error)
+namespace {
+
+// ---- the phases of an import ----------------------------------------------------------------
+
+// What the phases of one import hand on to the later ones.
+struct ImportWork {
+    std::string subject;             // as trimmed
+    int replaced = -1;               // the section of the same subject, or -1
+    std::set<std::string> stems;     // of the sections there are, lower case
+    CsvTable table;
+    Geo geo;
+    int key = -1, state_col = -1;    // column numbers, -1 for none
+    size_t first = 1;                // first record of values, 2 below descriptions
+    std::vector<int> row_of;         // database row of each record
+    std::map<int, int> line_of_row;  // database row -> line that gives it
+    std::vector<Column> columns;
+    std::vector<TwdStatRec> stats;
+    std::vector<int32_t> codes;      // row-major, a row of every statistic
+    std::string stem, twd, twb;      // the section and its files
+    std::vector<ConfigSectionRec> sections;
+
+    const std::vector<std::string> &header() const { return table.records[0]; }
+    int n_cols() const { return static_cast<int>(header().size()); }
+};
+
+bool validate_subject(const ImportOptions &opts, ImportWork *w, std::string *error)
 {
-    *result = ImportResult();
-    // ---- the subject
-    const std::string subject = trim(opts.subject);
+    w->subject = trim(opts.subject);
+    const std::string &subject = w->subject;
     for (unsigned char c : subject)
         if (c < ' ' || c >= 127 || c == '|' || c == '#')
-            return *error = "the subject may hold printable ASCII characters but no | or #", 0;
-    if (subject.empty()) return *error = "the subject needs a name", 0;
+            return *error = "the subject may hold printable ASCII characters but no | or #", false;
+    if (subject.empty()) return *error = "the subject needs a name", false;
     if (subject.find("  ") != std::string::npos)
-        return *error = "the subject may not hold two blanks in a row", 0;
-    int replaced = -1;
-    std::set<std::string> stems;
+        return *error = "the subject may not hold two blanks in a row", false;
     for (int i = 0; i < static_cast<int>(DataFileList.file_recs.size()); i++) {
         const DataFileRec &r = DataFileList.file_recs[i];
-        stems.insert(lower(r.name));
-        if (lower(r.longName ? *r.longName : r.name) == lower(subject)) replaced = i;
+        w->stems.insert(lower(r.name));
+        if (lower(r.longName ? *r.longName : r.name) == lower(subject)) w->replaced = i;
     }
-    if (replaced >= 0 && !opts.replace)
+    if (w->replaced >= 0 && !opts.replace)
         return *error = "a subject |" + subject + "| exists already (section " +
-                        DataFileList.file_recs[replaced].name + "); --replace replaces it",
-               0;
+                        DataFileList.file_recs[w->replaced].name + "); --replace replaces it",
+               false;
+    return true;
+}
 
-    // ---- the file
+bool read_table(const ImportOptions &opts, CsvTable *table, std::string *error)
+{
     std::string text;
-    if (!read_whole(opts.csv_path, &text, error)) return 0;
-    CsvTable table;
+    if (!read_whole(opts.csv_path, &text, error)) return false;
     CsvError cerr;
-    if (!csv_parse(text, &table, &cerr)) return *error = opts.csv_path + ": " + csv_error_text(cerr), 0;
-    if (table.records.size() < 2) return *error = opts.csv_path + ": no rows below the header", 0;
-    const std::vector<std::string> &header = table.records[0];
-    const int n_cols = static_cast<int>(header.size());
+    if (!csv_parse(text, table, &cerr)) return *error = opts.csv_path + ": " + csv_error_text(cerr), false;
+    if (table->records.size() < 2) return *error = opts.csv_path + ": no rows below the header", false;
+    return true;
+}
 
-    // ---- the key column, and a State column beside a county name
-    int key = -1, state_col = -1;
+// What a record names by the key column, and the State column where there is one.
+Target target_of(const ImportWork &w, const std::vector<std::string> &rec)
+{
+    int hint = -1;
+    if (w.state_col >= 0) {
+        hint = state_named(w.geo, rec[w.state_col]);
+        // The State column of a state's own row names the state, like the key; the
+        // District of Columbia, a county of the same name, is the county here.
+        if (hint >= 0 && state_named(w.geo, rec[w.key]) == hint && county_named(w.geo, hint, rec[w.key]) < 0)
+            return Target{-1, hint};
+        if (hint < 0) return Target{};
+    }
+    return match(w.geo, rec[w.key], hint);
+}
+
+bool matched(const Target &t) { return t.county >= 0 || t.state >= 0; }
+
+bool choose_key_column(const ImportOptions &opts, ImportWork *w, std::string *error)
+{
+    const CsvTable &table = w->table;
+    const std::vector<std::string> &header = w->header();
+    const int n_cols = w->n_cols();
+    int &key = w->key, &state_col = w->state_col;
     for (KeyKind want : {KEY_GEOID, KEY_CODE, KEY_NAME, KEY_STATE})
         for (int c = 0; c < n_cols && key < 0; c++)
             if (key_kind(header[c]) == want) key = c;
@@ -404,51 +449,46 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
                 state_col = c;
                 break;
             }
-    const Geo geo = load_geo();
-    auto target_of = [&](const std::vector<std::string> &rec) {
-        int hint = -1;
-        if (state_col >= 0) {
-            hint = state_named(geo, rec[state_col]);
-            // The State column of a state's own row names the state, like the key; the
-            // District of Columbia, a county of the same name, is the county here.
-            if (hint >= 0 && state_named(geo, rec[key]) == hint && county_named(geo, hint, rec[key]) < 0)
-                return Target{-1, hint};
-            if (hint < 0) return Target{};
-        }
-        return match(geo, rec[key], hint);
-    };
-    size_t first = 1;
-    auto matched = [&](const Target &t) { return t.county >= 0 || t.state >= 0; };
+    w->geo = load_geo();
     if (key < 0) {
         // No header names a key: the first column serves if it names places on most rows.
         key = 0;
         size_t hits = 0;
-        for (size_t r = 1; r < table.records.size(); r++) hits += matched(target_of(table.records[r]));
+        for (size_t r = 1; r < table.records.size(); r++) hits += matched(target_of(*w, table.records[r]));
         if (hits * 2 < table.records.size() - 1)
             return *error = opts.csv_path + ": line " + std::to_string(table.line_of[0]) +
                             ": no key column: no header is GEO_ID, FIPS, NAME, County or State, "
                             "and the first column (|" + header[0] + "|) names no county or state",
-                   0;
+                   false;
     }
-    // A second header row of descriptions (the Census's): its key names nothing, and it
-    // holds no number.
-    {
-        const std::vector<std::string> &rec = table.records[1];
-        bool numbers = false;
-        double v;
-        for (int c = 0; c < n_cols; c++)
-            if (c != key && csv_number(rec[c], &v)) numbers = true;
-        if (!matched(target_of(rec)) && !numbers && table.records.size() > 2) first = 2;
-    }
-    const bool has_descriptions = first == 2;
+    return true;
+}
 
-    // ---- rows
-    const int nc = NumCounties, n_rows = nc + NUM_STATE_SLOTS;
-    std::vector<int> row_of(table.records.size(), -1);  // database row of each record
-    std::map<int, int> line_of_row;
-    for (size_t r = first; r < table.records.size(); r++) {
+// A second header row of descriptions (the Census's): its key names nothing, and it
+// holds no number.
+bool has_description_row(const ImportWork &w)
+{
+    const std::vector<std::string> &rec = w.table.records[1];
+    bool numbers = false;
+    double v;
+    for (int c = 0; c < w.n_cols(); c++)
+        if (c != w.key && csv_number(rec[c], &v)) numbers = true;
+    return !matched(target_of(w, rec)) && !numbers && w.table.records.size() > 2;
+}
+
+// Rows that name no place are listed, not refused: a Census download has its nation's and
+// Puerto Rico's.
+bool place_rows(const ImportOptions &opts, ImportWork *w, ImportResult *result, std::string *error)
+{
+    const CsvTable &table = w->table;
+    const int key = w->key, nc = NumCounties;
+    if (has_description_row(*w)) w->first = 2;
+    std::vector<int> &row_of = w->row_of;
+    std::map<int, int> &line_of_row = w->line_of_row;
+    row_of.assign(table.records.size(), -1);
+    for (size_t r = w->first; r < table.records.size(); r++) {
         const std::vector<std::string> &rec = table.records[r];
-        Target t = target_of(rec);
+        Target t = target_of(*w, rec);
         int row = t.county >= 0 ? t.county : t.state >= 0 ? nc + t.state : -1;
         if (row < 0) {
             result->unmatched.push_back("line " + std::to_string(table.line_of[r]) + ": |" + rec[key] + "|");
@@ -459,7 +499,7 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
                             std::to_string(key + 1) + ": |" + rec[key] + "| names the same " +
                             (t.county >= 0 ? "county" : "state") + " as line " +
                             std::to_string(line_of_row[row]),
-                   0;
+                   false;
         line_of_row[row] = table.line_of[r];
         row_of[r] = row;
         if (t.county >= 0) result->n_counties++;
@@ -467,18 +507,35 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     }
     if (line_of_row.empty())
         return *error = opts.csv_path + ": no row names a county or state of the data set (key column " +
-                        std::to_string(key + 1) + ", |" + header[key] + "|)",
-               0;
+                        std::to_string(key + 1) + ", |" + w->header()[key] + "|)",
+               false;
+    return true;
+}
 
-    // ---- statistics: every column of numbers that is no key
-    std::vector<Column> columns;
+std::string quoted_list(const std::vector<std::string> &v)
+{
+    std::string s;
+    for (const std::string &x : v) s += (s.empty() ? "|" : ", |") + x + "|";
+    return s;
+}
+
+// Every column of numbers that is no key becomes a statistic.
+bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResult *result,
+                            std::string *error)
+{
+    const CsvTable &table = w->table;
+    const std::vector<std::string> &header = w->header();
+    const std::vector<int> &row_of = w->row_of;
+    const bool has_descriptions = w->first == 2;
+    const int n_rows = NumCounties + NUM_STATE_SLOTS;
+    std::vector<Column> &columns = w->columns;
     std::set<std::string> taken;
     std::vector<std::string> textual, unplaced;
-    for (int c = 0; c < n_cols; c++) {
-        if (c == key || c == state_col || key_kind(header[c]) != KEY_NONE) continue;
+    for (int c = 0; c < w->n_cols(); c++) {
+        if (c == w->key || c == w->state_col || key_kind(header[c]) != KEY_NONE) continue;
         Column col{c, "", "", std::vector<double>(n_rows, NaN)};
         size_t numbers = 0, text_cells = 0, placed = 0;
-        for (size_t r = first; r < table.records.size(); r++) {
+        for (size_t r = w->first; r < table.records.size(); r++) {
             double v;
             const std::string &cell = table.records[r][c];
             if (csv_number(cell, &v)) {
@@ -502,45 +559,55 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
         if (col.label.empty()) col.label = col.slabel;
         columns.push_back(std::move(col));
     }
-    auto list = [](const std::vector<std::string> &v) {
-        std::string s;
-        for (const std::string &x : v) s += (s.empty() ? "|" : ", |") + x + "|";
-        return s;
-    };
     if (!textual.empty())
-        result->notes.push_back("left out, no numbers: " + list(textual));
+        result->notes.push_back("left out, no numbers: " + quoted_list(textual));
     if (!unplaced.empty())
-        result->notes.push_back("left out, numbers only on rows that match nothing: " + list(unplaced));
-    if (columns.empty()) return *error = opts.csv_path + ": no column of numbers to import", 0;
+        result->notes.push_back("left out, numbers only on rows that match nothing: " + quoted_list(unplaced));
+    if (columns.empty()) return *error = opts.csv_path + ": no column of numbers to import", false;
+    return true;
+}
 
-    // ---- state values from the counties where the file gives a state none
+// State values from the counties where the file gives a state none.
+void fill_state_values(const ImportOptions &opts, ImportWork *w)
+{
+    if (opts.states == StateFill::none) return;
+    const int nc = NumCounties;
+    const Geo &geo = w->geo;
     std::vector<bool> state_row_given(NUM_STATE_SLOTS, false);
-    for (const auto &e : line_of_row)
+    for (const auto &e : w->line_of_row)
         if (e.first >= nc) state_row_given[e.first - nc] = true;
-    if (opts.states != StateFill::none) {
-        for (Column &col : columns)
-            for (int s = 0; s < NUM_STATE_SLOTS; s++) {
-                if (!geo.is_state[s] || state_row_given[s]) continue;
-                double sum = 0;
-                int n = 0;
-                for (int i = 0; i < nc; i++)
-                    if (County[i].fips / 1000 == s && !std::isnan(col.values[i])) sum += col.values[i], n++;
-                if (n) col.values[nc + s] = opts.states == StateFill::sum ? sum : sum / n;
-            }
-    }
+    for (Column &col : w->columns)
+        for (int s = 0; s < NUM_STATE_SLOTS; s++) {
+            if (!geo.is_state[s] || state_row_given[s]) continue;
+            double sum = 0;
+            int n = 0;
+            for (int i = 0; i < nc; i++)
+                if (County[i].fips / 1000 == s && !std::isnan(col.values[i])) sum += col.values[i], n++;
+            if (n) col.values[nc + s] = opts.states == StateFill::sum ? sum : sum / n;
+        }
+}
 
-    // ---- codes, scaled by a power of 1000 where the values do not fit
+// The stored integers and the dictionary's records, scaled by a power of 1000 where the
+// values do not fit.
+bool encode_statistics(const ImportOptions &opts, ImportWork *w, ImportResult *result,
+                       std::string *error)
+{
     static const char *const scale_names[] = {"", "thousands", "millions", "billions", "trillions"};
-    std::vector<TwdStatRec> stats;
+    const std::vector<std::string> &header = w->header();
+    const std::vector<Column> &columns = w->columns;
+    const int nc = NumCounties, n_rows = nc + NUM_STATE_SLOTS;
     const int n_stats = static_cast<int>(columns.size());
-    std::vector<int32_t> codes(static_cast<size_t>(n_rows) * n_stats, TWB_MISSING);
-    std::vector<bool> state_rows(geo.is_state);
+    std::vector<int32_t> &codes = w->codes;
+    codes.assign(static_cast<size_t>(n_rows) * n_stats, TWB_MISSING);
+    std::vector<bool> state_rows(w->geo.is_state);
     for (int k = 0; k < n_stats; k++) {
-        Column &col = columns[k];
+        const Column &col = columns[k];
         int scale = 0;
         for (;; scale++) {
             if (scale == 5)
-                return *error = opts.csv_path + ": column |" + header[col.index] + "| holds values too large to store", 0;
+                return *error = opts.csv_path + ": column |" + header[col.index] +
+                                "| holds values too large to store",
+                       false;
             double div = std::pow(1000.0, scale);
             bool fits = true;
             for (int row = 0; row < n_rows && fits; row++) {
@@ -572,18 +639,26 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
         size_t room = LINE_MAX - dictionary_line_prefix(s).size();
         if (label.size() > room) label = trim(label.substr(0, room));
         s.long_label = label;
-        stats.push_back(s);
+        w->stats.push_back(s);
     }
     result->n_stats = n_stats;
+    return true;
+}
 
-    // ---- the section's name and its place in the configuration
-    const std::string stem = section_stem(subject, stems);
+// The section's name and its place in the configuration.
+bool name_section(ImportWork *w, ImportResult *result, std::string *error)
+{
+    const std::string &subject = w->subject;
+    const int replaced = w->replaced;
+    w->stem = section_stem(subject, w->stems);
+    const std::string &stem = w->stem;
     result->section = stem;
     const std::string data_dir = DataPath;
-    const std::string twd = data_dir + stem + ".twd", twb = data_dir + stem + ".twb";
+    w->twd = data_dir + stem + ".twd", w->twb = data_dir + stem + ".twb";
+    const std::string &twd = w->twd;
     if (twd.size() > NAME_LEN - 1)
-        return *error = "the path |" + twd + "| is longer than 80 characters", 0;
-    std::vector<ConfigSectionRec> sections;
+        return *error = "the path |" + twd + "| is longer than 80 characters", false;
+    std::vector<ConfigSectionRec> &sections = w->sections;
     for (int i = 0; i < static_cast<int>(DataFileList.file_recs.size()); i++) {
         const DataFileRec &r = DataFileList.file_recs[i];
         if (i == replaced) sections.push_back({stem, subject});
@@ -593,12 +668,21 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     if (("DataSection= " + stem + " |" + subject + "|").size() > 13 + 80)
         return *error = "the subject is too long for its configuration line (at most " +
                         std::to_string(80 - 3 - stem.size()) + " characters)",
-               0;
+               false;
+    return true;
+}
 
-    // ---- writing: temporary files first, config.kvc last
+// Temporary files first, config.kvc last.
+bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResult *result,
+                      std::string *error)
+{
+    const std::string &subject = w.subject, &stem = w.stem, &twd = w.twd, &twb = w.twb;
+    const int replaced = w.replaced;
+    const int nc = NumCounties, n_rows = nc + NUM_STATE_SLOTS;
+    const int n_stats = static_cast<int>(w.stats.size());
     const std::string config = config_path();
     std::string config_text;
-    if (!read_whole(config, &config_text, error)) return 0;
+    if (!read_whole(config, &config_text, error)) return false;
     std::string file_name = opts.csv_path.substr(opts.csv_path.find_last_of('/') + 1);
     std::string comment = "Imported from " + long_label(file_name) + " as |" + subject + "|: " +
                           std::to_string(n_stats) + " statistics. Values in " + stem + ".twb: " +
@@ -608,14 +692,14 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     auto undo = [&](const std::string &why) {
         for (const std::string &f : written) std::remove(f.c_str());
         *error = why + " (nothing was changed; see error.log)";
-        return 0;
+        return false;
     };
     written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
-    if (!write_twd((twd + tmp).c_str(), stem.c_str(), stats, comment.c_str()))
+    if (!write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str()))
         return undo("cannot write |" + twd + tmp + "|");
-    if (!write_twb((twb + tmp).c_str(), n_rows, n_stats, codes))
+    if (!write_twb((twb + tmp).c_str(), n_rows, n_stats, w.codes))
         return undo("cannot write |" + twb + tmp + "|");
-    if (!write_config_sections((config + tmp).c_str(), config_text, sections))
+    if (!write_config_sections((config + tmp).c_str(), config_text, w.sections))
         return undo("cannot write |" + config + tmp + "|");
     {
         std::ofstream bak(config + ".bak" + tmp, std::ios::binary);
@@ -633,11 +717,29 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     if (std::rename((config + tmp).c_str(), config.c_str()) != 0)
         return undo("cannot rename |" + config + tmp + "|");
     if (replaced >= 0) {
-        const std::string old = data_dir + DataFileList.file_recs[replaced].name;
+        const std::string old = std::string(DataPath) + DataFileList.file_recs[replaced].name;
         std::remove((old + ".twd").c_str());
         std::remove((old + ".twb").c_str());
         result->notes.push_back("replaced the section " + DataFileList.file_recs[replaced].name);
     }
+    return true;
+}
+
+}  // namespace
+
+int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error)
+{
+    *result = ImportResult();
+    ImportWork w;
+    if (!validate_subject(opts, &w, error)) return 0;
+    if (!read_table(opts, &w.table, error)) return 0;
+    if (!choose_key_column(opts, &w, error)) return 0;
+    if (!place_rows(opts, &w, result, error)) return 0;
+    if (!choose_numeric_columns(opts, &w, result, error)) return 0;
+    fill_state_values(opts, &w);
+    if (!encode_statistics(opts, &w, result, error)) return 0;
+    if (!name_section(&w, result, error)) return 0;
+    if (!write_atomically(opts, w, result, error)) return 0;
     return 1;
 }
 
