@@ -177,12 +177,6 @@ void setup_county_pick(bool for_find)
 
 
 
-std::string database_file(int stat)
-{
-    const StatNameRec &sp = Stats.list[stat];
-    if (sp.file_n < 0 || sp.file_n >= static_cast<int>(DataFileList.file_recs.size())) return DataPath;
-    return std::string(DataPath) + DataFileList.file_recs[sp.file_n].name + ".twb";
-}
 
 // The statistic could not be mapped: what is on show stays, and the alert names the file.
 void alert_unreadable(int stat)
@@ -193,7 +187,7 @@ void alert_unreadable(int stat)
     KVsetcurrentnamedwindow("alert");
     KVsetfont(LARGE);
     KVsetcolor(KVconvertcolor("Black"));
-    std::string file = database_file(stat);
+    std::string file = stat_database_path(stat);
     KVwwriteclippedmsg(6, 45 - 12, 286, 16, 10, 45, file.c_str());
     KVsetcurrentnamedwindow(saved);
 }

@@ -114,6 +114,14 @@ void log_size_problem(SizeCheck sc, const std::string &path, long bytes, int n_s
 
 }  // namespace
 
+std::string stat_database_path(int stat)
+{
+    if (stat < 0 || stat >= static_cast<int>(Stats.list.size())) return DataPath;
+    const StatNameRec &sp = Stats.list[stat];
+    if (sp.file_n < 0 || sp.file_n >= static_cast<int>(DataFileList.file_recs.size())) return DataPath;
+    return database_path(sp.file_n);
+}
+
 // ---- one statistic for all divisions ---------------------------------------------------
 
 int read_stat_column(division div_type, int stat, DbReadKind kind, const char *progress_msg,
@@ -307,6 +315,49 @@ int get_div_vals(division div_type, int index)
     }
     commit();
     return 1;
+}
+
+// ---- some statistics for one division -------------------------------------------------
+
+void read_division_row(division div_type, int division, const int *stats, int n, double *values,
+                       std::vector<bool> &reported)
+{
+    // Whatever cannot be read shows as missing, never as the values of another row.
+    for (int k = 0; k < n; k++) values[k] = MISSING;
+    if (division < 0) return;
+    const int db_row = div_type == STATE ? state_row(division) : division;
+
+    FileHandle fp;
+    int open_n = -1;
+    std::string path;
+    for (int k = 0; k < n; k++) {
+        const int stat = stats[k];
+        if (stat < 0 || stat >= Stats.numstats || stat >= static_cast<int>(Stats.list.size()))
+            continue;
+        const StatNameRec &s = Stats.list[stat];
+        if (s.file_n < 0 || s.file_n >= static_cast<int>(DataFileList.file_recs.size())) continue;
+        if (s.file_n != open_n) {
+            open_n = s.file_n;
+            path = database_path(open_n);
+            fp.reset(std::fopen(path.c_str(), "rb"));
+            if (!fp) {
+                if (reported.size() <= static_cast<size_t>(open_n)) reported.resize(open_n + 1, false);
+                if (!reported[open_n]) {
+                    KVelog(0, "Unable to open data file |%s|\n", path.c_str());
+                    reported[open_n] = true;
+                }
+            }
+        }
+        if (!fp) continue;
+        const long pos =
+            4L * (static_cast<long>(DataFileList.file_recs[open_n].n_stats) * db_row + s.stat_n);
+        int32_t v = 0;
+        if (std::fseek(fp.get(), pos, SEEK_SET) != 0 || !fread_long(&v, fp.get())) {
+            KVelog(0, "Can't find item %d in database file |%s|\n", stat, path.c_str());
+            continue;
+        }
+        values[k] = db_value(v);
+    }
 }
 
 // ---- colour classes -----------------------------------------------------------------------

@@ -8,12 +8,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 constexpr int32_t DB_MISSING_CODE = -900000000;  // stored for "no value"
 
 // The database row of the state with FIPS code fips.
 int state_row(int fips);
+
+// The database file of statistic stat; DataPath alone when it belongs to no section.
+std::string stat_database_path(int stat);
 
 // The value a stored integer stands for: integer x 0.01, or MISSING for the missing code.
 double db_value(int32_t stored);
@@ -27,6 +31,13 @@ int get_pick_data(division div_type, int stat_n, double *data);
 // state_row() of a state) into the value fields of Stats.list. 1 done; 0 failed, with a
 // warning: values that could not be read are then MISSING, never another division's.
 int get_div_vals(division div_type, int index);
+
+// Reads statistics stats[0..n-1] of one division (a county index, or a state slot for STATE;
+// negative: none) into values, one positioned read each. A value that cannot be read is
+// MISSING, with a warning in the error log; a file that cannot be opened is logged once,
+// remembered in `reported` (indexed by section), which the caller keeps and empties.
+void read_division_row(division div_type, int division, const int *stats, int n, double *values,
+                       std::vector<bool> &reported);
 
 // Sets CCDBColor from data_array: the colour "White" for a missing or excluded value, else
 // "MapCol0" .. "MapCol4" by rank (RankvsVal) or by value within MinCCDBData..MaxCCDBData.

@@ -13,9 +13,7 @@
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
 #include "app/views/view_layout.h"
-#include "toolkit/byte_order.h"
 #include "toolkit/event_loop.h"
-#include "toolkit/file_handle.h"
 #include "toolkit/lists.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
@@ -282,46 +280,13 @@ int spread_division(int index)
 }
 
 
+
 void get_spread_row(double *row, int16_t index)
 {
     const int n = metric_stat_count();
-    // Whatever cannot be read shows as missing, never as the values of another row.
-    for (int k = 0; k < n; k++) row[k] = MISSING;
-    const int div = spread_division(index);
-    if (div < 0) return;
-    const int db_row = DivType == STATE ? state_row(div) : div;
-
-    FileHandle fp;
-    int open_n = -1;
-    std::string path;
-    for (int k = 0; k < n; k++) {
-        const StatNameRec *s = column_stat(k);
-        if (!s || s->file_n < 0 || s->file_n >= static_cast<int>(DataFileList.file_recs.size()))
-            continue;
-        if (s->file_n != open_n) {
-            open_n = s->file_n;
-            path = std::string(DataPath) + DataFileList.file_recs[open_n].name + ".twb";
-            fp.reset(std::fopen(path.c_str(), "rb"));
-            if (!fp) {
-                if (ReportedFiles.size() <= static_cast<size_t>(open_n))
-                    ReportedFiles.resize(open_n + 1, false);
-                if (!ReportedFiles[open_n]) {
-                    KVelog(0, "Unable to open data file |%s|\n", path.c_str());
-                    ReportedFiles[open_n] = true;
-                }
-            }
-        }
-        if (!fp) continue;
-        const long pos =
-            4L * (static_cast<long>(DataFileList.file_recs[open_n].n_stats) * db_row + s->stat_n);
-        int32_t v = 0;
-        if (std::fseek(fp.get(), pos, SEEK_SET) != 0 || !fread_long(&v, fp.get())) {
-            KVelog(0, "Can't find item %d in database file |%s|\n", RankRec->stats[k].stat,
-                   path.c_str());
-            continue;
-        }
-        row[k] = db_value(v);
-    }
+    int stats[MAX_METRIC_STATS];
+    for (int k = 0; k < n; k++) stats[k] = RankRec->stats[k].stat;
+    read_division_row(DivType, spread_division(index), stats, n, row, ReportedFiles);
 }
 
 // ---- list callbacks -----------------------------------------------------------------------------
