@@ -3,12 +3,12 @@
 // the pointer on each map, and opening the county list of the state with most counties.
 #include "program_session.h"
 
-#include "app/commands/map_interaction.h"
-#include "app/views/pick_window.h"
 #include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_view.h"
+#include "app/views/pick_window.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/toolkit.h"
 

@@ -2,7 +2,6 @@
 
 #include "app/commands/app_state.h"
 #include "app/commands/command_table.h"
-#include "app/commands/map_interaction.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -13,6 +12,7 @@
 #include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/progress_window.h"
 #include "app/views/scroll_bars.h"
@@ -225,7 +225,7 @@ void reset_program_state()
     reset_graph_view();
     reset_scroll_bars();
     reset_view_layout();
-    reset_map_interaction();
+    reset_map_view();
     reset_app_state();
     reset_on_show();
     reset_pick_window();

@@ -5,7 +5,6 @@
 #include "test_support.h"
 
 #include "app/commands/app_state.h"
-#include "app/commands/map_interaction.h"
 #include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
@@ -13,6 +12,7 @@
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
 #include "platform/platform.h"

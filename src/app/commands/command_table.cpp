@@ -1,9 +1,11 @@
 #include "app/commands/command_table.h"
 
+#include "app/commands/find_commands.h"
 #include "app/commands/main_commands.h"
-#include "app/commands/map_interaction.h"
 #include "app/commands/pick_states.h"
+#include "app/commands/preferences.h"
 #include "app/views/graph_view.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"

@@ -3,7 +3,6 @@
 #include "app/commands/main_commands.h"
 
 #include "app/commands/app_state.h"
-#include "app/commands/map_interaction.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -12,6 +11,7 @@
 #include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
 #include "toolkit/log.h"
@@ -47,37 +47,11 @@ void after_removal()
     if (!UseBstore) redraw_all();
 }
 
-void field_origin(const char *field, int *x, int *y)
-{
-    KVgetfieldrect(field, x, y, nullptr, nullptr, nullptr);
-}
 
-// The magnifier box drawn (or, drawn again, erased) on the state map of "Map".
-void toggle_map_box()
-{
-    int x, y;
-    field_origin("StMap", &x, &y);
-    draw_map_dragbox(x, y);
-}
 
 }  // namespace
 
-// ---- maps of the window "Map" ------------------------------------------------------------
 
-int draw_state_map()
-{
-    KVsetcurrentnamedwindow("Map");
-    return draw_map(DivType, 0, 0, 0, 0, 1, "StMap", NO_HIGHLIGHT, HighlightSt, CCDBColor.data(),
-                    StMapFile);
-}
-
-int draw_county_map()
-{
-    KVsetcurrentnamedwindow("Map");
-    return draw_map(DivType, static_cast<int>(CntyMapX * MAP_SCALE),
-                    static_cast<int>(CntyMapY * MAP_SCALE), 0, 0, CntyMapMagn, "CntyMap",
-                    HighlightCnty, NO_HIGHLIGHT, CCDBColor.data(), CntyMapFile);
-}
 
 // ---- help and windows ----------------------------------------------------------------------
 
@@ -265,74 +239,9 @@ int key_func(const char *, int, int, int ch)
     return 1;
 }
 
-// ---- preferences -------------------------------------------------------------------------------
 
-int sborder(const char *, int, int, int)
-{
-    StateBorder = !StateBorder;
-    KVinvisiblemenuitem("Prefs", StateBorder ? "Add" : "Rem");
-    KVvisiblemenuitem("Prefs", StateBorder ? "Rem" : "Add");
-    // The maps are drawn only where they are on show.
-    if (!window_shown("Map")) return 1;
-    if (!draw_state_map()) return 0;
-    toggle_map_box();
-    return 1;
-}
 
-int dbthickness(const char *, int, int, int)
-{
-    bool shown = window_shown("Map");
-    if (shown) {
-        KVsetcurrentnamedwindow("Map");
-        toggle_map_box();
-    }
-    XorLineWidth = XorLineWidth == 1 ? 3 : 1;
-    KVsetlinesize(XorLineWidth);
-    KVinvisiblemenuitem("Prefs", XorLineWidth == 3 ? "Thk" : "Thn");
-    KVvisiblemenuitem("Prefs", XorLineWidth == 3 ? "Thn" : "Thk");
-    if (shown) {
-        KVsetcurrentnamedwindow("Map");
-        toggle_map_box();
-    }
-    return 1;
-}
 
-int rank_vs_val(const char *, int, int, int)
-{
-    RankvsVal = !RankvsVal;
-    KVinvisiblemenuitem("Prefs", RankvsVal ? "RQu" : "VQu");
-    KVvisiblemenuitem("Prefs", RankvsVal ? "VQu" : "RQu");
-    bool shown = window_shown("Map");
-    if (shown) {
-        KVsetcurrentnamedwindow("Map");
-        write_readout_labels();
-    }
-    if (DivType == NO_TYPE) return 1;
-    convert_on_show(DivType);
-    if (shown) {
-        if (!draw_state_map()) return 0;
-        toggle_map_box();
-        if (!draw_county_map()) return 0;
-    }
-    KVdisplayhelpmessage(RankvsVal ? 16 : 17);
-    return 1;
-}
-
-int set_graph_style(const char *item, int, int, int)
-{
-    if (item && KVstricmp(item, "Cur") == 0) {
-        GraphStyle = LINE;
-        KVinvisiblemenuitem("Prefs", "Cur");
-        KVenablemenuitem("Prefs", "Pt");
-    } else {
-        GraphStyle = TW_POINTS;
-        KVinvisiblemenuitem("Prefs", "Pt");
-        KVenablemenuitem("Prefs", "Cur");
-    }
-    // Drawing the graph where it is not on show would push another view aside.
-    if (!window_shown("GraphView")) return 1;
-    return show_graph();
-}
 
 // ---- the introduction ----------------------------------------------------------------------------
 

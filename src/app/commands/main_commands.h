@@ -1,6 +1,6 @@
 // The small commands behind the menus: help screens, closing windows, quitting with or
-// without a question, screen dumps and their format, the map and graph preferences, the
-// key function and the introduction that runs once after start-up.
+// without a question, screen dumps and their format, the key function and the
+// introduction that runs once after start-up.
 #pragma once
 
 int menu(const char *name, int x, int y, int code);
@@ -26,16 +26,7 @@ int set_format(const char *item, int x, int y, int code);
 int dumpscreen(const char *name, int x, int y, int code);
 int canceldump(const char *name, int x, int y, int code);
 int key_func(const char *name, int x, int y, int ch);
-int sborder(const char *name, int x, int y, int code);
-int dbthickness(const char *name, int x, int y, int code);
-int rank_vs_val(const char *name, int x, int y, int code);
-int set_graph_style(const char *item, int x, int y, int code);
 int do_intro(const char *name, int x, int y, int code);
 
-// Draws the state map in "Map" as the preferences do (DivType, highlighted state, no
-// county). 0 when it cannot be drawn.
-int draw_state_map();
-// Draws the county map for the magnifier box (DivType, HighlightCnty). 0 on failure.
-int draw_county_map();
 // The "FileType" field of "Dump" showing the format chosen.
 void show_dump_format();

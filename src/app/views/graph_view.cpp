@@ -2,10 +2,10 @@
 // list of the divisions around it with scroll bar 3.
 #include "app/views/graph_view.h"
 
-#include "app/commands/map_interaction.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/stats_db.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/spreadsheet.h"

@@ -3,12 +3,12 @@
 // the row of desired values that sorts the rows, and the readouts in "StatName".
 #include "app/views/spreadsheet.h"
 
-#include "app/commands/map_interaction.h"
 #include "app/data/config.h"
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"

@@ -1,13 +1,12 @@
 // The view pairs below the title and the redraw of every window and of the whole screen.
 #include "app/views/view_layout.h"
 
-#include "app/commands/main_commands.h"
-#include "app/commands/map_interaction.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
@@ -22,7 +21,6 @@ char ViewPair[NAME_LEN] = "GrMa";
 namespace {
 
 int RedrawAllCalled = 0;
-int MapDrawnOnce = 0;
 
 struct ViewPairRec {
     const char *name;
@@ -109,34 +107,10 @@ void set_position(char *slot, const char *want, int y, int new_data)
     }
 }
 
-// A view's frame drawn again before its contents, or only made current for them.
-void redraw_or_select(const char *window, int redraw)
-{
-    if (redraw)
-        KVredrawnamedwindow(window);
-    else
-        KVsetcurrentnamedwindow(window);
-}
 
-// The right edge of a readout field: a black and a white line, as a groove.
-void readout_groove(const char *field)
-{
-    int x, y, wd, ht;
-    KVgetfieldrect(field, &x, &y, &wd, &ht, nullptr);
-    KVsetlinesize(1);
-    KVsetcolor(KVconvertcolor("Black"));
-    KVwdrawline(x + wd, y, x + wd, y + ht - 2);
-    KVsetcolor(KVconvertcolor("White"));
-    KVwdrawline(x + wd + 1, y, x + wd + 1, y + ht - 1);
-}
 
 }  // namespace
 
-void write_readout_labels()
-{
-    write_msg_in_field("RankLabel", RankvsVal ? LARGE : SMALL, "Rank:");
-    write_msg_in_field("ValueLabel", RankvsVal ? SMALL : LARGE, "Value:");
-}
 
 void set_views(const char *name, int new_data)
 {
@@ -261,34 +235,6 @@ int TWredrawSpreadSheetW(int redraw)
     return 1;
 }
 
-int TWredrawMapW(int redraw_w)
-{
-    redraw_or_select("Map", redraw_w);
-    readout_groove("Name");
-    readout_groove("Rank");
-    write_readout_labels();
-    if (!draw_state_map()) return 0;
-    if (!MapDrawnOnce) {
-        MapDrawnOnce = 1;
-        if (FindCounty) {
-            FindCounty = 0;
-            find_user_cnty();
-            if (UserCnty >= 0 && UserCnty < NumCounties) {
-                int sx, sy, swd, sht, cwd, cht;
-                KVgetfieldrect("StMap", &sx, &sy, &swd, &sht, nullptr);
-                KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
-                compute_map_dragbox(County[UserCnty].map_x, County[UserCnty].map_y, CntyMapMagn,
-                                    MAP_SCALE, swd, sht, cwd, cht, &CntyMapX, &CntyMapY,
-                                    &CntyMapWd, &CntyMapHt);
-            }
-        }
-    }
-    KVsetlinesize(XorLineWidth);
-    int sx, sy;
-    KVgetfieldrect("StMap", &sx, &sy, nullptr, nullptr, nullptr);
-    draw_map_dragbox(sx, sy);
-    return draw_county_map();
-}
 
 void reset_view_layout()
 {
@@ -296,5 +242,4 @@ void reset_view_layout()
     std::snprintf(LowerWin, sizeof LowerWin, "%s", "Map");
     std::snprintf(ViewPair, sizeof ViewPair, "%s", PAIR_GRAPH_MAP);
     RedrawAllCalled = 0;
-    MapDrawnOnce = 0;
 }

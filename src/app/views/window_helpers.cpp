@@ -38,3 +38,11 @@ bool window_shown(const char *name)
 }
 
 int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
+
+void redraw_or_select(const char *window, int redraw)
+{
+    if (redraw)
+        KVredrawnamedwindow(window);
+    else
+        KVsetcurrentnamedwindow(window);
+}

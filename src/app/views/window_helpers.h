@@ -15,3 +15,6 @@ void highlight_pick(int prev_slot, int list, int items_per_page);
 int bstore_mode();
 // Whether a window is on screen.
 bool window_shown(const char *name);
+// A view's frame drawn again before its contents (redraw non-zero), or the view only made
+// current for them.
+void redraw_or_select(const char *window, int redraw);

@@ -1,10 +1,7 @@
-// The window "Map" under the pointer: name, value and rank of the division pointed at,
-// the magnifier box dragged on the state map, clicks on either map, and finding a state or
-// a county on the maps or on the graph.
-#include "app/commands/map_interaction.h"
+// The Map view: its redraw, the two maps drawn from the values on show, the magnifier box,
+// the readouts under the pointer, clicks on either map, and finding a state or a county.
+#include "app/views/map_view.h"
 
-#include "app/commands/app_state.h"
-#include "app/commands/main_commands.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/graph_view.h"
@@ -33,6 +30,7 @@ struct Readout {
 };
 Readout StRead, CntyRead;
 int grabbed = 0;
+int MapDrawnOnce = 0;  // the user's county is looked up at the first drawing
 
 bool area_enabled(const char *area)
 {
@@ -58,10 +56,8 @@ void clear_field(const char *name)
 
 void toggle_box()
 {
-    int sx, sy;
-    KVgetfieldrect("StMap", &sx, &sy, nullptr, nullptr, nullptr);
     KVsetlinesize(XorLineWidth);
-    draw_map_dragbox(sx, sy);
+    toggle_map_box();
 }
 
 // A box of the present magnification centred on (x, y) of the state map.
@@ -107,7 +103,125 @@ void leave_map(Readout &r)
     for (const char *f : {"NameLabel", "Name", "Value", "Rank"}) clear_field(f);
 }
 
+
+// t rounded as the box sizes are: the integer part, one more when the fraction is over 0.5.
+int box_size(int field_size)
+{
+    float t = static_cast<float>(field_size) / (static_cast<float>(CntyMapMagn) * MAP_SCALE);
+    int whole = static_cast<int>(t);
+    return t - static_cast<float>(whole) > 0.5f ? whole + 1 : whole;
+}
+
+// The right edge of a readout field: a black and a white line, as a groove.
+void readout_groove(const char *field)
+{
+    int x, y, wd, ht;
+    KVgetfieldrect(field, &x, &y, &wd, &ht, nullptr);
+    KVsetlinesize(1);
+    KVsetcolor(KVconvertcolor("Black"));
+    KVwdrawline(x + wd, y, x + wd, y + ht - 2);
+    KVsetcolor(KVconvertcolor("White"));
+    KVwdrawline(x + wd + 1, y, x + wd + 1, y + ht - 1);
+}
+
 }  // namespace
+
+// ---- drawing --------------------------------------------------------------------------------
+
+int draw_state_map()
+{
+    KVsetcurrentnamedwindow("Map");
+    return draw_map(DivType, 0, 0, 0, 0, 1, "StMap", NO_HIGHLIGHT, HighlightSt, CCDBColor.data(),
+                    StMapFile);
+}
+
+int draw_county_map()
+{
+    KVsetcurrentnamedwindow("Map");
+    return draw_map(DivType, static_cast<int>(CntyMapX * MAP_SCALE),
+                    static_cast<int>(CntyMapY * MAP_SCALE), 0, 0, CntyMapMagn, "CntyMap",
+                    HighlightCnty, NO_HIGHLIGHT, CCDBColor.data(), CntyMapFile);
+}
+
+void toggle_map_box()
+{
+    int x, y;
+    KVgetfieldrect("StMap", &x, &y, nullptr, nullptr, nullptr);
+    draw_map_dragbox(x, y);
+}
+
+void write_readout_labels()
+{
+    write_msg_in_field("RankLabel", RankvsVal ? LARGE : SMALL, "Rank:");
+    write_msg_in_field("ValueLabel", RankvsVal ? SMALL : LARGE, "Value:");
+}
+
+int TWredrawMapW(int redraw_w)
+{
+    redraw_or_select("Map", redraw_w);
+    readout_groove("Name");
+    readout_groove("Rank");
+    write_readout_labels();
+    if (!draw_state_map()) return 0;
+    if (!MapDrawnOnce) {
+        MapDrawnOnce = 1;
+        if (FindCounty) {
+            FindCounty = 0;
+            find_user_cnty();
+            if (UserCnty >= 0 && UserCnty < NumCounties) {
+                int sx, sy, swd, sht, cwd, cht;
+                KVgetfieldrect("StMap", &sx, &sy, &swd, &sht, nullptr);
+                KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
+                compute_map_dragbox(County[UserCnty].map_x, County[UserCnty].map_y, CntyMapMagn,
+                                    MAP_SCALE, swd, sht, cwd, cht, &CntyMapX, &CntyMapY,
+                                    &CntyMapWd, &CntyMapHt);
+            }
+        }
+    }
+    KVsetlinesize(XorLineWidth);
+    int sx, sy;
+    KVgetfieldrect("StMap", &sx, &sy, nullptr, nullptr, nullptr);
+    draw_map_dragbox(sx, sy);
+    return draw_county_map();
+}
+
+// ---- the magnifier box at start-up ------------------------------------------------------------
+
+void init_map_dragbox()
+{
+    int cwd = 0, cht = 0, swd = 0, sht = 0;
+    KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
+    KVgetfieldrect("StMap", nullptr, nullptr, &swd, &sht, nullptr);
+    CntyMapWd = box_size(cwd);
+    CntyMapHt = box_size(cht);
+    // The box's corner is relative to the state map's origin, so the centre is too.
+    if (CntyMapX < 0 || CntyMapY < 0) {
+        CntyMapX = swd / 2 - CntyMapWd / 2;
+        CntyMapY = sht / 2 - CntyMapHt / 2;
+    }
+}
+
+int find_user_cnty()
+{
+    if (YourCounty[0] && YourState[0]) {
+        char wanted[2 * NAME_LEN + 4];
+        std::snprintf(wanted, sizeof wanted, "%s, %s", YourCounty, YourState);
+        for (int i = 0; i < NumCounties; i++) {
+            char name[NAME_LEN] = "";
+            division_name(name, i, CNTY);
+            if (KVstricmp(name, wanted) != 0) continue;
+            if (KVstricmp(State[County[i].fips / 1000].abbrev, YourState) != 0) continue;
+            KVelog(0, "Found %s County (#%d) for magnifier box\n", YourCounty, i);
+            UserCnty = static_cast<int16_t>(i);
+            HighlightCnty = static_cast<int16_t>(i);
+            return 1;
+        }
+    }
+    KVelog(0, "Can't find %s County, %s for magnifier box\n", YourCounty, YourState);
+    return 1;
+}
+
+// ---- readouts and clicks ---------------------------------------------------------------------
 
 int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, int offx, int offy,
                     int scale, const char *fname)
@@ -284,39 +398,11 @@ int find_on_map(int division, int pick_func)
     return 1;
 }
 
-int call_find_on_map(const char *, int, int, int)
-{
-    if (PickFunction == FIND_CNTY_ON_MAP) {
-        const int slot = ListRecs[LIST_RIGHT].slot_picked;
-        if (slot < 0) return 0;
-        HighlightCnty = static_cast<int16_t>(StartCt + slot);
-        KVelog(0, "StartCt: %d; ListRecs[LIST_RIGHT].slot_picked: %d; HighlightCnty: %d\n", StartCt,
-               slot, HighlightCnty);
-        return find_on_map(HighlightCnty, FIND_CNTY_ON_MAP);
-    }
-    if (PickFunction == FIND_STATE_ON_MAP) {
-        const int s = getstate(ListRecs[LIST_LEFT].slot_picked);
-        if (s < 0) return 0;
-        HighlightSt = static_cast<int16_t>(s);
-        return find_on_map(HighlightSt, FIND_STATE_ON_MAP);
-    }
-    return 0;
-}
 
-int call_find_on_graph(const char *, int, int, int)
-{
-    if (PickFunction == FIND_CNTY_ON_GRAPH) {
-        const int slot = ListRecs[LIST_RIGHT].slot_picked;
-        if (slot >= 0) find_on_graph(StartCt + slot, PickFunction);
-    } else if (PickFunction == FIND_STATE_ON_GRAPH) {
-        const int s = getstate(ListRecs[LIST_LEFT].slot_picked);
-        if (s >= 0) find_on_graph(s, PickFunction);
-    }
-    return 1;
-}
 
-void reset_map_interaction()
+void reset_map_view()
 {
+    MapDrawnOnce = 0;
     StRead = Readout();
     CntyRead = Readout();
     grabbed = 0;

@@ -1,0 +1,107 @@
+#include "app/commands/preferences.h"
+
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/data/stats_db.h"
+#include "app/views/graph_view.h"
+#include "app/views/map_drawing.h"
+#include "app/views/map_view.h"
+#include "app/views/window_helpers.h"
+#include "toolkit/toolkit.h"
+
+int sborder(const char *, int, int, int)
+{
+    StateBorder = !StateBorder;
+    KVinvisiblemenuitem("Prefs", StateBorder ? "Add" : "Rem");
+    KVvisiblemenuitem("Prefs", StateBorder ? "Rem" : "Add");
+    // The maps are drawn only where they are on show.
+    if (!window_shown("Map")) return 1;
+    if (!draw_state_map()) return 0;
+    toggle_map_box();
+    return 1;
+}
+
+int dbthickness(const char *, int, int, int)
+{
+    bool shown = window_shown("Map");
+    if (shown) {
+        KVsetcurrentnamedwindow("Map");
+        toggle_map_box();
+    }
+    XorLineWidth = XorLineWidth == 1 ? 3 : 1;
+    KVsetlinesize(XorLineWidth);
+    KVinvisiblemenuitem("Prefs", XorLineWidth == 3 ? "Thk" : "Thn");
+    KVvisiblemenuitem("Prefs", XorLineWidth == 3 ? "Thn" : "Thk");
+    if (shown) {
+        KVsetcurrentnamedwindow("Map");
+        toggle_map_box();
+    }
+    return 1;
+}
+
+int rank_vs_val(const char *, int, int, int)
+{
+    RankvsVal = !RankvsVal;
+    KVinvisiblemenuitem("Prefs", RankvsVal ? "RQu" : "VQu");
+    KVvisiblemenuitem("Prefs", RankvsVal ? "VQu" : "RQu");
+    bool shown = window_shown("Map");
+    if (shown) {
+        KVsetcurrentnamedwindow("Map");
+        write_readout_labels();
+    }
+    if (DivType == NO_TYPE) return 1;
+    convert_on_show(DivType);
+    if (shown) {
+        if (!draw_state_map()) return 0;
+        toggle_map_box();
+        if (!draw_county_map()) return 0;
+    }
+    KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+    return 1;
+}
+
+int set_graph_style(const char *item, int, int, int)
+{
+    if (item && KVstricmp(item, "Cur") == 0) {
+        GraphStyle = LINE;
+        KVinvisiblemenuitem("Prefs", "Cur");
+        KVenablemenuitem("Prefs", "Pt");
+    } else {
+        GraphStyle = TW_POINTS;
+        KVinvisiblemenuitem("Prefs", "Pt");
+        KVenablemenuitem("Prefs", "Cur");
+    }
+    // Drawing the graph where it is not on show would push another view aside.
+    if (!window_shown("GraphView")) return 1;
+    return show_graph();
+}
+
+int change_cnty_map_magn(const char *item, int, int, int)
+{
+    if (item && KVstricmp(item, "Mag") == 0) {
+        if (CntyMapMagn <= 1) return 1;  // already at the end of the range
+        if (CntyMapMagn == 8) KVenablemenuitem("Prefs", "Shr");
+        CntyMapMagn--;
+        if (CntyMapMagn <= 1) KVdisablemenuitem("Prefs", "Mag");
+    } else {
+        if (CntyMapMagn >= 8) return 1;
+        if (CntyMapMagn == 1) KVenablemenuitem("Prefs", "Mag");
+        CntyMapMagn++;
+        if (CntyMapMagn >= 8) KVdisablemenuitem("Prefs", "Shr");
+    }
+    const bool active = window_shown("Map");
+    int sx, sy, swd, sht, cwd, cht;
+    KVgetfieldrect("StMap", &sx, &sy, &swd, &sht, nullptr);
+    KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
+    if (active) {
+        KVsetcurrentnamedwindow("Map");
+        KVsetlinesize(XorLineWidth);
+        draw_map_dragbox(sx, sy);
+    }
+    compute_map_dragbox(CntyMapX + CntyMapWd / 2, CntyMapY + CntyMapHt / 2, CntyMapMagn, MAP_SCALE,
+                        swd, sht, cwd, cht, &CntyMapX, &CntyMapY, &CntyMapWd, &CntyMapHt);
+    if (!active) return 1;
+    KVsetlinesize(XorLineWidth);
+    draw_map_dragbox(sx, sy);
+    return draw_county_map();
+}

@@ -1,0 +1,38 @@
+// The Map view "Map": the state map and the magnified county map coloured by what is on
+// show, the magnifier box on the state map, the readouts (name, value and rank) under the
+// pointer, clicks on either map, and finding a division on the maps.
+#pragma once
+
+// The window's contents: readout labels, both maps and the box; at the first drawing the
+// user's own county places the box. 0 when a map cannot be drawn.
+int TWredrawMapW(int redraw_w);
+// Draws the state map as the preferences say (DivType, highlighted state, no county). 0 when
+// it cannot be drawn.
+int draw_state_map();
+// Draws the county map for the magnifier box (DivType, HighlightCnty). 0 on failure.
+int draw_county_map();
+// The magnifier box drawn (or, drawn again, erased) on the state map of the current window.
+void toggle_map_box();
+// "Rank:" and "Value:" beside the readouts, the one that colours the maps in the large font
+// (current window: "Map").
+void write_readout_labels();
+
+// The box's size from field "CntyMap" and CntyMapMagn, and (when none is configured) its
+// position centred on the state map.
+void init_map_dragbox();
+// Looks up the configured county (YourCounty, YourState); sets UserCnty and HighlightCnty.
+// Returns 1.
+int find_user_cnty();
+// Shows a county (FIND_CNTY_ON_MAP) or a state (FIND_STATE_ON_MAP) on the maps. Returns 1.
+int find_on_map(int division, int pick_func);
+// The readout for one pointer position on a map (fname "StMap" or "CntyMap").
+int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, int offx,
+                    int offy, int scale, const char *fname);
+
+// Drag handlers (command table) of "StMapArea" and "CntyMapArea".
+int drag_st_map(const char *name, int relx, int rely, int status);
+int drag_cnty_map(const char *name, int relx, int rely, int status);
+
+// Remembered readout positions, the drag of the box and the first-drawing flag back to their
+// start.
+void reset_map_view();
