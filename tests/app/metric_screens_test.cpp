@@ -4,11 +4,13 @@
 #include "program_session.h"
 #include "test_support.h"
 
+#include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
+#include "app/views/graph_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
@@ -517,6 +519,59 @@ TEST_F(MetricScreens, SpreadsheetScrollsWithButtonsTroughAndThumb)
 }  // namespace
 
 namespace {
+
+// A county picked in one view of a pair is shown by the other: the map highlights it, the
+// graph's list and the spreadsheet mark its row. Beside the dials nothing else moves.
+TEST_F(MetricScreens, ADivisionPickedInOneViewIsShownInTheOtherOfThePair)
+{
+    begin();
+    // A statistic mapped first, as in a session: the maps answer clicks from then on.
+    NewDivType = CNTY;
+    ListRecs[LIST_RIGHT].item_picked = stat_index("Unemployment_rate");
+    ASSERT_EQ(do_map(), 1);
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Labour_force")});
+    done();
+    enum Source { GRAPH_ROW, SPREAD_ROW, MAP_CLICK };
+    enum Shown { ON_MAP, ON_GRAPH, ON_SPREAD, NOWHERE };
+    struct Case {
+        const char *pair;
+        Source from;
+        Shown to;
+    };
+    const Case cases[] = {
+        {"GrMa", GRAPH_ROW, ON_MAP},    {"GrMa", MAP_CLICK, ON_GRAPH},
+        {"GrSp", GRAPH_ROW, ON_SPREAD}, {"GrSp", SPREAD_ROW, ON_GRAPH},
+        {"SpMa", SPREAD_ROW, ON_MAP},   {"SpMa", MAP_CLICK, ON_SPREAD},
+        {"RaMa", MAP_CLICK, NOWHERE},   {"RaGr", GRAPH_ROW, NOWHERE},
+        {"RaSp", SPREAD_ROW, NOWHERE},
+    };
+    int row = 3;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.pair) + " from " + std::to_string(c.from));
+        set_views(c.pair, 0);
+        ListRecs[LIST_GRAPH].slot_picked = ListRecs[LIST_SPREAD_NAMES].slot_picked = -1;
+        HighlightCnty = NO_HIGHLIGHT;
+        int div = -1;
+        if (c.from == GRAPH_ROW) {
+            graph_list_click(row);
+            div = row_division(row);
+        } else if (c.from == SPREAD_ROW) {
+            spread_name_click(row);
+            div = row_division(row);
+        } else {
+            run(click_button("Map", "CntyMapArea"));
+            div = HighlightCnty;
+        }
+        ASSERT_GE(div, 0);
+        ASSERT_LT(div, NumCounties);
+        EXPECT_EQ(HighlightCnty == div, c.to == ON_MAP || c.from == MAP_CLICK);
+        EXPECT_EQ(ListRecs[LIST_GRAPH].slot_picked == division_row(div),
+                  c.to == ON_GRAPH || c.from == GRAPH_ROW);
+        EXPECT_EQ(ListRecs[LIST_SPREAD_NAMES].slot_picked == division_row(div),
+                  c.to == ON_SPREAD || c.from == SPREAD_ROW);
+        row += 5;
+    }
+}
 
 TEST_F(MetricScreens, DialsStepByPlaceValueWithinTheirBounds)
 {

@@ -4,11 +4,10 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/on_show.h"
 #include "app/data/stats_db.h"
-#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
-#include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"
@@ -480,20 +479,13 @@ void graph_list_click(int slot)
     r.slot_picked = slot;
     GraphGeom g = geom();
     highlight_pick(prev, r.handle, g.rows);
-    int pos = g.n - 1 - slot;
-    if (view_pair_is(PAIR_GRAPH_MAP)) {
-        if (DivType == STATE) {
-            if (pos < 0 || pos >= static_cast<int>(RankStates.size())) return;
-            HighlightSt = static_cast<int16_t>(RankStates[pos]);
-            find_on_map(RankStates[pos], FIND_STATE_ON_MAP);
-        } else {
-            if (pos < 0 || pos >= static_cast<int>(RankCounties.size())) return;
-            HighlightCnty = static_cast<int16_t>(RankCounties[pos]);
-            find_on_map(RankCounties[pos], FIND_CNTY_ON_MAP);
-        }
-    } else if (view_pair_is(PAIR_GRAPH_SPREAD)) {
-        find_on_spread(slot);
-    }
+    const int div = row_division(slot);
+    if (div >= 0) division_picked("GraphView", div);
+}
+
+void show_division_on_graph(int division)
+{
+    find_on_graph(division, DivType == STATE ? FIND_STATE_ON_GRAPH : FIND_CNTY_ON_GRAPH);
 }
 
 int graph_list_drag(const char *, int relx, int rely, int status)

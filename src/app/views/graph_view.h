@@ -18,6 +18,8 @@ int rank_to_pixel(int rank);
 int move_graph_dragbar(int curr_pixel_x, int redraw_list);
 // Moves the bar to a division: pick_func 1 a county index, 3 a state slot. Returns 1.
 int find_on_graph(int division, int pick_func);
+// The bar moved to a division of DivType picked in another view.
+void show_division_on_graph(int division);
 // Drag handlers (command table) of "GraphDA" and "DivNameDA".
 int graph_drag(const char *name, int relx, int rely, int status);
 int graph_list_drag(const char *name, int relx, int rely, int status);

@@ -4,10 +4,8 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
-#include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/pick_window.h"
-#include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/log.h"
@@ -304,13 +302,7 @@ int drag_cnty_map(const char *, int relx, int rely, int status)
         const int c = map_division_at(CntyMapFile, static_cast<int>(CntyMapX * MAP_SCALE + relx / magn),
                                       static_cast<int>(CntyMapY * MAP_SCALE + (rely - 2) / magn));
         if (!is_county(c)) return 1;
-        if (view_pair_is(PAIR_GRAPH_MAP)) {
-            if (DivType == CNTY) find_on_graph(c, FIND_CNTY_ON_GRAPH);
-            else if (DivType == STATE) find_on_graph(state_of(c), FIND_STATE_ON_GRAPH);
-        } else if (view_pair_is(PAIR_SPREAD_MAP)) {
-            if (DivType == CNTY) find_on_spread(NumCounties - CntyRanks[c]);
-            else if (DivType == STATE) find_on_spread(NumStates - StateRanks[state_of(c)]);
-        }
+        division_picked("Map", DivType == STATE ? state_of(c) : c);
         HighlightCnty = static_cast<int16_t>(c);
         return draw_county_map() ? 1 : 0;
     }
@@ -334,13 +326,12 @@ int drag_st_map(const char *, int relx, int rely, int status)
         const int c = map_division_at(StMapFile, relx, mapy);
         if (!is_county(c) || DivType != STATE) return 1;
         const int s = state_of(c);
+        division_picked("Map", s);
+        // Beside the graph the state clicked also stands out on the map.
         if (view_pair_is(PAIR_GRAPH_MAP)) {
-            find_on_graph(s, FIND_STATE_ON_GRAPH);
             HighlightSt = static_cast<int16_t>(s);
             if (!draw_state_map()) return 0;
             toggle_box();
-        } else if (view_pair_is(PAIR_SPREAD_MAP)) {
-            find_on_spread(NumStates - StateRanks[s]);
         }
         return 1;
     }
@@ -360,6 +351,17 @@ int drag_st_map(const char *, int relx, int rely, int status)
         grabbed = 0;
         return draw_county_map() ? 1 : 0;
     default: return 1;
+    }
+}
+
+void show_division_on_map(int division)
+{
+    if (DivType == STATE) {
+        HighlightSt = static_cast<int16_t>(division);
+        find_on_map(division, FIND_STATE_ON_MAP);
+    } else {
+        HighlightCnty = static_cast<int16_t>(division);
+        find_on_map(division, FIND_CNTY_ON_MAP);
     }
 }
 

@@ -7,11 +7,8 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
-#include "app/views/graph_view.h"
-#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
-#include "app/views/set_rank.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"
@@ -403,20 +400,10 @@ void spread_name_click(int slot)
     r.slot_picked = slot;
     highlight_pick(prev, r.handle, VIS_ROWS);
     const int div = spread_division(slot);
-    if (div < 0) return;
-    if (view_pair_is(PAIR_SPREAD_MAP)) {
-        if (DivType == CNTY) {
-            HighlightCnty = static_cast<int16_t>(div);
-            find_on_map(div, FIND_CNTY_ON_MAP);
-        } else if (DivType == STATE) {
-            HighlightSt = static_cast<int16_t>(div);
-            find_on_map(div, FIND_STATE_ON_MAP);
-        }
-    } else if (view_pair_is(PAIR_GRAPH_SPREAD)) {
-        if (DivType == CNTY) find_on_graph(div, FIND_CNTY_ON_GRAPH);
-        else if (DivType == STATE) find_on_graph(div, FIND_STATE_ON_GRAPH);
-    }
+    if (div >= 0) division_picked("SpreadSheet", div);
 }
+
+void show_division_on_spread(int division) { find_on_spread(division_row(division)); }
 
 // ---- the window ----------------------------------------------------------------------------------
 

@@ -37,6 +37,8 @@ int show_spread();
 void write_target(char *str, int col, int tcolor, int bgcolor, int font);
 // Brings row (0-based rank order) into view and marks it. Returns 1.
 int find_on_spread(int row);
+// The row of a division of DivType picked in another view brought into view.
+void show_division_on_spread(int division);
 // Handlers (command table) of "CellArea" and "UserStats".
 int spread_drag(const char *name, int x, int y, int status);
 int target_drag(const char *name, int x, int y, int status);

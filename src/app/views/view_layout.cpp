@@ -39,19 +39,22 @@ const ViewPairRec Pairs[] = {
     {PAIR_DIALS_GRAPH, "SetRank", "GraphView", true, PAIR_DIALS_GRAPH},
 };
 
-// The windows a view pair places, and how each is filled with what is on show.
+// The windows a view pair places, how each is filled with what is on show, and how it
+// shows a division picked in the other view of its pair.
 struct ViewWindowRec {
     const char *name;
-    void (*fill)(bool fresh);  // just placed (fresh), or staying in place with new data
-    void (*redraw)();          // after the whole screen was drawn again
+    void (*fill)(bool fresh);          // just placed (fresh), or staying in place with new data
+    void (*redraw)();                  // after the whole screen was drawn again
+    void (*show_division)(int division);  // nullptr: the window shows no single division
 };
 
 const ViewWindowRec ViewWindows[] = {
-    {"GraphView", [](bool) { TWredrawGraphViewW(0); }, [] { TWredrawGraphViewW(0); }},
+    {"GraphView", [](bool) { TWredrawGraphViewW(0); }, [] { TWredrawGraphViewW(0); },
+     show_division_on_graph},
     {"SpreadSheet", [](bool fresh) { TWredrawSpreadSheetW(fresh ? 0 : 1); },
-     [] { TWredrawSpreadSheetW(0); }},
-    {"SetRank", [](bool) { setranks(DivType, -1); }, [] { TWredrawSetRanksW(); }},
-    {"Map", [](bool) { TWredrawMapW(0); }, [] { TWredrawMapW(0); }},
+     [] { TWredrawSpreadSheetW(0); }, show_division_on_spread},
+    {"SetRank", [](bool) { setranks(DivType, -1); }, [] { TWredrawSetRanksW(); }, nullptr},
+    {"Map", [](bool) { TWredrawMapW(0); }, [] { TWredrawMapW(0); }, show_division_on_map},
 };
 
 // The windows that open over the views, in the order they are drawn again.
@@ -150,6 +153,18 @@ const char *pair_with_dials(const char *pair)
 {
     const ViewPairRec *p = find_pair(pair);
     return p ? p->with_dials : pair;
+}
+
+void division_picked(const char *window, int division)
+{
+    if (DivType != CNTY && DivType != STATE) return;
+    const ViewPairRec *p = find_pair(ViewPair);
+    if (!p) return;
+    for (const char *name : {p->upper, p->lower}) {
+        if (is(name, window)) continue;
+        const ViewWindowRec *w = find_view_window(name);
+        if (w && w->show_division) w->show_division(division);
+    }
 }
 
 bool view_pair_is(const char *pair) { return is(ViewPair, pair); }

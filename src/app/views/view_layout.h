@@ -28,6 +28,10 @@ bool view_pair_is(const char *pair);
 // Every pair's item of the View menu enabled (on) or disabled.
 void enable_view_menu(bool on);
 
+// A division of DivType (a county index or a state slot) picked in the view `window`: the
+// other view of the pair in force shows it too. Nothing happens while no kind is on show.
+void division_picked(const char *window, int division);
+
 // Puts window into the upper position (the program only uses position 21).
 void replace_win(int position, const char *window);
 // The whole screen; 0 on its first call (nothing is drawn yet then), else 1. Also the
