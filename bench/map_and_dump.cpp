@@ -6,6 +6,7 @@
 // to giflib's. With TW_BENCH_PNG=<directory> the drawn screen is also saved there as PNG
 // and as our GIF, and the state map coloured by state as a second PNG.
 #include "app/data/config.h"
+#include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/stats_db.h"
 #include "app/startup.h"

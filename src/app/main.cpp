@@ -1,5 +1,6 @@
 // The program entry: the start-up order, one step after the other.
 #include "app/data/data_check.h"
+#include "app/data/data_files.h"
 #include "app/data/places.h"
 #include "app/startup.h"
 

@@ -177,14 +177,6 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
     return -1;
 }
 
-void start_data(const char *home)
-{
-    Home[0] = '\0';
-    compose_path(Home, home, "");
-    configure();
-    read_data();
-    init_list_recs();
-}
 
 void start_interface(int argc, char **argv)
 {
@@ -200,23 +192,6 @@ void start_interface(int argc, char **argv)
     KVcharfunc("KeyFunc");
 }
 
-void print_data_summary(FILE *out)
-{
-    std::fprintf(out, "Data path: %s\n", DataPath);
-    for (const DataFileRec &rec : DataFileList.file_recs) {
-        std::fprintf(out, "Section %s", rec.name.c_str());
-        if (rec.longName) std::fprintf(out, " (%s)", rec.longName->c_str());
-        std::fprintf(out, ": %d statistics\n", rec.n_stats);
-    }
-    int anchors = 0;
-    for (size_t i = 0; i < CountyAnchorX.size(); i++)
-        if (CountyAnchorX[i] || CountyAnchorY[i]) anchors++;
-    std::fprintf(out, "Sections: %d\n", DataFileList.n_files);
-    std::fprintf(out, "Statistics: %d\n", Stats.numstats);
-    std::fprintf(out, "Counties: %d\n", NumCounties);
-    std::fprintf(out, "States: %d\n", NumStates);
-    std::fprintf(out, "County anchors: %d\n", anchors);
-}
 
 void reset_program_state()
 {

@@ -1,5 +1,5 @@
-// The program's start-up: the command line, the data steps of the start-up order, and
-// the summary of `tarnwick --check-data`.
+// The program's start-up: the command line, the interface steps of the start-up order, and
+// every subsystem put back to its start for another session in the same process.
 #pragma once
 
 #include "app/data/csv_import.h"
@@ -19,17 +19,10 @@ struct CommandLine {
 // together, with the usage on stderr).
 int parse_command_line(int argc, char **argv, CommandLine *cl);
 
-// Start-up steps 1 to 4: Home set (empty, or the installed data of settle_places),
-// configuration, data files, list records. Returns only on success.
-void start_data(const char *home = "");
-
 // Start-up steps 5 to 9: the command table, the toolkit on the interface file, the version
 // file, the introduction made active, the border colours and the key function. Returns only
 // on success; the event loop (KVinterface) comes next.
 void start_interface(int argc, char **argv);
-
-// What start_data loaded: sections with their statistics, counties, states, anchors.
-void print_data_summary(FILE *out);
 
 // Every subsystem of the program (data, configuration, statistics, metric, maps, commands,
 // views, toolkit, platform) back to its state before start-up, so that one process can run

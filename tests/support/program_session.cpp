@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include "app/data/data_files.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 #include "toolkit/event_loop.h"

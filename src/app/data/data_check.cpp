@@ -61,3 +61,21 @@ int check_databases(FILE *out)
     std::fprintf(out, "Databases: %d checked, %d bad\n", checked, bad);
     return bad;
 }
+
+void print_data_summary(FILE *out)
+{
+    std::fprintf(out, "Data path: %s\n", DataPath);
+    for (const DataFileRec &rec : DataFileList.file_recs) {
+        std::fprintf(out, "Section %s", rec.name.c_str());
+        if (rec.longName) std::fprintf(out, " (%s)", rec.longName->c_str());
+        std::fprintf(out, ": %d statistics\n", rec.n_stats);
+    }
+    int anchors = 0;
+    for (size_t i = 0; i < CountyAnchorX.size(); i++)
+        if (CountyAnchorX[i] || CountyAnchorY[i]) anchors++;
+    std::fprintf(out, "Sections: %d\n", DataFileList.n_files);
+    std::fprintf(out, "Statistics: %d\n", Stats.numstats);
+    std::fprintf(out, "Counties: %d\n", NumCounties);
+    std::fprintf(out, "States: %d\n", NumStates);
+    std::fprintf(out, "County anchors: %d\n", anchors);
+}

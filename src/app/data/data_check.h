@@ -10,3 +10,6 @@
 // nothing. Prints each bad file and a closing count on out, logs each as a warning;
 // returns the number of bad files.
 int check_databases(FILE *out);
+
+// What start_data loaded: sections with their statistics, counties, states, anchors.
+void print_data_summary(FILE *out);

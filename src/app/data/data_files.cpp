@@ -1,6 +1,7 @@
 #include "app/data/data_files.h"
 
 #include "app/data/config.h"
+#include "app/data/data_model.h"
 #include "platform/platform.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/log.h"
@@ -574,4 +575,13 @@ void reset_data_files()
 {
     CountyTableRead = false;
     CountyByFips.clear();
+}
+
+void start_data(const char *home)
+{
+    Home[0] = '\0';
+    compose_path(Home, home, "");
+    configure();
+    read_data();
+    init_list_recs();
 }

@@ -44,3 +44,7 @@ void check_county_states(const char *county_path, const char *state_path);
 
 // Forgets what the readers keep between calls.
 void reset_data_files();
+
+// Start-up steps 1 to 4: Home set (empty, or the installed data of settle_places),
+// configuration, data files, list records. Returns only on success.
+void start_data(const char *home = "");
