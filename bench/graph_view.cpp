@@ -4,8 +4,7 @@
 #include "program_session.h"
 
 #include "app/data/data_model.h"
-#include "app/data/metric.h"
-#include "app/data/stats_db.h"
+#include "app/data/on_show.h"
 #include "app/views/graph_view.h"
 
 #include <benchmark/benchmark.h>
@@ -23,12 +22,8 @@ bool load_counties()
     int stat = -1;
     for (int s = 0; s < Stats.numstats; s++)
         if (std::strcmp(Stats.list[s].slabel, "Labour_force") == 0) stat = s;
-    if (stat < 0 || !get_pick_data(CNTY, stat, CntyData.data())) return false;
-    myqsort(NumCounties, CntyRanks.data(), CntyData.data(), RankCounties.data(), 0, nullptr);
-    convertdata(CNTY, CntyData.data(), 0);
-    ProgramState = 1;
-    ListRecs[2].item_picked = stat;
-    DivType = CNTY;
+    if (stat < 0 || !show_statistic(stat, CNTY)) return false;
+    ListRecs[LIST_RIGHT].item_picked = stat;
     init_graph_list(CNTY);
     return true;
 }
