@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/commands/app_state.h"
 #include "app/commands/command_table.h"
+#include "app/commands/main_commands.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -201,7 +201,7 @@ void reset_program_state()
     reset_scroll_bars();
     reset_view_layout();
     reset_map_view();
-    reset_app_state();
+    reset_main_commands();
     reset_on_show();
     reset_pick_window();
     reset_dialogs();

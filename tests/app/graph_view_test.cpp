@@ -3,7 +3,6 @@
 #include "program_session.h"
 #include "test_support.h"
 
-#include "app/commands/app_state.h"
 #include "app/data/data_model.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"

@@ -4,7 +4,6 @@
 #include "program_session.h"
 #include "test_support.h"
 
-#include "app/commands/app_state.h"
 #include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"

@@ -4,8 +4,8 @@
 #include "program_session.h"
 #include "test_support.h"
 
-#include "app/commands/app_state.h"
 #include "app/commands/command_table.h"
+#include "app/commands/main_commands.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/map_drawing.h"

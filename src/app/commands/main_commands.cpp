@@ -2,7 +2,6 @@
 // map and graph preferences, the key function and the introduction.
 #include "app/commands/main_commands.h"
 
-#include "app/commands/app_state.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -22,6 +21,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+char DumpFileName[NAME_LEN] = "";
+int DumpSuccess = 0;
+char CurrWin[41] = "";
 
 namespace {
 
@@ -285,4 +288,11 @@ int do_intro(const char *, int, int, int)
     if (IntroHelpDesired) return KVdohelpscreens(Helpfile, FirstPage, bstore_mode(), 1);
     KVdisplayhelpmessage(1);
     return 1;
+}
+
+void reset_main_commands()
+{
+    DumpFileName[0] = '\0';
+    DumpSuccess = 0;
+    CurrWin[0] = '\0';
 }

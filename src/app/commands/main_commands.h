@@ -3,6 +3,12 @@
 // introduction that runs once after start-up.
 #pragma once
 
+#include "app/data/data_model.h"
+
+extern char DumpFileName[NAME_LEN];  // the last dump's file name
+extern int DumpSuccess;              // whether the last dump was written
+extern char CurrWin[41];             // the window current when the quit question opened
+
 int menu(const char *name, int x, int y, int code);
 int maincmd(const char *name, int x, int y, int code);
 int file_help(const char *name, int x, int y, int code);
@@ -30,3 +36,6 @@ int do_intro(const char *name, int x, int y, int code);
 
 // The "FileType" field of "Dump" showing the format chosen.
 void show_dump_format();
+
+// The globals above back to their start.
+void reset_main_commands();

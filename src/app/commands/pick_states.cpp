@@ -2,7 +2,6 @@
 // its lists, its contents in every state, Done and Cancel, and mapping the picked statistic.
 #include "app/commands/pick_states.h"
 
-#include "app/commands/app_state.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
