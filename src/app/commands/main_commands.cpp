@@ -1,5 +1,5 @@
 // The menus' small commands: help screens, closing windows, quitting, screen dumps, the
-// map and graph preferences, the key function and the introduction.
+// key function and the introduction.
 #include "app/commands/main_commands.h"
 
 #include "app/data/config.h"

@@ -1,5 +1,5 @@
 // What the pick window is used for: the commands that open it in each mode, the clicks in
-// its lists, its contents in every state, Done and Cancel, and mapping the picked statistic.
+// its lists, Done and Cancel, mapping the picked statistic and emptying the metric picks.
 #include "app/commands/pick_states.h"
 
 #include "app/data/config.h"

@@ -1,6 +1,6 @@
 // The set-rank window "SetRank": one block per metric statistic (up to 8) with its label,
-// Min/Mean/Max boxes, a 12-digit target dial and a 3-digit weight dial; "Done" computes
-// and ranks the metric.
+// Min/Mean/Max boxes, a 12-digit target dial and a 3-digit weight dial; "Done" puts the
+// metric on show (show_metric).
 #pragma once
 
 #include "app/data/data_model.h"

@@ -1,4 +1,5 @@
-// The view pairs below the title and the redraw of every window and of the whole screen.
+// The view pairs below the title, the division picked in one view shown in the other, and
+// the redraw of the whole screen: the views of the pair, then every dialog that is up.
 #include "app/views/view_layout.h"
 
 #include "app/data/config.h"

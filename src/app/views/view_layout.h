@@ -1,6 +1,6 @@
 // The two views below the title: the view pair in force ("GrMa", "GrSp", "SpMa", "RaMa",
-// "RaSp", "RaGr"), the windows in the upper (y 21) and lower (y 237) positions, and the
-// redraw of every window and of the whole screen.
+// "RaSp", "RaGr"), the windows in the upper (y 21) and lower (y 237) positions, a division
+// picked in one view passed to the other, and the redraw of the whole screen.
 #pragma once
 
 #include "app/data/data_model.h"
