@@ -1,5 +1,6 @@
 #include "app/data/metric.h"
 
+#include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/progress_window.h"
 #include "toolkit/log.h"
@@ -99,22 +100,11 @@ int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
 int compute_metric(int sort)
 {
     if (!RankRec) return 0;
-    int n;
-    std::vector<double> *shown;
-    std::vector<int> *ranks, *order;
-    if (DivType == STATE) {
-        n = NUM_STATE_SLOTS;
-        shown = &StData;
-        ranks = &StateRanks;
-        order = &RankStates;
-    } else if (DivType == CNTY) {
-        n = NumCounties;
-        shown = &CntyData;
-        ranks = &CntyRanks;
-        order = &RankCounties;
-    } else {
-        return 0;
-    }
+    if (DivType != STATE && DivType != CNTY) return 0;
+    ShownArrays a = shown_arrays(DivType);
+    const int n = a.slots;
+    std::vector<double> *shown = &a.values;
+    std::vector<int> *ranks = &a.ranks, *order = &a.order;
 
     // Scores are built apart and take the place of the values on show only when complete.
     std::vector<double> scores(n, 0.0);

@@ -2,6 +2,7 @@
 
 #include "app/data/config.h"
 #include "app/data/data_files.h"
+#include "app/data/on_show.h"
 #include "app/views/progress_window.h"
 #include "platform/platform.h"
 #include "toolkit/byte_order.h"
@@ -371,8 +372,9 @@ int color_class(division datatype, int i, double value, double farthest_value, b
     if (scores && !spread) return 4;
     double x;
     if (RankvsVal) {
-        int scale = datatype == STATE ? NumStates : NumCounties;
-        const std::vector<int> &ranks = datatype == STATE ? StateRanks : CntyRanks;
+        const ShownArrays a = shown_arrays(datatype);
+        const int scale = a.places;
+        const std::vector<int> &ranks = a.ranks;
         if (scale <= 0 || i < 0 || i >= static_cast<int>(ranks.size())) return 0;
         x = static_cast<double>(ranks[i] - 1) / scale * 4.99;
     } else {
@@ -425,7 +427,7 @@ void convert_scores(division datatype, const double *scores)
 
 void convert_on_show(division datatype)
 {
-    const double *data = datatype == STATE ? StData.data() : CntyData.data();
+    const double *data = shown_arrays(datatype).values.data();
     if (ProgramState == METRIC_SHOWN)
         convert_scores(datatype, data);
     else

@@ -68,14 +68,10 @@ Rect area(const char *name)
 // The value and the division at sorted position pos of the kind on show.
 double sorted_value(int pos)
 {
-    if (DivType == STATE) {
-        if (pos < 0 || pos >= static_cast<int>(RankStates.size())) return MISSING;
-        int s = RankStates[pos];
-        return s >= 0 && s < static_cast<int>(StData.size()) ? StData[s] : MISSING;
-    }
-    if (pos < 0 || pos >= static_cast<int>(RankCounties.size())) return MISSING;
-    int c = RankCounties[pos];
-    return c >= 0 && c < static_cast<int>(CntyData.size()) ? CntyData[c] : MISSING;
+    const ShownArrays a = shown_arrays(DivType);
+    if (pos < 0 || pos >= static_cast<int>(a.order.size())) return MISSING;
+    const int d = a.order[pos];
+    return d >= 0 && d < static_cast<int>(a.values.size()) ? a.values[d] : MISSING;
 }
 
 bool no_value(double v) { return v == MISSING || v >= EXCLUDED || std::isnan(v); }

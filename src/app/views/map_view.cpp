@@ -4,6 +4,7 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/on_show.h"
 #include "app/views/map_drawing.h"
 #include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
@@ -240,9 +241,8 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
         for (const char *f : {"Value", "Rank", "Name"}) clear_field(f);
     if (is_county(c) && !covered) {
         char name[NAME_LEN] = "";
-        const double *data;
-        const int *ranks;
-        int index, n, counts;
+        const ShownArrays a = shown_arrays(state_map ? STATE : CNTY);
+        int index, counts;
         const int shown = ListRecs[LIST_RIGHT].item_shown;
         const bool stat_ok = shown >= 0 && shown < Stats.numstats;
         if (state_map) {
@@ -252,30 +252,24 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
                 std::snprintf(name, sizeof name, "%s, %s", st.name, st.abbrev);
             else
                 std::snprintf(name, sizeof name, "%s", st.name);
-            data = StData.data();
-            ranks = StateRanks.data();
-            n = NumStates;
             counts = (ProgramState == STAT_SHOWN && stat_ok && Stats.list[shown].state_act) ||
                      (ProgramState == METRIC_SHOWN && DivType == STATE);
         } else {
             index = c;
             division_name(name, c, CNTY);
-            data = CntyData.data();
-            ranks = CntyRanks.data();
-            n = NumCounties;
             counts = (ProgramState == STAT_SHOWN && stat_ok && Stats.list[shown].county_act) ||
                      (ProgramState == METRIC_SHOWN && DivType == CNTY);
         }
         write_msg_in_field("Name", SMALL, name);
         if (counts) {
-            const double value = data[index];
+            const double value = a.values[index];
             if (value == MISSING) {
                 write_msg_in_field("Value", SMALL, "No data\n");
             } else {
                 char num[NAME_LEN];
                 write_msg_in_field("Value", SMALL, format_commas(num, sizeof num, get_precision(), value));
                 char rank[16];
-                std::snprintf(rank, sizeof rank, "%d", n - ranks[index] + 1);
+                std::snprintf(rank, sizeof rank, "%d", a.places - a.ranks[index] + 1);
                 write_msg_in_field("Rank", SMALL, rank);
             }
         }
