@@ -177,7 +177,6 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
     return -1;
 }
 
-
 void start_interface(int argc, char **argv)
 {
     register_commands();
@@ -191,7 +190,6 @@ void start_interface(int argc, char **argv)
     BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
     KVcharfunc("KeyFunc");
 }
-
 
 void reset_program_state()
 {

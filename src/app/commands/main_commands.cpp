@@ -50,11 +50,7 @@ void after_removal()
     if (!UseBstore) redraw_all();
 }
 
-
-
 }  // namespace
-
-
 
 // ---- help and windows ----------------------------------------------------------------------
 
@@ -241,10 +237,6 @@ int key_func(const char *, int, int, int ch)
     if (ch == 19) return dumpscreen("", 0, 0, 0);  // Control-S
     return 1;
 }
-
-
-
-
 
 // ---- the introduction ----------------------------------------------------------------------------
 

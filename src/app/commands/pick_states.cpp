@@ -24,7 +24,6 @@ namespace {
 constexpr const char *PICK_WIN = "PickList";
 constexpr int ITEMS_PER_PAGE = 10;
 
-
 int button_status(const char *b)
 {
     int status = INVISIBLE;
@@ -43,12 +42,6 @@ void disable_action(const char *b)
 {
     if (button_status(b) == ENABLED) KVdisablebutton(PICK_WIN, b, 1);
 }
-
-
-
-
-
-
 
 // The right-hand list emptied on screen (only where it is on show: in the single size it
 // would lie over the action buttons).
@@ -173,9 +166,6 @@ void setup_county_pick(bool for_find)
             pick_text, no_op_item, no_op_out, state_pick_click, 1, "", &ListRecs[LIST_LEFT]);
     KVdisplayhelpmessage(5);
 }
-
-
-
 
 // The statistic could not be mapped: what is on show stays, and the alert names the file.
 void alert_unreadable(int stat)
@@ -339,7 +329,6 @@ void stat_rank_click(int slot)
     write_n_stats();
 }
 
-
 // ---- commands that start picking ----------------------------------------------------------
 
 namespace {
@@ -458,7 +447,6 @@ int do_map()
     return 1;
 }
 
-
 int pick_done(const char *, int, int, int)
 {
     close_pick_window();
@@ -531,5 +519,4 @@ int pick_cancel(const char *, int, int, int)
     forget_unmapped_pick();
     return 1;
 }
-
 

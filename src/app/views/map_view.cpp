@@ -102,7 +102,6 @@ void leave_map(Readout &r)
     for (const char *f : {"NameLabel", "Name", "Value", "Rank"}) clear_field(f);
 }
 
-
 // t rounded as the box sizes are: the integer part, one more when the fraction is over 0.5.
 int box_size(int field_size)
 {
@@ -393,8 +392,6 @@ int find_on_map(int division, int pick_func)
     }
     return 1;
 }
-
-
 
 void reset_map_view()
 {

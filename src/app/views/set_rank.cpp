@@ -181,10 +181,7 @@ void draw_weight_dial(int slot)
     draw_odometer(slot, "WgtOdom", 0, WGT_DIGITS, RankRec->new_stats[slot].weight, WGT_MAX, 0);
 }
 
-
-
 }  // namespace
-
 
 // ---- drawing ------------------------------------------------------------------------------
 
@@ -469,7 +466,6 @@ int setrankcancel(const char *, int, int, int)
     KVdisplayhelpmessage(1);
     return 1;
 }
-
 
 void reset_set_rank()
 {

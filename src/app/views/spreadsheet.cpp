@@ -33,7 +33,6 @@ uint8_t prev_list = 0;
 // one per row fetched).
 std::vector<bool> ReportedFiles;
 
-
 const StatNameRec *column_stat(int k)
 {
     if (k < 0 || k >= metric_stat_count()) return nullptr;
@@ -276,8 +275,6 @@ int spread_division(int index)
     return row_division(index);
 }
 
-
-
 void get_spread_row(double *row, int16_t index)
 {
     const int n = metric_stat_count();
@@ -496,7 +493,6 @@ int show_spread()
     return 1;
 }
 
-
 int target_drag(const char *, int relx, int rely, int status)
 {
     if (status != DRAG_FINAL && under_pick_window("SpreadSheet", "UserStats", relx, rely)) return 1;
@@ -561,7 +557,6 @@ int find_on_spread(int slot)
     }
     return 1;
 }
-
 
 void reset_spreadsheet()
 {

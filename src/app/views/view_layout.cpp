@@ -111,10 +111,7 @@ void set_position(char *slot, const char *want, int y, int new_data)
     }
 }
 
-
-
 }  // namespace
-
 
 void set_views(const char *name, int new_data)
 {
@@ -234,9 +231,6 @@ int TWredrawMessageW()
     return 1;
 }
 
-
-
-
 int TWredrawGraphViewW(int redraw)
 {
     redraw_or_select("GraphView", redraw);
@@ -250,7 +244,6 @@ int TWredrawSpreadSheetW(int redraw)
     show_spread();
     return 1;
 }
-
 
 void reset_view_layout()
 {
