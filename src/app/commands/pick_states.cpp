@@ -472,7 +472,8 @@ int pick_done(const char *, int, int, int)
             alert_unreadable(s);
             break;
         }
-        if (ListRecs[LIST_GRAPH].handle >= 0) ListRecs[LIST_GRAPH].handle = KVdismantlelist(ListRecs[LIST_GRAPH].handle);
+        ListRec &graph_list = ListRecs[LIST_GRAPH];
+        if (graph_list.handle >= 0) graph_list.handle = KVdismantlelist(graph_list.handle);
         init_graph_list(DivType);
         std::snprintf(ViewPair, sizeof ViewPair, "%s", PAIR_GRAPH_MAP);
         enable_view_menu(false);

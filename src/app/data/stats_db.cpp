@@ -342,7 +342,8 @@ void read_division_row(division div_type, int division, const int *stats, int n,
             path = database_path(open_n);
             fp.reset(std::fopen(path.c_str(), "rb"));
             if (!fp) {
-                if (reported.size() <= static_cast<size_t>(open_n)) reported.resize(open_n + 1, false);
+                if (reported.size() <= static_cast<size_t>(open_n))
+                    reported.resize(open_n + 1, false);
                 if (!reported[open_n]) {
                     KVelog(0, "Unable to open data file |%s|\n", path.c_str());
                     reported[open_n] = true;

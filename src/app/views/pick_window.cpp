@@ -126,7 +126,8 @@ void redraw_state_side()
 {
     frame_field("PickSel1");
     write_msg_in_field("ItemDescr1", SMALL, "State Selected:");
-    write_on_white("PickSel1", ListRecs[LIST_LEFT].item_picked >= 0 ? state_pick_label(ListRecs[LIST_LEFT].slot_picked) : "");
+    const ListRec &left = ListRecs[LIST_LEFT];
+    write_on_white("PickSel1", left.item_picked >= 0 ? state_pick_label(left.slot_picked) : "");
     frame_area("PickRect1");
     draw_bar(1);
     redraw_items(1);

@@ -420,7 +420,8 @@ int set_rank_done(const char *, int, int, int)
     if (!RankRec) return 1;
     RankRec->stats = RankRec->new_stats;
     RankRec->n = RankRec->new_n;
-    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH}) ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
+        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
     DivType = NewDivType;
     if (!UseBstore) redraw_all();
     if (RankRec->n > 0) {

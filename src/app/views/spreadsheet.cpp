@@ -417,14 +417,14 @@ void init_spread(division div_type)
         ListRecs[l].curr_page = 1;
         ListRecs[l].slot_picked = -1;
     }
-    ListRecs[LIST_SPREAD_NAMES].handle = KVlistsetup(WIN, "CellArea", 1, "SpreadName", 1, 1, JUST_LEFT,
-                                     spread_name_size, spread_name_label, spread_text,
-                                     spread_name_in, spread_out, spread_name_click);
+    ListRecs[LIST_SPREAD_NAMES].handle =
+        KVlistsetup(WIN, "CellArea", 1, "SpreadName", 1, 1, JUST_LEFT, spread_name_size,
+                    spread_name_label, spread_text, spread_name_in, spread_out, spread_name_click);
     init_virt_array(&SpreadData, PHYS_ROWS, static_cast<int16_t>(n), VIS_ROWS,
                     static_cast<int16_t>(rows), get_spread_row);
-    ListRecs[LIST_SPREAD_CELLS].handle = KVlistsetup(WIN, "CellArea", n + 1, "SpreadRow", 1, 1, JUST_RIGHT,
-                                     spread_pick_size, spread_num_label, spread_text,
-                                     spread_num_in, spread_out, spread_data_click);
+    ListRecs[LIST_SPREAD_CELLS].handle =
+        KVlistsetup(WIN, "CellArea", n + 1, "SpreadRow", 1, 1, JUST_RIGHT, spread_pick_size,
+                    spread_num_label, spread_text, spread_num_in, spread_out, spread_data_click);
     scroll_setup(rows, VIS_ROWS, WIN, "ScrollBar4", &ThumbButtonRecs[4], "Black", "LPeach");
     KVdisablebutton(WIN, "Prev4", 0);
     if (rows > VIS_ROWS)
@@ -484,8 +484,8 @@ int show_spread()
     }
     KVframedragarea(WIN, "CellArea", tl, br);
     KVsetcurrentnamedwindow(WIN);
-    if (ListRecs[LIST_SPREAD_NAMES].handle >= 0) KVlistpage(ListRecs[LIST_SPREAD_NAMES].handle, ListRecs[LIST_SPREAD_NAMES].curr_page);
-    if (ListRecs[LIST_SPREAD_CELLS].handle >= 0) KVlistpage(ListRecs[LIST_SPREAD_CELLS].handle, ListRecs[LIST_SPREAD_CELLS].curr_page);
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS})
+        if (ListRecs[l].handle >= 0) KVlistpage(ListRecs[l].handle, ListRecs[l].curr_page);
     const Rect bar = area("ScrollBar4");
     if (area_enabled("ScrollBar4"))
         drawscroll(bar.x, bar.y + ThumbButtonRecs[4].position, bar.wd, ThumbButtonRecs[4].height,

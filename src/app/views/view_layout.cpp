@@ -138,7 +138,8 @@ void set_views(const char *name, int new_data)
     }
     set_position(UpperWin, p->upper, UPPER_VIEW_Y, new_data);
     set_position(LowerWin, p->lower, LOWER_VIEW_Y, new_data);
-    if (is(name, PAIR_GRAPH_MAP) || is(name, PAIR_SPREAD_MAP)) KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+    if (is(name, PAIR_GRAPH_MAP) || is(name, PAIR_SPREAD_MAP))
+        KVdisplayhelpmessage(RankvsVal ? 16 : 17);
 }
 
 bool pair_has_dials(const char *pair)
