@@ -12,7 +12,7 @@ int call_find_on_map(const char *, int, int, int)
         const int slot = ListRecs[LIST_RIGHT].slot_picked;
         if (slot < 0) return 0;
         HighlightCnty = static_cast<int16_t>(StartCt + slot);
-        KVelog(0, "StartCt: %d; ListRecs[LIST_RIGHT].slot_picked: %d; HighlightCnty: %d\n", StartCt,
+        KVelog(0, "StartCt: %d; ListRecs[CNTY_LIST].slot_picked: %d; HighlightCnty: %d\n", StartCt,
                slot, HighlightCnty);
         return find_on_map(HighlightCnty, FIND_CNTY_ON_MAP);
     }
