@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const char *PICK_WIN = "PickList";
-constexpr int ITEMS_PER_PAGE = 10;
 
 int button_status(const char *b)
 {
@@ -62,7 +60,7 @@ void empty_right_column()
     KVdisablebutton(PICK_WIN, "Prev2", 0);
     KVdisablebutton(PICK_WIN, "Next2", 0);
     KVdisablebutton(PICK_WIN, "ScrollBar2", 0);
-    scroll_setup(ITEMS_PER_PAGE, ITEMS_PER_PAGE, PICK_WIN, "ScrollBar2", &ThumbButtonRecs[2],
+    scroll_setup(PICK_ITEMS_PER_PAGE, PICK_ITEMS_PER_PAGE, PICK_WIN, "ScrollBar2", &ThumbButtonRecs[2],
                  "Black", "LPeach");
 }
 
@@ -195,7 +193,7 @@ void state_pick_click(int slot)
     left.item_picked = getstate(slot);
     KVsetcurrentnamedwindow(PICK_WIN);
     write_on_white("picksel1", state_pick_label(slot));
-    highlight_pick(prev, left.handle, ITEMS_PER_PAGE);
+    highlight_pick(prev, left.handle, PICK_ITEMS_PER_PAGE);
     const int s = left.item_picked;
     if (s < 0) return;
 
@@ -242,7 +240,7 @@ void cnty_pick_click(int slot)
     ListRec &right = ListRecs[LIST_RIGHT];
     int prev = right.slot_picked;
     right.slot_picked = right.item_picked = slot;
-    highlight_pick(prev, right.handle, ITEMS_PER_PAGE);
+    highlight_pick(prev, right.handle, PICK_ITEMS_PER_PAGE);
 }
 
 void stat_subj_click(int slot)
@@ -296,7 +294,7 @@ void stat_pick_click(int slot)
     right.item_picked = activestat(StartStat + slot);
     KVsetcurrentnamedwindow(PICK_WIN);
     write_on_white("PickSel2", stat_label(slot));
-    highlight_pick(prev, right.handle, ITEMS_PER_PAGE);
+    highlight_pick(prev, right.handle, PICK_ITEMS_PER_PAGE);
 }
 
 void stat_rank_click(int slot)

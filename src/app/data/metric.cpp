@@ -101,10 +101,8 @@ int compute_metric(int sort)
 {
     if (!RankRec) return 0;
     if (DivType != STATE && DivType != CNTY) return 0;
-    ShownArrays a = shown_arrays(DivType);
+    const ShownArrays a = shown_arrays(DivType);
     const int n = a.slots;
-    std::vector<double> *shown = &a.values;
-    std::vector<int> *ranks = &a.ranks, *order = &a.order;
 
     // Scores are built apart and take the place of the values on show only when complete.
     std::vector<double> scores(n, 0.0);
@@ -139,14 +137,14 @@ int compute_metric(int sort)
         if (sc < MinCCDBData && sc > FLOOR_VALUE) MinCCDBData = sc;
         if (sc > MaxCCDBData && sc < EXCLUDED) MaxCCDBData = sc;
     }
-    ensure_size(*shown, n);
-    ensure_size(*ranks, n);
-    ensure_size(*order, n);
-    for (int i = 0; i < n; i++) (*shown)[i] = scores[i];
+    ensure_size(a.values, n);
+    ensure_size(a.ranks, n);
+    ensure_size(a.order, n);
+    for (int i = 0; i < n; i++) a.values[i] = scores[i];
 
     if (!sort) return 1;
-    if (!myqsort(n, ranks->data(), shown->data(), order->data(), 1, nullptr)) return 0;
-    convert_scores(DivType, shown->data());
+    if (!myqsort(n, a.ranks.data(), a.values.data(), a.order.data(), 1, nullptr)) return 0;
+    convert_scores(DivType, a.values.data());
     return 1;
 }
 

@@ -18,18 +18,15 @@ int8_t SortCol = -1;
 // Every division of the kind on show gets the missing score, white on the map.
 void all_scores_missing()
 {
-    ShownArrays a = shown_arrays(DivType);
+    const ShownArrays a = shown_arrays(DivType);
     const int n = a.slots;
-    std::vector<double> &data = a.values;
-    std::vector<int> &ranks = a.ranks;
-    std::vector<int> &order = a.order;
-    if (data.size() < static_cast<size_t>(n)) data.resize(n);
-    if (ranks.size() < static_cast<size_t>(n)) ranks.resize(n);
-    if (order.size() < static_cast<size_t>(n)) order.resize(n);
+    if (a.values.size() < static_cast<size_t>(n)) a.values.resize(n);
+    if (a.ranks.size() < static_cast<size_t>(n)) a.ranks.resize(n);
+    if (a.order.size() < static_cast<size_t>(n)) a.order.resize(n);
     for (int i = 0; i < n; i++) {
-        data[i] = MISSING;
-        order[i] = i;
-        ranks[i] = i + 1;
+        a.values[i] = MISSING;
+        a.order[i] = i;
+        a.ranks[i] = i + 1;
     }
     MinCCDBData = EXCLUDED;
     MaxCCDBData = FLOOR_VALUE;
@@ -41,11 +38,10 @@ void all_scores_missing()
 void missing_scores_shown_last()
 {
     const bool st = DivType == STATE;
-    ShownArrays a = shown_arrays(DivType);
+    const ShownArrays a = shown_arrays(DivType);
     const int n = a.slots;
     const std::vector<double> &data = a.values;
-    std::vector<int> &ranks = a.ranks;
-    std::vector<int> &order = a.order;
+    std::vector<int> &ranks = a.ranks, &order = a.order;
     if (static_cast<int>(order.size()) < n || static_cast<int>(ranks.size()) < n ||
         static_cast<int>(data.size()) < n)
         return;

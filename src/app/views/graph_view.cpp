@@ -404,16 +404,13 @@ const char *graph_list_label(int slot)
     GraphGeom g = geom();
     label[0] = '\0';
     if (slot < 0 || slot >= g.n) return label;
-    int pos = g.n - 1 - slot;
+    const int div = row_division(slot);
     char name[NAME_LEN] = "";
-    if (DivType == STATE) {
-        int s = pos < static_cast<int>(RankStates.size()) ? RankStates[pos] : -1;
-        if (s >= 0 && s < static_cast<int>(State.size()))
-            std::snprintf(name, sizeof name, "%s", State[s].name);
-    } else if (pos < static_cast<int>(RankCounties.size())) {
-        division_name(name, RankCounties[pos], CNTY);
-    }
-    double v = sorted_value(pos);
+    if (DivType != STATE)
+        division_name(name, div, CNTY);
+    else if (div >= 0 && div < static_cast<int>(State.size()))
+        std::snprintf(name, sizeof name, "%s", State[div].name);
+    double v = sorted_value(g.n - 1 - slot);
     char value[40];
     if (no_value(v))
         std::snprintf(value, sizeof value, "No data");

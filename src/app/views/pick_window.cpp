@@ -24,9 +24,6 @@ int ShowStatDiv = 0;
 
 namespace {
 
-constexpr const char *PICK_WIN = "PickList";
-constexpr int ITEMS_PER_PAGE = 10;
-
 // The action buttons that stand in the right-hand column of the window.
 const char *const ActionButtons[] = {"FindOnMap", "FindOnGraph", "ShowStats", "ClearStat",
                                      "FindOnSpread", "Done", "Cancel"};
@@ -286,7 +283,7 @@ ListRec *do_pick(const char *dragarea, const char *labelfield, KVListSizeFunc ps
     if (new_list) {
         KVenablebutton(PICK_WIN, bar, 0);
         KVdisablebutton(PICK_WIN, prev, draw == 0);
-        if (list_rec_p->n_items > ITEMS_PER_PAGE)
+        if (list_rec_p->n_items > PICK_ITEMS_PER_PAGE)
             KVenablebutton(PICK_WIN, next, draw == 0);
         else
             KVdisablebutton(PICK_WIN, next, draw == 0);
@@ -308,7 +305,7 @@ ListRec *do_pick(const char *dragarea, const char *labelfield, KVListSizeFunc ps
         KVredrawnamedwindow(PICK_WIN);
     }
     if (new_list) {
-        scroll_setup(list_rec_p->n_items, ITEMS_PER_PAGE, PICK_WIN, bar, thumb, "Black", "LPeach");
+        scroll_setup(list_rec_p->n_items, PICK_ITEMS_PER_PAGE, PICK_WIN, bar, thumb, "Black", "LPeach");
         list_rec_p->curr_page = 1;
         // A list left from an earlier set-up would hold one of the toolkit's few handles.
         if (list_rec_p->handle >= 0) list_rec_p->handle = KVdismantlelist(list_rec_p->handle);
@@ -329,7 +326,7 @@ int pick_size(int list, int page)
     if (page < rec->curr_page) return 1;
     // The window starts at item curr_page - 1 and never runs past the last item.
     int left = rec->n_items - std::max(rec->curr_page - 1, 0);
-    return std::max(0, std::min({rec->n_items, ITEMS_PER_PAGE, left}));
+    return std::max(0, std::min({rec->n_items, PICK_ITEMS_PER_PAGE, left}));
 }
 
 const char *state_pick_label(int slot)

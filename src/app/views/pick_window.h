@@ -7,7 +7,9 @@
 #include "app/views/window_helpers.h"
 #include "toolkit/lists.h"
 
+constexpr const char *PICK_WIN = "PickList";
 constexpr int PICK_WIN_UPPER_Y = 27, PICK_WIN_LOWER_Y = 237;
+constexpr int PICK_ITEMS_PER_PAGE = 10;  // rows of each list
 
 // What the window is picking for and where its lists start.
 extern int PickFunction;  // PickPurpose: what a picked division is for

@@ -343,6 +343,7 @@ void setranks(division, int win_pos)
         draw_weight_dial(i);
     }
 
+    // A copy: the pair with dials may be ViewPair itself.
     const std::string with_dials = pair_with_dials(ViewPair);
     std::snprintf(ViewPair, sizeof ViewPair, "%s", with_dials.c_str());
 }
@@ -356,26 +357,38 @@ int TWredrawSetRanksW()
 
 // ---- handlers -------------------------------------------------------------------------------
 
+namespace {
+
+// A click on dial `type` of slot: the digit under relX steps *value by its place value, up
+// in the upper half and down in the lower, within [lo, hi]; the dial is drawn again when
+// the value changed. A dial with decimals keeps whole cents.
+void click_dial(const char *type, int slot, int relX, int relY, int decimals, int digits,
+                double lo, double hi, double *value, void (*draw)(int slot))
+{
+    int ht = 0;
+    if (!area_specs(type, slot, nullptr, nullptr, nullptr, &ht, nullptr)) return;
+    const bool upper = ht / 2 > relY;
+    int ndigits = 0;
+    const int digit = odometer_digit_at(type, slot, decimals, digits, hi, lo, relX, &ndigits);
+    if (digit < 0) return;
+    enable_done();
+    const double inc = std::pow(10.0, ndigits - decimals - 1 - digit);
+    KVsetcurrentnamedwindow("SetRank");
+    if (step_value(value, inc, upper, lo, hi, decimals > 0)) draw(slot);
+}
+
+}  // namespace
+
 int drag_rank(const char *name, int relX, int relY, int status)
 {
     if (status != MOUSE_CLICK) return 1;
     const int slot = slot_of(name);
     const StatNameRec *s = slot_stat(slot);
     if (!s) return 1;
-    int ht = 0;
-    if (!area_specs("ValOdom", slot, nullptr, nullptr, nullptr, &ht, nullptr)) return 1;
-    const bool upper = ht / 2 > relY;
     double mn, mx;
     stat_range(*s, &mn, nullptr, &mx);
-    int ndigits = 0;
-    const int digit =
-        odometer_digit_at("ValOdom", slot, VAL_DECIMALS, VAL_DIGITS, mx, mn, relX, &ndigits);
-    if (digit < 0) return 1;
-    enable_done();
-    const double inc = std::pow(10.0, ndigits - VAL_DECIMALS - 1 - digit);
-    KVsetcurrentnamedwindow("SetRank");
-    if (step_value(&RankRec->new_stats[slot].target, inc, upper, mn, mx, true))
-        draw_value_dial(slot);
+    click_dial("ValOdom", slot, relX, relY, VAL_DECIMALS, VAL_DIGITS, mn, mx,
+               &RankRec->new_stats[slot].target, draw_value_dial);
     return 1;
 }
 
@@ -384,17 +397,8 @@ int drag_rank_wgt(const char *name, int relX, int relY, int status)
     if (status != MOUSE_CLICK) return 1;
     const int slot = slot_of(name);
     if (!slot_stat(slot)) return 1;
-    int ht = 0;
-    if (!area_specs("WgtOdom", slot, nullptr, nullptr, nullptr, &ht, nullptr)) return 1;
-    const bool upper = ht / 2 > relY;
-    int ndigits = 0;
-    const int digit = odometer_digit_at("WgtOdom", slot, 0, WGT_DIGITS, WGT_MAX, 0, relX, &ndigits);
-    if (digit < 0) return 1;
-    enable_done();
-    const double inc = std::pow(10.0, ndigits - 1 - digit);
-    KVsetcurrentnamedwindow("SetRank");
-    if (step_value(&RankRec->new_stats[slot].weight, inc, upper, 0, WGT_MAX, false))
-        draw_weight_dial(slot);
+    click_dial("WgtOdom", slot, relX, relY, 0, WGT_DIGITS, 0, WGT_MAX,
+               &RankRec->new_stats[slot].weight, draw_weight_dial);
     return 1;
 }
 
