@@ -565,11 +565,15 @@ TEST_F(MetricScreens, ADivisionPickedInOneViewIsShownInTheOtherOfThePair)
         ASSERT_GE(div, 0);
         ASSERT_LT(div, NumCounties);
         // Only the other views are checked: the view clicked marks its own pick itself.
-        if (c.from != MAP_CLICK) EXPECT_EQ(HighlightCnty == div, c.to == ON_MAP);
-        if (c.from != GRAPH_ROW)
+        if (c.from != MAP_CLICK) {
+            EXPECT_EQ(HighlightCnty == div, c.to == ON_MAP);
+        }
+        if (c.from != GRAPH_ROW) {
             EXPECT_EQ(ListRecs[LIST_GRAPH].slot_picked == division_row(div), c.to == ON_GRAPH);
-        if (c.from != SPREAD_ROW)
+        }
+        if (c.from != SPREAD_ROW) {
             EXPECT_EQ(ListRecs[LIST_SPREAD_NAMES].slot_picked == division_row(div), c.to == ON_SPREAD);
+        }
         row += 5;
     }
 }
