@@ -52,14 +52,20 @@ TEST_F(DataModelTest, PrecisionFollowsTheStatisticOnShow)
     Stats.list.resize(2);
     Stats.list[1].is_int = 1;
     init_list_recs();
-    ListRecs[2].item_picked = 1;
-    ProgramState = 1;
-    EXPECT_STREQ(get_precision(), "%.0f");
-    ListRecs[2].item_picked = 0;
-    EXPECT_STREQ(get_precision(), "%.2f");
-    ListRecs[2].item_picked = 1;
-    ProgramState = 2;  // a metric
-    EXPECT_STREQ(get_precision(), "%.2f");
+    // The statistic a pick under way points at never decides.
+    struct Case {
+        int state, shown, picked;
+        const char *want;
+    } cases[] = {
+        {1, 1, 1, "%.0f"}, {1, 1, 0, "%.0f"}, {1, 0, 0, "%.2f"}, {1, 0, 1, "%.2f"},
+        {2, 1, 1, "%.2f"},  // a metric
+    };
+    for (const Case &c : cases) {
+        ProgramState = c.state;
+        ListRecs[2].item_shown = c.shown;
+        ListRecs[2].item_picked = c.picked;
+        EXPECT_STREQ(get_precision(), c.want) << c.state << " " << c.shown << " " << c.picked;
+    }
 }
 
 TEST_F(DataModelTest, ListRecordsStartEmptyAndAreFoundByHandle)

@@ -637,6 +637,42 @@ TEST_F(Picking, ACancelledPickLeavesTheStatisticOnShowCurrent)
     EXPECT_STREQ(get_precision(), "%.0f");
 }
 
+// While "Find a county on the map" lists counties, the list's slot is no statistic: the
+// readout writes the value on show with that statistic's own precision.
+TEST_F(Picking, TheReadoutKeepsThePrecisionOfTheStatisticOnShowWhilePicking)
+{
+    begin();
+    struct Case {
+        const char *stat, *state;
+    } cases[] = {{"Unemployment_rate", "IL"}, {"Labour_force", "IL"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.stat);
+        const int s = stat_named(k.stat);
+        map_statistic(s, CNTY);
+        const char *fmt = Stats.list[s].is_int ? "%.0f" : "%.2f";
+        const int st = state_named(k.state);
+        // A county whose list slot, read as a statistic, has the other precision.
+        int c = -1;
+        for (int i = State[st].fipsstart; i < State[st + 1].fipsstart && c < 0; i++)
+            if (Stats.list[i - State[st].fipsstart].is_int != Stats.list[s].is_int) c = i;
+        ASSERT_GE(c, 0);
+        run(choose_item("Cnty", "Mfind"));
+        run(click_list_item(1, state_slot(st)));
+        run(click_list_item(2, c - StartCt));
+        run(click_button("PickList", "FindOnMap"));
+        ASSERT_TRUE(shown("PickList"));
+        EXPECT_STREQ(get_precision(), fmt);
+        int px, py, sx, sy;
+        ASSERT_TRUE(county_pixel_on_show(c, &px, &py));
+        county_map_point(px, py, &sx, &sy);
+        run(move_to(sx, sy));
+        const std::vector<int> value = field_pixels("Value");
+        EXPECT_EQ(value, written("Value", value_text(CntyData[c], fmt).c_str()));
+        run(move_to(620, 100));
+        run(click_button("PickList", "Cancel"));
+    }
+}
+
 TEST_F(Picking, AMapPictureThatCannotBeOpenedUnderThePointerIsFatal)
 {
     begin(true);

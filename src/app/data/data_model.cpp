@@ -71,7 +71,8 @@ char *format_commas(char *buf, size_t size, const char *fmt, double value)
 const char *get_precision()
 {
     if (ProgramState == STAT_SHOWN) {
-        int stat = ListRecs.size() > 2 ? ListRecs[LIST_RIGHT].item_picked : -1;
+        // The statistic on show, never the one a pick under way has its cursor on.
+        int stat = ListRecs.size() > 2 ? ListRecs[LIST_RIGHT].item_shown : -1;
         if (stat >= 0 && stat < Stats.numstats && Stats.list[stat].is_int) return "%.0f";
     }
     return "%.2f";

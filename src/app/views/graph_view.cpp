@@ -557,7 +557,7 @@ int show_graph()
     if (ProgramState == STAT_SHOWN || ProgramState == METRIC_SHOWN) {
         const char *text = "User Metric";
         if (ProgramState == STAT_SHOWN) {
-            getlonglabel(ListRecs[LIST_RIGHT].item_picked);
+            getlonglabel(ListRecs[LIST_RIGHT].item_shown);
             text = LongLabel;
         } else {
             precision = "%.2f";
