@@ -91,7 +91,10 @@ Pt dial_point(const char *type, int slot, int digit, bool upper, int precision, 
     return {0, 0};
 }
 
-// The weighted mean distance of the design notes, from the raw database values.
+// The weighted mean distance of the design notes, from the raw database values, worked in
+// hundredths as the files store them: the bounds, the target and the values are whole
+// numbers of hundredths, compared and subtracted exactly. (The dictionaries and the dials
+// carry two decimals, and the admitted range of a slot here is the dictionary's whole range.)
 std::vector<double> independent_scores(division d)
 {
     const int n = d == STATE ? NUM_STATE_SLOTS : NumCounties;
@@ -99,23 +102,25 @@ std::vector<double> independent_scores(division d)
     std::vector<bool> out(n, false);
     double wmax = 0;
     for (int k = 0; k < RankRec->n; k++) wmax = std::max(wmax, RankRec->stats[k].weight);
+    auto hundredths = [](double x) { return static_cast<long long>(std::llround(x * 100)); };
     for (int k = 0; k < RankRec->n; k++) {
         const RankStatT &r = RankRec->stats[k];
+        EXPECT_EQ(r.min, 0.0);
+        EXPECT_EQ(r.max, 1.0);
         const StatNameRec &s = Stats.list[r.stat];
-        double mn = d == STATE ? s.stmin : s.cntymin, mx = d == STATE ? s.stmax : s.cntymax;
-        double lo = mn + (mx - mn) * r.min, hi = mn + (mx - mn) * r.max;
-        double far = std::max(hi - r.target, r.target - lo);
+        const long long lo = hundredths(d == STATE ? s.stmin : s.cntymin),
+                        hi = hundredths(d == STATE ? s.stmax : s.cntymax), t = hundredths(r.target);
+        const long long far = std::max(hi - t, t - lo);
         std::vector<int32_t> raw;
         EXPECT_TRUE(read_stat_column(d, r.stat, DB_READ_PICK, nullptr, raw));
         for (int i = 0; i < n; i++) {
-            if (raw[i] == DB_MISSING_CODE) continue;
-            double v = raw[i] * 0.01;
-            if (v < lo || v > hi) {
+            if (raw[i] == -900000000) continue;
+            if (raw[i] < lo || raw[i] > hi) {
                 out[i] = true;
                 continue;
             }
             double w = r.weight / wmax;
-            sum[i] += w * std::fabs(r.target - v) / far;
+            sum[i] += w * static_cast<double>(std::llabs(t - raw[i])) / static_cast<double>(far);
             wsum[i] += w;
         }
     }
@@ -216,7 +221,7 @@ TEST_F(MetricScreens, CountyMetricFromDialsToMapsAndSpreadsheet)
 
     // Scores: the weighted mean distance, the weight-0 statistic not counting.
     std::vector<double> want = independent_scores(CNTY);
-    for (int i : {0, 1, 100, 1500, NumCounties - 1}) {
+    for (int i = 0; i < NumCounties; i++) {
         if (want[i] == MISSING)
             EXPECT_EQ(CntyData[i], MISSING) << i;
         else
@@ -302,7 +307,7 @@ TEST_F(MetricScreens, StateMetricListsTheFiftyOneStatesInBothOrders)
             prev = StData[s];
         }
     }
-    EXPECT_STREQ(spread_name_label(0), ("(1)  " + std::string(State[spread_division(0)].name)).c_str());
+    EXPECT_STREQ(spread_name_label(0), ("(1) 2/2  " + std::string(State[spread_division(0)].name)).c_str());
 
     // Sort by closeness to the unemployment target: closest first, still only states.
     Pt cell = at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 8);
@@ -339,8 +344,29 @@ TEST_F(MetricScreens, CountySortByTargetPutsTheClosestValuesFirst)
     open_metric(CNTY, {unemp, inc});
     done();
     set_views("GrSp", 0);
+    const std::vector<double> scores = CntyData;
+    const std::vector<int> ranks = CntyRanks, order = RankCounties;
+    char best[NAME_LEN];
+    std::snprintf(best, sizeof best, "%s", graph_list_label(0));
     run(click(at("SpreadSheet", "UserStats", 152 + 1 * 50 + 10, 8)));
     ASSERT_EQ(target_sort_column(), 1);
+    // Only the spreadsheet's rows move: the scores, the ranks the maps' readouts give and the
+    // graph's order by score stay as the ranking made them.
+    EXPECT_EQ(CntyData, scores);
+    EXPECT_EQ(CntyRanks, ranks);
+    EXPECT_EQ(RankCounties, order);
+    EXPECT_STREQ(graph_list_label(0), best);
+    double prev_score = -1;
+    for (int r = 0; r < NumCounties; r++) {
+        const double sc = CntyData[row_division(r)];
+        if (sc == MISSING) continue;
+        EXPECT_GE(sc, prev_score) << "graph row " << r;
+        prev_score = sc;
+    }
+    // A county picked on the map is found on the spreadsheet's row of it, in either order.
+    const int la = spread_division(7);
+    show_division_on_spread(la);
+    EXPECT_EQ(ListRecs[LIST_SPREAD_NAMES].slot_picked, 7);
     EXPECT_EQ(ListRecs[5].n_items, 3142);
     const double target = RankRec->stats[0].target;
     std::vector<int32_t> raw;
@@ -359,9 +385,93 @@ TEST_F(MetricScreens, CountySortByTargetPutsTheClosestValuesFirst)
         prev = d;
     }
     // Clicking the sort column again changes nothing.
-    std::vector<int> order = RankCounties;
+    std::vector<int> rows;
+    for (int r = 0; r < NumCounties; r++) rows.push_back(spread_division(r));
     run(click(at("SpreadSheet", "UserStats", 152 + 1 * 50 + 20, 8)));
+    for (int r = 0; r < NumCounties; r++) ASSERT_EQ(spread_division(r), rows[r]) << r;
     EXPECT_EQ(order, RankCounties);
+}
+
+// The unemployment target set on the Max box: the state that holds the maximum (Michigan,
+// 14.79) is the perfect match, first in the spreadsheet and in the best class on the map.
+TEST_F(MetricScreens, ATargetOnTheMaxBoxMakesThePlaceHoldingItTheBest)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate");
+    open_metric(STATE, {unemp});
+    int max_x = -1;
+    for (int x = 0; x < 400 && max_x < 0; x++)
+        if (rank_var_vals(0, 0, x, 4) == 3) max_x = x;
+    ASSERT_GE(max_x, 0);
+    run(click(at("SetRank", "ValsLbl0", max_x + 2, 4)));
+    EXPECT_EQ(RankRec->new_stats[0].target, Stats.list[unemp].stmax);
+    done();
+    int mi = -1;
+    for (int s = 0; s < NUM_STATE_SLOTS; s++)
+        if (std::strcmp(State[s].abbrev, "MI") == 0) mi = s;
+    ASSERT_GE(mi, 0);
+    EXPECT_EQ(StData[mi], 0.0);
+    EXPECT_EQ(NumStates - StateRanks[mi] + 1, 1);
+    EXPECT_EQ(CCDBColor[mi], KVconvertcolor("MapCol4"));
+    set_views("SpMa", 0);
+    EXPECT_EQ(spread_division(0), mi);
+    EXPECT_STREQ(spread_num_label(0), "0.00");
+}
+
+// Unemployment (weight 100), 1980 income (50) and a Midwest statistic (25): scored on what
+// they have, places lacking statistics lead; ranked on full coverage, none of them does.
+TEST_F(MetricScreens, FullCoverageRanksOnlyPlacesWithEveryStatistic)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Income_1980"),
+                       stat_index("MW_white_pct_1990")});
+    RankRec->new_stats[1].weight = 50;
+    RankRec->new_stats[2].weight = 25;
+    done();
+    set_views("SpMa", 0);
+    auto top_ten_lacking = [] {
+        int lacking = 0;
+        for (int r = 0; r < 10; r++) lacking += metric_coverage(spread_division(r)) < 3;
+        return lacking;
+    };
+    EXPECT_GT(top_ten_lacking(), 0);
+    EXPECT_EQ(FullCoverage, 0);
+    // Each place's coverage before its name in the spreadsheet.
+    for (int r : {0, 1, 2, 500}) {
+        const int div = spread_division(r);
+        char name[NAME_LEN];
+        division_name(name, div, CNTY);
+        EXPECT_EQ(std::string(spread_name_label(r)), "(" + std::to_string(r + 1) + ") " +
+                                                         std::to_string(metric_coverage(div)) + "/3  " + name);
+    }
+    save_png(dir_ + "/coverage_off.png");
+
+    // The Options menu turns the rule on, ranks again and remembers it in config.kvc.
+    run(choose_item("Prefs", "FCo"));
+    EXPECT_EQ(FullCoverage, 1);
+    EXPECT_NE(tw_test::read_file("config.kvc").find("\nfullcoverage= true\n"), std::string::npos);
+    EXPECT_EQ(top_ten_lacking(), 0);
+    bool unscored_seen = false;
+    for (int r = 0; r < NumCounties; r++) {
+        const int div = spread_division(r);
+        const bool complete = metric_coverage(div) == 3;
+        if (!complete) {
+            EXPECT_EQ(CntyData[div], MISSING) << r;
+        }
+        if (CntyData[div] == MISSING) {
+            unscored_seen = true;
+        } else {
+            EXPECT_FALSE(unscored_seen) << "a scored place after an unscored one, row " << r;
+        }
+    }
+    EXPECT_EQ(spread_division(0), row_division(0));
+    save_png(dir_ + "/coverage_on.png");
+
+    // And off again.
+    run(choose_item("Prefs", "PCo"));
+    EXPECT_EQ(FullCoverage, 0);
+    EXPECT_NE(tw_test::read_file("config.kvc").find("\nfullcoverage= false\n"), std::string::npos);
+    EXPECT_GT(top_ten_lacking(), 0);
 }
 
 // A counting source of rows for the ring: row v holds v + 0.5 in every column.
@@ -648,6 +758,72 @@ TEST_F(MetricScreens, DialsStepByPlaceValueWithinTheirBounds)
         int c = pixel(wx + ax + x, wy + ay + 3);
         EXPECT_TRUE(c == KVconvertcolor("Red5") || c == KVconvertcolor("Black")) << x;
     }
+}
+
+// A range below zero (min -86.80, max 12.40): four digit boxes and, left of them, a box for
+// the sign, which steps nothing. The minus sign stands before the leading digit, in the sign's
+// box for two integer digits; steps cross zero both ways.
+TEST_F(MetricScreens, NegativeTargetsShowTheirSignAndStepAcrossZero)
+{
+    begin();
+    const int stat = stat_index("Trump_margin_2016");
+    open_metric(STATE, {stat});
+    StatNameRec &s = Stats.list[stat];
+    s.stmin = -86.80;
+    s.stmax = 12.40;
+    int wd = 0, ht = 0;
+    KVgetdragareaspecs("SetRank", "ValOdom0", nullptr, nullptr, &wd, &ht, nullptr, nullptr);
+    // The first x of digit 0; the sign's box lies left of it.
+    int digit0 = -1;
+    for (int x = 0; x < wd && digit0 < 0; x++)
+        if (odometer_digit_at("ValOdom", 0, 2, 12, s.stmax, s.stmin, x, nullptr) == 0) digit0 = x;
+    ASSERT_GT(digit0, 8);
+    int digit1 = -1;
+    for (int x = digit0; x < wd && digit1 < 0; x++)
+        if (odometer_digit_at("ValOdom", 0, 2, 12, s.stmax, s.stmin, x, nullptr) == 1) digit1 = x;
+    const int black = KVconvertcolor("Black");
+    auto ink = [&](int from, int to) {
+        Pt p = at("SetRank", "ValOdom0", from, 3);
+        return count_colour(p.x, p.y, to - from, ht - 6, black);
+    };
+    struct Case {
+        double target;
+        int digit;
+        bool up;
+        double want;
+        int bells;
+    } cases[] = {
+        {-86.80, 0, true, -76.80, 0},
+        {-5.00, 0, true, 5.00, 0},    // tens up across zero
+        {0.50, 1, false, -0.50, 0},   // units down across zero
+        {-0.01, 3, true, 0.00, 0},
+        {3.00, 0, false, -7.00, 0},
+        {12.40, 0, false, 2.40, 0},
+        {-80.00, 0, false, -86.80, 0},  // stops at the minimum
+        {-86.80, 3, false, -86.80, 1},
+        {12.40, 3, true, 12.40, 1},
+    };
+    for (const Case &c : cases) {
+        RankRec->new_stats[0].target = c.target;
+        KVsetcurrentnamedwindow("SetRank");
+        draw_odometer(0, "ValOdom", 2, 12, c.target, s.stmax, s.stmin);
+        int n = 0;
+        odometer_digit_at("ValOdom", 0, 2, 12, s.stmax, s.stmin, digit0, &n);
+        EXPECT_EQ(n, 4) << c.target;
+        const int bells = KVPbell_count();
+        run(click(dial_point("ValOdom", 0, c.digit, c.up, 2, 12, s.stmax, s.stmin)));
+        EXPECT_NEAR(RankRec->new_stats[0].target, c.want, 1e-9) << c.target;
+        EXPECT_EQ(KVPbell_count() - bells, c.bells) << c.target;
+        // The minus sign in the sign's box for -10 and below, else in the tens box.
+        EXPECT_EQ(ink(3, digit0 - 4) > 0, c.want <= -10) << c.target << " -> " << c.want;
+        EXPECT_EQ(ink(digit0 + 2, digit1 - 4) > 0, c.want <= -0.005 || c.want >= 10)
+            << c.target << " -> " << c.want;
+        if (c.want == -76.80) save_png(dir_ + "/dial_negative.png");
+    }
+    // The sign's box takes no clicks.
+    RankRec->new_stats[0].target = -50;
+    run(click(at("SetRank", "ValOdom0", digit0 / 2, 3)));
+    EXPECT_EQ(RankRec->new_stats[0].target, -50);
 }
 
 TEST_F(MetricScreens, CancelKeepsTheMetricInForceAndBringsBackThePair)

@@ -91,6 +91,74 @@ TEST_F(MetricTest, ValueOutsideTheAdmittedRangeExcludesTheDivision)
     EXPECT_EQ(Tempcnt[3], 2);
 }
 
+TEST_F(MetricTest, ValuesOnTheBoundsOfTheAdmittedRangeCount)
+{
+    // Dictionary ranges and values with two decimals, as the data files hold them; the
+    // scores worked out by hand. A stored 1479 stands for the 14.79 of the dictionary's text,
+    // though 1479 x 0.01 in binary lies above it.
+    struct Case {
+        const char *what;
+        double min, max, target, lo, hi;
+        std::vector<double> values, scores;
+    } cases[] = {
+        {"target on the maximum", 0.29, 14.79, 14.79, 0, 1,
+         {14.79, 0.29, 7.54, 14.80}, {0, 1000, 500, MISSING}},
+        {"target on the minimum", 0.29, 14.79, 0.29, 0, 1,
+         {0.29, 14.79, 7.54, 0.28}, {0, 1000, 500, MISSING}},
+        {"below zero", -86.80, 46.30, -86.80, 0, 1,
+         {-86.80, 46.30, -20.25, -86.81}, {0, 1000, 500, MISSING}},
+        {"admitted 20 to 80 percent", 1.20, 30.10, 15.65, 0.2, 0.8,
+         {6.98, 24.32, 6.97, 24.33}, {1000, 1000, MISSING, MISSING}},
+    };
+    for (const Case &c : cases) {
+        counties_with({c.values});
+        Stats.list[0].cntymin = c.min;
+        Stats.list[0].cntymax = c.max;
+        set_metric_slot(0, 0, c.target, 0.5, c.lo, c.hi);
+        ASSERT_EQ(compute_metric(1), 1) << c.what;
+        for (size_t i = 0; i < c.values.size(); i++) {
+            if (c.scores[i] == MISSING)
+                EXPECT_EQ(CntyData[i], MISSING) << c.what << ", county " << i;
+            else
+                EXPECT_NEAR(CntyData[i], c.scores[i], 1e-9) << c.what << ", county " << i;
+        }
+    }
+}
+
+TEST_F(MetricTest, FullCoverageLeavesPlacesLackingAStatisticUnscored)
+{
+    // Statistic 0: target 25 (far 75); statistic 1: target 100 (far 100).
+    counties_with({{25, 100, MISSING, 62.5}, {50, MISSING, MISSING, 200}});
+    set_metric_slot(0, 0, 25);
+    set_metric_slot(1, 1, 100);
+    struct Case {
+        int full;
+        std::vector<double> scores;
+    } cases[] = {
+        // County 3 is out of range in statistic 1 and counts 1 of 2 all the same.
+        {0, {250, 1000, MISSING, MISSING}},
+        {1, {250, MISSING, MISSING, MISSING}},
+    };
+    const int coverage[] = {2, 1, 0, 1};
+    for (const Case &c : cases) {
+        FullCoverage = c.full;
+        ASSERT_EQ(compute_metric(1), 1);
+        for (int i = 0; i < 4; i++) {
+            EXPECT_EQ(CntyData[i], c.scores[i]) << "full " << c.full << ", county " << i;
+            EXPECT_EQ(metric_coverage(i), coverage[i]) << i;
+            // The unscored rank after every scored one.
+            for (int j = 0; j < 4; j++) {
+                if (c.scores[i] != MISSING && c.scores[j] == MISSING) {
+                    EXPECT_LT(CntyRanks[i], CntyRanks[j]) << "full " << c.full << ": " << i << ", " << j;
+                }
+            }
+        }
+    }
+    FullCoverage = 0;
+    EXPECT_EQ(metric_coverage(4), -1);
+    EXPECT_EQ(metric_coverage(-1), -1);
+}
+
 TEST_F(MetricTest, MeanIsOverTheStatisticsWithAValue)
 {
     // Statistic 0: target 25 (far 75); statistic 1: target 100 (far 100).
@@ -170,8 +238,8 @@ TEST_F(MetricTest, EqualWeightsGiveExactlyTheUnweightedMean)
         set_metric_slot(1, 1, 60, w);
         ASSERT_EQ(compute_metric(0), 1);
         for (int i = 0; i < 5; i++) {
-            double d0 = std::fabs(25 - stored(a[i]) * 0.01) / 75;
-            double d1 = std::fabs(60 - stored(b[i]) * 0.01) / 60;
+            double d0 = std::fabs(25 - a[i]) / 75;
+            double d1 = std::fabs(60 - b[i]) / 60;
             double score = 0;
             score += d0;
             score += d1;

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "toolkit/keyword_reader.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -150,6 +151,49 @@ TEST_F(BundledStatsTest, MetricOfEightStatisticsRanksEveryCounty)
     for (int p = 1; p < NumCounties; p++) EXPECT_GE(CntyData[RankCounties[p - 1]], CntyData[RankCounties[p]]);
     for (int i = 0; i < NumCounties; i++) EXPECT_NE(CCDBColor[i], 255) << i;
     EXPECT_EQ(warnings(), "");
+}
+
+// Every statistic of the bundled data, for each kind it is kept for, ranked with its target
+// on either end of the dictionary's range: the divisions holding that value are a perfect
+// match, those at the other end the worst, and no division with a value goes unscored.
+TEST_F(BundledStatsTest, TargetsOnTheDictionaryBoundsScoreTheDivisionsHoldingThem)
+{
+    for (division d : {CNTY, STATE}) {
+        DivType = d;
+        for (int s = 0; s < Stats.numstats; s++) {
+            const StatNameRec &st = Stats.list[s];
+            if (!(d == CNTY ? st.county_act : st.state_act)) continue;
+            std::vector<int32_t> raw;
+            ASSERT_TRUE(read_stat_column(d, s, DB_READ_PICK, nullptr, raw));
+            // The bounds as the dictionary's text gives them, in hundredths.
+            const double bounds[2] = {d == CNTY ? st.cntymin : st.stmin, d == CNTY ? st.cntymax : st.stmax};
+            const long long lo = std::llround(bounds[0] * 100), hi = std::llround(bounds[1] * 100);
+            if (lo == hi) continue;
+            for (int end = 0; end < 2; end++) {
+                initRankRec(RankRec->stats, &RankRec->n);
+                RankRec->stats[0].stat = s;
+                RankRec->stats[0].target = bounds[end];
+                RankRec->stats[0].weight = 1;
+                RankRec->n = 1;
+                ASSERT_EQ(compute_metric(0), 1);
+                const long long at = end ? hi : lo, other = end ? lo : hi;
+                const std::vector<double> &scores = d == CNTY ? CntyData : StData;
+                for (size_t i = 0; i < raw.size(); i++) {
+                    if (raw[i] == DB_MISSING_CODE || (d == STATE && state_slot_unused(static_cast<int>(i))))
+                        continue;
+                    const std::string where = std::string(st.slabel) + (d == CNTY ? " county " : " state ") +
+                                              std::to_string(i) + (end ? ", target on the max" : ", target on the min");
+                    ASSERT_NE(scores[i], MISSING) << where;
+                    if (raw[i] == at) {
+                        EXPECT_EQ(scores[i], 0.0) << where;
+                    }
+                    if (raw[i] == other) {
+                        EXPECT_NEAR(scores[i], 1000.0, 1e-9) << where;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

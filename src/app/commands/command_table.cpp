@@ -42,6 +42,7 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"FindOnMap", call_find_on_map},
     {"FindCnty", find_cnty},
     {"FindSt", find_st},
+    {"FullCoverage", full_coverage},
     {"GFFormat", menu},
     {"GraphDrag", graph_drag},
     {"GraphListDrag", graph_list_drag},

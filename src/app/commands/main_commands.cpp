@@ -2,6 +2,7 @@
 // key function and the introduction.
 #include "app/commands/main_commands.h"
 
+#include "app/commands/preferences.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -255,6 +256,7 @@ int do_intro(const char *, int, int, int)
     // The magnification of the configuration may start at either end of its range.
     if (CntyMapMagn <= 1) KVdisablemenuitem("Prefs", "Mag");
     if (CntyMapMagn >= 8) KVdisablemenuitem("Prefs", "Shr");
+    show_coverage_items();
     initRankRec(RankRec->stats, &RankRec->n);
     initRankRec(RankRec->new_stats, &RankRec->new_n);
     initRankRec(RankRec->picks, &RankRec->pick_n);

@@ -2,12 +2,18 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/metric.h"
+#include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_view.h"
+#include "app/views/view_layout.h"
 #include "app/views/window_helpers.h"
+#include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
+
+#include <string>
 
 int sborder(const char *, int, int, int)
 {
@@ -104,4 +110,26 @@ int change_cnty_map_magn(const char *item, int, int, int)
     KVsetlinesize(XorLineWidth);
     draw_map_dragbox(sx, sy);
     return draw_county_map();
+}
+
+void show_coverage_items()
+{
+    KVinvisiblemenuitem("Prefs", FullCoverage ? "FCo" : "PCo");
+    KVvisiblemenuitem("Prefs", FullCoverage ? "PCo" : "FCo");
+}
+
+int full_coverage(const char *, int, int, int)
+{
+    FullCoverage = !FullCoverage;
+    show_coverage_items();
+    remember_setting("fullcoverage=", FullCoverage ? "true" : "false");
+    if (ProgramState != METRIC_SHOWN || !RankRec || metric_stat_count() == 0) return 1;
+    // The metric in force ranked again: the lists of the old order go, and every view of
+    // the pair is filled again for the new one.
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
+        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    show_metric();
+    const std::string pair = ViewPair;  // set_views writes ViewPair
+    set_views(pair.c_str(), 1);
+    return 1;
 }

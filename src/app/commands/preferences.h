@@ -1,5 +1,6 @@
 // The Options menu: state borders, the magnifier box's line, colouring by value or by
-// rank, the graph's style and the county map's magnification.
+// rank, the graph's style, the county map's magnification and the coverage a metric asks of
+// a place.
 #pragma once
 
 int sborder(const char *name, int x, int y, int code);
@@ -7,3 +8,8 @@ int dbthickness(const char *name, int x, int y, int code);
 int rank_vs_val(const char *name, int x, int y, int code);
 int set_graph_style(const char *item, int x, int y, int code);
 int change_cnty_map_magn(const char *item, int x, int y, int code);
+// "FullCoverage": ranks only the places that have every statistic of the metric, or all
+// that have any; remembered in config.kvc and the metric in force ranked again.
+int full_coverage(const char *item, int x, int y, int code);
+// The one of the two coverage items that turns the setting over is the one shown.
+void show_coverage_items();

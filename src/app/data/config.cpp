@@ -1,11 +1,16 @@
 #include "app/data/config.h"
 
+#include "app/data/data_writers.h"
+
 #include "platform/platform.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
 #include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <new>
 #include <string>
@@ -27,6 +32,7 @@ int FindCounty = 0;
 int UseBstore = 1;
 int ConfirmQuit = 0;
 int CntyMapX = -1, CntyMapY = -1;
+int FullCoverage = 0;
 unsigned char HighlightBorderColor = 0, BorderColor = 0;
 
 // The county map is magnified 1 to 8 times; the preferences step between these bounds
@@ -106,6 +112,12 @@ static int key_cntymapmagnify(int *)
 static int key_introhelpdesired(int *)
 {
     IntroHelpDesired = KVrdboolean();
+    return 1;
+}
+
+static int key_fullcoverage(int *)
+{
+    FullCoverage = KVrdboolean();
     return 1;
 }
 
@@ -231,6 +243,7 @@ static const ConfigKey ConfigKeys[] = {
     {"interfacefile=", key_interfacefile},
     {"bstore=", key_bstore},
     {"confirmquit=", key_confirmquit},
+    {"fullcoverage=", key_fullcoverage},
     {"countymapx=", key_countymapx},
     {"countymapy=", key_countymapy},
     {"nDataSections=", key_ndatasections},
@@ -311,6 +324,33 @@ void reset_config()
     UseBstore = 1;
     ConfirmQuit = 0;
     CntyMapX = CntyMapY = -1;
+    FullCoverage = 0;
     HighlightBorderColor = BorderColor = 0;
     DataFileList = DataFileListT{};
+}
+
+int remember_setting(const char *key, const char *value)
+{
+    // An installed copy reads its configuration from the installation, never written into.
+    if (Home[0] != '\0') return 0;
+    const std::string path = config_path(), tmp = path + ".tmp";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        KVelog(0, "Unable to open configuration file |%s|\n", path.c_str());
+        return 0;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    // Written beside it and renamed, so that the file is whole at every moment.
+    if (!write_config_setting(tmp.c_str(), text.str(), key, value)) {
+        std::remove(tmp.c_str());
+        return 0;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        KVelog(0, "Cannot write file |%s|\n", path.c_str());
+        std::remove(tmp.c_str());
+        return 0;
+    }
+    return 1;
 }

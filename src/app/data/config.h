@@ -20,6 +20,9 @@ extern int FindCounty;
 extern int UseBstore;
 extern int ConfirmQuit;
 extern int CntyMapX, CntyMapY;
+// Rank only the divisions that have a value of every statistic of the metric (key
+// "fullcoverage=", off by default); the Options menu turns it on and off and remembers it.
+extern int FullCoverage;
 extern unsigned char HighlightBorderColor, BorderColor;
 
 // Reads Home + "config.kvc"; stops the program on failure.
@@ -33,6 +36,11 @@ int compose_path(char *out, const char *dir, const char *name, const char *ext =
 
 // The path of the configuration file: Home + Config_name.
 const char *config_path();
+
+// Writes "key value" into config.kvc in place of the key's line (or at its end), keeping
+// every other line. 1 done; 0 for an installed copy, whose configuration is not written,
+// and when the file cannot be read or written (with a warning in the error log).
+int remember_setting(const char *key, const char *value);
 
 // Puts every configuration global back to its default.
 void reset_config();

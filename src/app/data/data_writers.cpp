@@ -343,6 +343,38 @@ int write_config_sections(const char *path, const std::string &config_text,
     return finish(std::move(fp), path);
 }
 
+int write_config_setting(const char *path, const std::string &config_text, const char *key,
+                         const char *value)
+{
+    const std::string want = lower(key), line_out = std::string(key) + " " + value + "\n";
+    std::string out;
+    bool placed = false;
+    size_t at = 0;
+    while (at < config_text.size()) {
+        size_t end = config_text.find('\n', at);
+        end = end == std::string::npos ? config_text.size() : end + 1;
+        std::string line = config_text.substr(at, end - at);
+        at = end;
+        // What the keyword reader sees of the line: up to a comment sign.
+        std::string text = lower(line.substr(0, line.find('#')));
+        size_t first = text.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos && text.compare(first, want.size(), want) == 0) {
+            if (!placed) out += line_out;
+            placed = true;
+            continue;
+        }
+        out += line;
+    }
+    if (!placed) {
+        if (!out.empty() && out.back() != '\n') out += '\n';
+        out += line_out;
+    }
+    File fp = open_for_writing(path);
+    if (!fp) return 0;
+    std::fwrite(out.data(), 1, out.size(), fp.get());
+    return finish(std::move(fp), path);
+}
+
 TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int row0, int row1,
                    const std::vector<bool> *use_row)
 {

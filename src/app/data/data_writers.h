@@ -94,6 +94,12 @@ int write_config_kvc(const char *path, const ConfigOutRec &config);
 int write_config_sections(const char *path, const std::string &config_text,
                           const std::vector<ConfigSectionRec> &sections);
 
+// config.kvc again, from the text of an existing one, with one setting: the first line whose
+// keyword is `key` (ending in "=", any case) becomes "key value", later ones are dropped,
+// and without one the line is added at the end. Every other line is kept as it is.
+int write_config_setting(const char *path, const std::string &config_text, const char *key,
+                         const char *value);
+
 // Display range of one statistic over rows [row0, row1) of a database matrix (row-major,
 // n_stats columns), leaving out missing values and rows whose use_row entry is false: the
 // minimum, the mean rounded half away from zero, and the maximum, all in hundredths.

@@ -1,13 +1,16 @@
 #include "app/data/metric.h"
 
+#include "app/data/config.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/progress_window.h"
 #include "toolkit/log.h"
 
 #include <cmath>
+#include <cstdio>
 
 std::vector<double> Tempwgt;
+std::vector<signed char> Coverage;
 
 void initRankRec(std::vector<RankStatT> &stats, int *n)
 {
@@ -82,14 +85,14 @@ int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
             data[d] = EXCLUDED;
             continue;
         }
-        double v = db_value(raw[d]);
-        if (v == MISSING) continue;
-        if (data[d] == EXCLUDED || v < lo || v > hi) {
+        if (raw[d] == DB_MISSING_CODE) continue;
+        if (data[d] == EXCLUDED || !stored_within(raw[d], lo, hi)) {
             data[d] = EXCLUDED;
             continue;
         }
         Tempcnt[d]++;
         Tempwgt[d] += w;
+        const double v = db_value(raw[d]);
         // far is 0 only when lo = hi = target, so every admitted value is on target.
         double dist = far > 0 ? std::fabs(target - v) / far : 0.0;
         data[d] += w * dist;
@@ -126,11 +129,14 @@ int compute_metric(int sort)
     }
     close_calcstat_window();  // an empty metric never counts up to its total
 
+    // Under full coverage a division that lacks any statistic of the metric is not scored.
+    const int picked = metric_stat_count();
     MinCCDBData = EXCLUDED;
     MaxCCDBData = FLOOR_VALUE;
     for (int i = 0; i < n; i++) {
         double &sc = scores[i];
-        if (Tempcnt[i] == 0 || sc == EXCLUDED || !(Tempwgt[i] > 0))
+        if (Tempcnt[i] == 0 || sc == EXCLUDED || !(Tempwgt[i] > 0) ||
+            (FullCoverage && Tempcnt[i] < picked))
             sc = MISSING;
         else
             sc = 1000 * sc / Tempwgt[i];
@@ -141,6 +147,7 @@ int compute_metric(int sort)
     ensure_size(a.ranks, n);
     ensure_size(a.order, n);
     for (int i = 0; i < n; i++) a.values[i] = scores[i];
+    Coverage.assign(Tempcnt.begin(), Tempcnt.begin() + n);
 
     if (!sort) return 1;
     if (!myqsort(n, a.ranks.data(), a.values.data(), a.order.data(), 1, nullptr)) return 0;
@@ -226,7 +233,27 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
     return 1;
 }
 
-void reset_metric() { Tempwgt.clear(); }
+int metric_coverage(int division)
+{
+    if (division < 0 || division >= static_cast<int>(Coverage.size())) return -1;
+    return Coverage[division];
+}
+
+char *coverage_text(char *buf, size_t size, int division, bool words)
+{
+    const int counted = metric_coverage(division), picked = metric_stat_count();
+    if (counted < 0 || picked <= 0)
+        buf[0] = '\0';
+    else
+        std::snprintf(buf, size, words ? "%d of %d" : "%d/%d", counted, picked);
+    return buf;
+}
+
+void reset_metric()
+{
+    Tempwgt.clear();
+    Coverage.clear();
+}
 
 int metric_stat_count()
 {

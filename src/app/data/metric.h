@@ -4,6 +4,7 @@
 
 #include "app/data/data_model.h"
 
+#include <cstddef>
 #include <vector>
 
 // While a metric is computed: the summed weights of the statistics counted for each division
@@ -11,6 +12,16 @@
 // so equal weights count 1 each and give exactly the unweighted mean; when every weight is
 // 0 they are all equal, and each counts 1.
 extern std::vector<double> Tempwgt;
+
+// The coverage of the metric on show: for each division of the kind last scored, how many
+// of the metric's statistics counted for it (had a value in the admitted range), out of
+// metric_stat_count(). Kept from the last compute_metric that completed.
+extern std::vector<signed char> Coverage;
+// Coverage of one division, or -1 when none is known.
+int metric_coverage(int division);
+// The coverage of a division as shown: "2/3" or, with words, "2 of 3"; empty when none is
+// known. Returns buf.
+char *coverage_text(char *buf, size_t size, int division, bool words);
 
 // Empties one array of 8 metric slots (stat -1, target 1.0, weight 0.5, range 0..1); *n = 0.
 void initRankRec(std::vector<RankStatT> &stats, int *n);
@@ -24,8 +35,9 @@ int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
 
 // Scores every division of DivType with RankRec->stats: 1000 x the weighted mean distance from
 // the targets over the statistics with a value in range, MISSING when none counted, for a
-// division out of range in any statistic, for a state slot that is no state, or when the
-// counted weights sum to 0. With sort also ranks them (descending) and colours the map (the
+// division out of range in any statistic, for a state slot that is no state, when the
+// counted weights sum to 0, and under FullCoverage for a division that lacks a value of any
+// of the metric's statistics. With sort also ranks them (descending) and colours the map (the
 // best scores in class 4). 1 done; 0 failed, the values on show untouched.
 int compute_metric(int sort);
 
@@ -39,5 +51,5 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
 // The statistics of the metric in force (RankRec->n within the record's bounds).
 int metric_stat_count();
 
-// Frees Tempwgt.
+// Frees Tempwgt and Coverage.
 void reset_metric();

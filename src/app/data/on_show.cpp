@@ -14,6 +14,31 @@ int StatPicked = 0;
 namespace {
 
 int8_t SortCol = -1;
+// The spreadsheet's rows when sorted by a target: the division of each row, closest first.
+// Empty: the rows follow the ranking. The ranking itself, which the graph, the maps and
+// their readouts show, is never reordered by the spreadsheet.
+std::vector<int> SpreadOrder;
+
+// The spreadsheet's order for SortCol, a statistic column of the metric: its values sorted
+// by their distance from the column's target. 1 done, 0 when they cannot be read.
+int order_by_target()
+{
+    SpreadOrder.clear();
+    if (SortCol < 1 || SortCol > metric_stat_count()) return 1;
+    const ShownArrays a = shown_arrays(DivType);
+    std::vector<double> values(a.slots, MISSING);
+    std::vector<int> ranks(a.slots), order(a.slots);
+    // Reading a statistic sets the colouring range, which belongs to the scores on show.
+    const double old_min = MinCCDBData, old_max = MaxCCDBData;
+    const int read = get_pick_data(DivType, RankRec->stats[SortCol - 1].stat, values.data());
+    MinCCDBData = old_min;
+    MaxCCDBData = old_max;
+    if (!read) return 0;
+    if (!myqsort(a.slots, ranks.data(), values.data(), order.data(), 1, targ_func)) return -1;
+    // Shown last to first, as the ranking: the closest value sorts to the last position.
+    for (int r = 0; r < a.places; r++) SpreadOrder.push_back(order[a.places - 1 - r]);
+    return 1;
+}
 
 // Every division of the kind on show gets the missing score, white on the map.
 void all_scores_missing()
@@ -144,6 +169,7 @@ int show_metric()
     if (!RankRec || (DivType != CNTY && DivType != STATE)) return 0;
     if (compute_metric(1)) {
         missing_scores_shown_last();
+        if (order_by_target() != 1) SpreadOrder.clear();
         return 1;
     }
 
@@ -165,6 +191,7 @@ int show_metric()
     for (size_t k = 0; k < saved.size(); k++) RankRec->stats[k].stat = saved[k];
     if (!ok) all_scores_missing();
     missing_scores_shown_last();
+    if (order_by_target() != 1) SpreadOrder.clear();
     return 0;
 }
 
@@ -175,16 +202,25 @@ int sort_by_target(int column)
         show_metric();
         return 1;
     }
-    ShownArrays a = shown_arrays(DivType);
-    if (!get_pick_data(DivType, RankRec->stats[column - 1].stat, a.values.data()))
-        KVquit("Can't get pick data in target_drag\n");
-    if (!myqsort(a.slots, a.ranks.data(), a.values.data(), a.order.data(), 1, targ_func))
-        KVquit("Can't sort pick data in target_drag\n");
-    // The scores take the place of the values; a metric that cannot be computed leaves no
-    // value of the column posing as a score.
-    if (!compute_metric(0))
-        for (int i = 0; i < a.slots; i++) a.values[i] = MISSING;
+    const int done = order_by_target();
+    if (done == 0) KVquit("Can't get pick data in target_drag\n");
+    if (done < 0) KVquit("Can't sort pick data in target_drag\n");
     return 1;
+}
+
+int spread_row_division(int row)
+{
+    if (SpreadOrder.empty()) return row_division(row);
+    if (row < 0 || row >= static_cast<int>(SpreadOrder.size())) return -1;
+    return SpreadOrder[row];
+}
+
+int division_spread_row(int division)
+{
+    if (SpreadOrder.empty()) return division_row(division);
+    for (size_t r = 0; r < SpreadOrder.size(); r++)
+        if (SpreadOrder[r] == division) return static_cast<int>(r);
+    return -1;
 }
 
 int target_sort_column() { return SortCol; }
@@ -200,4 +236,5 @@ void reset_on_show()
 {
     StatPicked = 0;
     SortCol = -1;
+    SpreadOrder.clear();
 }

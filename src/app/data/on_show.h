@@ -40,9 +40,14 @@ int show_statistic(int stat, division kind);
 int show_metric();
 
 // The spreadsheet's order: column -1 or 0 the metric's scores (show_metric), 1..n the
-// divisions sorted by the closeness of statistic column - 1 to its target, the scores kept
-// as the values on show. Another column orders by the scores too. Returns 1.
+// spreadsheet's rows sorted by the closeness of statistic column - 1 to its target, while the
+// ranking by score stays what the graph, the maps and the readouts show. Another column
+// orders by the scores too. Returns 1.
 int sort_by_target(int column);
+// The division listed at a row of the spreadsheet (-1 for none), and the row of a division:
+// as row_division and division_row while the rows follow the ranking.
+int spread_row_division(int row);
+int division_spread_row(int division);
 // The column the rows are ordered by: -1 or 0 the score, 1..n a target, -2 none.
 int target_sort_column();
 // Sort key of a statistic column: the distance of value from the sorted column's target. A

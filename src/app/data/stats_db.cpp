@@ -26,7 +26,19 @@ static bool ForcePositionedReads = false;
 
 int state_row(int fips) { return NumCounties + fips; }
 
-double db_value(int32_t stored) { return stored == DB_MISSING_CODE ? MISSING : stored * 0.01; }
+// Divided, not multiplied by 0.01 (which is inexact): the value is then the same double as
+// its two-decimal text reads, so a value equal to a dictionary bound or a dial's target is
+// equal to it, and a perfect match scores 0.
+double db_value(int32_t stored) { return stored == DB_MISSING_CODE ? MISSING : stored / 100.0; }
+
+bool stored_within(int32_t stored, double lo, double hi)
+{
+    // The bounds in hundredths, rounded inward; the slack absorbs the error of x 100 and of
+    // the arithmetic that made the bounds, far below one hundredth.
+    constexpr double SLACK = 1e-6;
+    const double lo_h = std::ceil(lo * 100.0 - SLACK), hi_h = std::floor(hi * 100.0 + SLACK);
+    return stored >= lo_h && stored <= hi_h;
+}
 
 int division_rows(division div_type, int *first_row)
 {

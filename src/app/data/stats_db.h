@@ -19,8 +19,13 @@ int state_row(int fips);
 // The database file of statistic stat; DataPath alone when it belongs to no section.
 std::string stat_database_path(int stat);
 
-// The value a stored integer stands for: integer x 0.01, or MISSING for the missing code.
+// The value a stored integer stands for: integer / 100, or MISSING for the missing code.
 double db_value(int32_t stored);
+
+// Whether a stored integer (not the missing code) lies within the values lo..hi. Compared in
+// hundredths, as stored: integer x 0.01 is not exact, and a value equal to a bound read from
+// a dictionary's text would fall a hair outside it.
+bool stored_within(int32_t stored, double lo, double hi);
 
 // Reads statistic stat_n (an index into Stats.list) for every county (NumCounties values) or
 // every state slot (57 values) into data. 1 done; 0 failed, with a warning in the error log,

@@ -4,6 +4,7 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/views/map_drawing.h"
 #include "app/views/pick_window.h"
@@ -262,11 +263,18 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
         write_msg_in_field("Name", SMALL, name);
         if (counts) {
             const double value = a.values[index];
+            // A ranking's score says how many of its statistics the place has.
+            char cover[NAME_LEN] = "";
+            if (ProgramState == METRIC_SHOWN) coverage_text(cover, sizeof cover, index, true);
             if (value == MISSING) {
-                write_msg_in_field("Value", SMALL, "No data\n");
+                char text[2 * NAME_LEN];
+                std::snprintf(text, sizeof text, cover[0] ? "No score (%s)" : "No data\n", cover);
+                write_msg_in_field("Value", SMALL, text);
             } else {
-                char num[NAME_LEN];
-                write_msg_in_field("Value", SMALL, format_commas(num, sizeof num, get_precision(), value));
+                char num[NAME_LEN], text[2 * NAME_LEN];
+                format_commas(num, sizeof num, get_precision(), value);
+                std::snprintf(text, sizeof text, cover[0] ? "%s (%s)" : "%s", num, cover);
+                write_msg_in_field("Value", SMALL, text);
                 char rank[16];
                 std::snprintf(rank, sizeof rank, "%d", a.places - a.ranks[index] + 1);
                 write_msg_in_field("Rank", SMALL, rank);

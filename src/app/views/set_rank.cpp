@@ -85,7 +85,8 @@ struct DialBox {
 };
 
 struct DialLayout {
-    int ndigits = 0;  // boxes drawn
+    int nboxes = 0;   // boxes drawn
+    int ndigits = 0;  // of which digits: the last ndigits boxes
     int digWd = 0;
     DialBox box[32];
 };
@@ -102,15 +103,20 @@ DialLayout dial_layout(int precision, int field_width, int area_wd, double max, 
     std::snprintf(a, sizeof a, "%.*f", precision, std::fabs(max));
     std::snprintf(b, sizeof b, "%.*f", precision, std::fabs(min));
     int maxlen = static_cast<int>(std::max(std::strlen(a), std::strlen(b))) - (precision > 0 ? 1 : 0);
+    // A range below zero gets one box more, left of the digits, so that a minus sign before
+    // the longest number still lies in a box; it is no digit and steps nothing.
+    const bool sign = min < 0 || max < 0;
     // A range wider than the field shows its last field_width digits.
-    maxlen = std::clamp(maxlen, 1, field_width);
+    maxlen = std::clamp(maxlen, 1, field_width - (sign && field_width > 1 ? 1 : 0));
+    const int nboxes = maxlen + (sign && maxlen < field_width ? 1 : 0);
+    d.ndigits = maxlen;
     d.digWd = (area_wd - 2 * nsep) / field_width;
     const int units = field_width - precision - 1;
     int xs = 0;
-    for (int p = field_width - maxlen; p < field_width; p++) {
-        DialBox &bx = d.box[d.ndigits++];
+    for (int p = field_width - nboxes; p < field_width; p++) {
+        DialBox &bx = d.box[d.nboxes++];
         bx.p = p;
-        bx.left = (p - (field_width - maxlen)) * d.digWd + xs + 1;
+        bx.left = (p - (field_width - nboxes)) * d.digWd + xs + 1;
         bx.sep = 0;
         if (p != units && units >= 0 && p % 3 == units % 3) {
             bx.sep = ',';
@@ -130,25 +136,27 @@ bool area_specs(const char *type, int slot, int *x, int *y, int *wd, int *ht, in
 }
 
 // One step of a dial: up or down by inc within [lo, hi]; a step from a limit rings the bell.
+// A dial with decimals keeps whole cents and meets its limits in cents, as values are stored.
 // Returns false when nothing changed.
 bool step_value(double *v, double inc, bool up, double lo, double hi, bool cents)
 {
+    auto units = [cents](double x) { return cents ? std::round(x * 100.0) : x; };
     if (up) {
-        if (*v >= hi) {
+        if (units(*v) >= units(hi)) {
             KVbell();
             return false;
         }
         double n = *v + inc;
         if (cents) n = std::round(n * 100.0) / 100.0;
-        *v = n > hi ? hi : n;
+        *v = units(n) > units(hi) ? hi : n;
     } else {
-        if (*v <= lo) {
+        if (units(*v) <= units(lo)) {
             KVbell();
             return false;
         }
         double n = *v - inc;
         if (cents) n = std::round(n * 100.0) / 100.0;
-        *v = n < lo ? lo : n;
+        *v = units(n) < units(lo) ? lo : n;
     }
     return true;
 }
@@ -256,8 +264,11 @@ void draw_odometer(int odom_num, const char *odom_type, int precision, int field
     if (!area_specs(odom_type, odom_num, &x, &y, &wd, &ht, &bg)) return;
     const DialLayout d = dial_layout(precision, field_width, wd, max, min);
 
+    // A value that rounds to zero shows no minus sign.
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", precision, dnum);
+    if (std::strspn(text, "-0.") == std::strlen(text) && text[0] == '-')
+        std::memmove(text, text + 1, std::strlen(text));
     if (char *dot = std::strchr(text, '.')) std::memmove(dot, dot + 1, std::strlen(dot));
     const int shift = field_width - static_cast<int>(std::strlen(text));
 
@@ -268,7 +279,7 @@ void draw_odometer(int odom_num, const char *odom_type, int precision, int field
     const int black = KVconvertcolor("Black");
     const int top = y + 1, h = ht - 2;
     KVsetlinesize(1);
-    for (int i = 0; i < d.ndigits; i++) {
+    for (int i = 0; i < d.nboxes; i++) {
         const DialBox &b = d.box[i];
         const int left = x + b.left;
         KVsetcolor(red5);
@@ -277,13 +288,14 @@ void draw_odometer(int odom_num, const char *odom_type, int precision, int field
         KVwfillrect(left, top + h / 2, d.digWd - 2, h / 2);
         KVsetcolor(black);
         KVwdrawrect(left, top, d.digWd - 2, h);
-        const bool shown = b.p >= shift;
-        if (shown) {
-            char c[2] = {text[b.p - shift], '\0'};
+        const char ch = b.p >= shift ? text[b.p - shift] : '\0';
+        if (ch) {
+            char c[2] = {ch, '\0'};
             KVsetfont(SMALL);
             KVwwritemsg(left + 2, top + 11, c);
         }
-        if (b.sep && shown) {
+        // A separator follows a digit, never the sign.
+        if (b.sep && ch >= '0' && ch <= '9') {
             char c[2] = {b.sep, '\0'};
             KVsetfont(LARGE);
             KVwwritemsg(left + d.digWd - 2, top + 11, c);
@@ -299,8 +311,9 @@ int odometer_digit_at(const char *odom_type, int odom_num, int precision, int fi
     if (!area_specs(odom_type, odom_num, nullptr, nullptr, &wd, nullptr, nullptr)) return -1;
     const DialLayout d = dial_layout(precision, field_width, wd, max, min);
     if (ndigits) *ndigits = d.ndigits;
-    for (int i = 0; i < d.ndigits; i++)
-        if (d.box[i].left <= x && x < d.box[i].left + d.digWd - 2) return i;
+    const int first = d.nboxes - d.ndigits;  // the sign's box, when there is one, is no digit
+    for (int i = first; i < d.nboxes; i++)
+        if (d.box[i].left <= x && x < d.box[i].left + d.digWd - 2) return i - first;
     return -1;
 }
 

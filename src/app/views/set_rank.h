@@ -24,11 +24,13 @@ void draw_rank_var_name(int var_num);
 // holds (cursX, cursY), relative to the slot's "ValsLbl" area: 1 Min, 2 Mean, 3 Max, 0 none.
 int rank_var_vals(int varNum, int draw, int cursX, int cursY);
 // Draws dial odom_type + odom_num showing dnum with field_width digit boxes, precision
-// decimals, and boxes for as many digits as the larger of |max| and |min| needs.
+// decimals, and boxes for as many digits as the larger of |max| and |min| needs, plus one
+// box on their left for the sign when the range goes below zero. A minus sign stands just
+// before the leading digit.
 void draw_odometer(int odom_num, const char *odom_type, int precision, int field_width,
                    double dnum, double max, double min);
-// The digit (0 = leftmost box drawn) of a dial under x, relative to its drag area, or -1;
-// *ndigits receives the number of boxes drawn. Drawing and clicks share this geometry.
+// The digit (0 = leftmost digit box drawn) of a dial under x, relative to its drag area, or
+// -1 (also on the sign's box); *ndigits receives the number of digit boxes drawn. Drawing and clicks share this geometry.
 int odometer_digit_at(const char *odom_type, int odom_num, int precision, int field_width,
                       double max, double min, int x, int *ndigits);
 // The slot digit at the end of the control's name (-1 when it ends in no digit).

@@ -272,7 +272,7 @@ double element(Virt2DArrayT *ap, int16_t v, int16_t c)
 int spread_division(int index)
 {
     if (DivType != CNTY && DivType != STATE) return index;
-    return row_division(index);
+    return spread_row_division(index);
 }
 
 void get_spread_row(double *row, int16_t index)
@@ -304,19 +304,25 @@ int spread_pick_size(int list, int page)
 
 const char *spread_name_label(int slot)
 {
-    static char label[2 * NAME_LEN];
-    char name[NAME_LEN] = "";
+    static char label[3 * NAME_LEN];
+    char name[NAME_LEN] = "", cover[NAME_LEN] = "";
     const int div = spread_division(slot);
     label[0] = '\0';
     if (div < 0) return label;
     if (DivType == CNTY) {
         division_name(name, div, CNTY);
-        std::snprintf(label, sizeof label, "(%d)  %s", slot + 1, name);
     } else if (DivType == STATE && div < static_cast<int>(State.size())) {
         const Staterec &st = State[div];
-        std::snprintf(label, sizeof label, std::strcmp(st.abbrev, "DC") == 0 ? "(%d)  %s, DC" : "(%d)  %s",
-                      slot + 1, st.name);
+        std::snprintf(name, sizeof name, std::strcmp(st.abbrev, "DC") == 0 ? "%s, DC" : "%s", st.name);
+    } else {
+        return label;
     }
+    // The statistics of the ranking the place has, before its name: a long name may be cut.
+    coverage_text(cover, sizeof cover, div, false);
+    if (cover[0])
+        std::snprintf(label, sizeof label, "(%d) %s  %s", slot + 1, cover, name);
+    else
+        std::snprintf(label, sizeof label, "(%d)  %s", slot + 1, name);
     return label;
 }
 
@@ -365,13 +371,17 @@ void spread_num_in(int slot)
     int x = readout_head("Statistic:    ");
     char text[LABEL_LEN + 96], num[NAME_LEN];
     if (col < 0) {
-        double sc = score_of(spread_division(row));
-        if (sc == MISSING || sc == EXCLUDED) {
-            std::snprintf(text, sizeof text, " Metric Score:  N/A");
-        } else {
+        const int div = spread_division(row);
+        double sc = score_of(div);
+        if (sc == MISSING || sc == EXCLUDED)
+            std::snprintf(num, sizeof num, "N/A");
+        else
             format_number(num, sizeof num, sc, false);
+        char cover[NAME_LEN];
+        if (coverage_text(cover, sizeof cover, div, true)[0])
+            std::snprintf(text, sizeof text, " Metric Score:  %s  (statistics: %s)", num, cover);
+        else
             std::snprintf(text, sizeof text, " Metric Score:  %s", num);
-        }
     } else {
         getlonglabel(RankRec->stats[col].stat);
         double v = element(&SpreadData, static_cast<int16_t>(row), static_cast<int16_t>(col));
@@ -400,7 +410,7 @@ void spread_name_click(int slot)
     if (div >= 0) division_picked("SpreadSheet", div);
 }
 
-void show_division_on_spread(int division) { find_on_spread(division_row(division)); }
+void show_division_on_spread(int division) { find_on_spread(division_spread_row(division)); }
 
 // ---- the window ----------------------------------------------------------------------------------
 
