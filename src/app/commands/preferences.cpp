@@ -6,6 +6,7 @@
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_view.h"
+#include "app/views/view_layout.h"
 #include "app/views/window_helpers.h"
 #include "toolkit/toolkit.h"
 
@@ -56,7 +57,7 @@ int rank_vs_val(const char *, int, int, int)
         toggle_map_box();
         if (!draw_county_map()) return 0;
     }
-    KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+    KVdisplayhelpmessage(colouring_help());
     return 1;
 }
 
