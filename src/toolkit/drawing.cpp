@@ -103,6 +103,7 @@ void drawbutton(int window, int button, int textonly)
     if (!valid_button(window, button)) return;
     const KVWindow &win = Win[window];
     const KVButton &b = win.wb[button];
+    Win[window].wb[button].drawn = b.active;
     int x = win.x + b.x, y = win.y + b.y, w = b.wd, h = b.ht;
     SavedPen pen;
     KVsetlinesize(1);
@@ -195,6 +196,7 @@ void erasebutton(int window, int button)
     if (!valid_button(window, button)) return;
     const KVWindow &win = Win[window];
     const KVButton &b = win.wb[button];
+    Win[window].wb[button].drawn = INVISIBLE;
     int size = KVPgetlinesize();
     KVsetlinesize(1);
     KVsetcolor(win.bgcolor);

@@ -115,6 +115,14 @@ void KVclearcharfunc() { InfState.keyfunc = nullptr; }
 
 // ---- hit tests --------------------------------------------------------------------------
 
+// A button takes a press when it is enabled and the user sees it so: one drawn disabled (its
+// status changed later without a redraw) stays dead until drawn again. A drag area shows no
+// status, so its own counts.
+static bool takes_press(const KVButton &bt)
+{
+    return bt.active == ENABLED && (bt.drag || bt.drawn == ENABLED);
+}
+
 int KVPinside_button(int x, int y, int w, int b)
 {
     if (!valid_button(w, b)) return 0;
@@ -288,7 +296,7 @@ void KVPdo_evmousedown()
     int cand_w = -1, cand_b = -1;
     int w = 0, b = 0;
     while (KVPgetbutton(Cursx, Cursy, &w, &b)) {
-        if (Win[w].wb[b].active == ENABLED) {
+        if (takes_press(Win[w].wb[b])) {
             cand_w = w;
             cand_b = b;
         }
@@ -321,7 +329,7 @@ void KVPdo_evnone()
     if (CurrState != MOUSEDOWN_STATE || menu_open() || !pressed_button_valid()) return;
     int w = CurrWinnum, b = CurrButtnum;
     const KVButton &bt = Win[w].wb[b];
-    if (KVPinside_button(Cursx, Cursy, w, b) && bt.active == ENABLED) {
+    if (KVPinside_button(Cursx, Cursy, w, b) && takes_press(bt)) {
         KVPsetcurrentwindow(w);
         if (!bt.drag && !Depressed) {
             Depressed = 1;
@@ -352,7 +360,7 @@ void KVPdo_evmouseup()
     CurrState = NORMAL_STATE;
     if (menu_open()) {
         KVPhandle_popups(Cursy, KVPget_popup_item(Cursx, Cursy));
-    } else if (pressed_button_valid() && Win[CurrWinnum].wb[CurrButtnum].active == ENABLED) {
+    } else if (pressed_button_valid() && takes_press(Win[CurrWinnum].wb[CurrButtnum])) {
         int w = CurrWinnum, b = CurrButtnum;
         const KVButton &bt = Win[w].wb[b];
         bool inside = KVPinside_button(Cursx, Cursy, w, b);

@@ -40,6 +40,9 @@ struct KVButton {
     int popupmenunum;  // popup menu the button opens, -1 for none
     FontSizeType tsize;  // label font
     ButtonStatusType active;
+    // The look last put on screen (INVISIBLE when erased or never drawn): a button drawn
+    // disabled takes no click, whatever its status became since.
+    ButtonStatusType drawn = INVISIBLE;
     unsigned char efgcolor, dfgcolor, bgcolor;
     KVHandler func;
     int border;

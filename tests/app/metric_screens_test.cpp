@@ -908,3 +908,39 @@ TEST_F(MetricScreens, EightSlotsFillTwoColumnsOfFour)
 }
 
 }  // namespace
+
+namespace {
+
+// A sort starts the rows again at the top; the line buttons are drawn as they then stand, so
+// the one drawn disabled at the bottom works once it looks enabled.
+TEST_F(MetricScreens, SortFromTheLastPageRedrawsTheLineButtons)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Area_sq_mi")});
+    done();
+    set_views("SpMa", 0);
+    auto looks_enabled = [](const char *button) {
+        Pt c = button_centre("SpreadSheet", button);
+        return count_colour(c.x - 5, c.y - 5, 10, 10, KVconvertcolor("navy")) > 0;
+    };
+    int wx, wy, tx, ty, twd, tht;
+    KVgetwindowspecs("SpreadSheet", &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("SpreadSheet", "ScrollBar4", &tx, &ty, &twd, &tht, nullptr, nullptr);
+    const int x = wx + tx + twd / 2, y = wy + ty + ThumbButtonRecs[4].position + 2,
+              end = wy + ty + tht + 30;
+    run("press " + std::to_string(x) + " " + std::to_string(y) + "\nmove " + std::to_string(x) + " " +
+        std::to_string(y + 20) + "\nmove " + std::to_string(x) + " " + std::to_string(end) +
+        "\nrelease " + std::to_string(x) + " " + std::to_string(end) + "\n");
+    ASSERT_EQ(ListRecs[4].curr_page, NumCounties - 9);
+    EXPECT_FALSE(looks_enabled("Next4"));
+    EXPECT_TRUE(looks_enabled("Prev4"));
+
+    run(click(at("SpreadSheet", "UserStats", 152 + 1 * 50 + 10, 8)));
+    ASSERT_EQ(target_sort_column(), 1);
+    ASSERT_EQ(ListRecs[4].curr_page, 1);
+    for (const char *b : {"Prev4", "Next4"}) EXPECT_EQ(looks_enabled(b), button_enabled("SpreadSheet", b)) << b;
+    run(click(button_centre("SpreadSheet", "Next4")));
+    EXPECT_EQ(ListRecs[4].curr_page, 2);
+}
+
+}  // namespace

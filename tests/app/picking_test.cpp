@@ -735,3 +735,185 @@ TEST_F(Picking, StateListHasEveryStateAndCountyListsComeFromTheData)
 }
 
 }  // namespace
+
+// ---- a ranking picked through the menus --------------------------------------------------
+
+namespace {
+
+class Ranking : public Picking {
+protected:
+    // "Rank ... my way" from the menu of kind d, the statistics picked, Done: the dials.
+    void pick_ranking(division d, const std::vector<int> &stats)
+    {
+        run(choose_item(d == CNTY ? "Cnty" : "St", "Rank"));
+        for (int s : stats) {
+            run(click_list_item(1, Stats.list[s].file_n));
+            run(click_list_item(2, stat_slot(s, d)));
+        }
+        run(click_button("PickList", "Done"));
+    }
+    // The same, and the dials' Done: the ranking on show.
+    void rank(division d, const std::vector<int> &stats)
+    {
+        pick_ranking(d, stats);
+        ASSERT_TRUE(shown("SetRank"));
+        run(click_button("SetRank", "Done"));
+        ASSERT_EQ(ProgramState, METRIC_SHOWN);
+    }
+    // Whether a button of the interface file's colours is drawn enabled: its label in the
+    // enabled colour.
+    static bool looks_enabled(const char *win, const char *button)
+    {
+        int wx, wy, x, y, wd, ht;
+        KVgetwindowspecs(win, &wx, &wy, nullptr, nullptr, nullptr);
+        KVgetbuttonspecs(win, button, &x, &y, &wd, &ht, nullptr);
+        return count_colour(wx + x + 2, wy + y + 2, wd - 4, ht - 4, KVconvertcolor("navy")) > 0;
+    }
+    static int subject_named(const char *name)
+    {
+        for (int f = 0; f < DataFileList.n_files; f++)
+            if (DataFileList.file_recs[f].name == name) return f;
+        ADD_FAILURE() << "no subject " << name;
+        return 0;
+    }
+};
+
+TEST_F(Ranking, ARankingOfNothingIsRefusedAndTheOneInForceStays)
+{
+    begin();
+    const int unemp = stat_named("Unemployment_rate");
+    rank(CNTY, {unemp});
+    const std::vector<double> scores = CntyData;
+    run(choose_item("Cnty", "Rank"));
+    run(click_list_item(1, Stats.list[unemp].file_n));
+    run(click_button("PickList", "ClearStat"));
+    EXPECT_EQ(RankRec->pick_n, 0);
+    const int bells = KVPbell_count();
+    run(click_button("PickList", "Done"));
+    // Refused: the window stays for a pick or Cancel, and says why.
+    EXPECT_TRUE(shown("PickList"));
+    EXPECT_EQ(KVPbell_count(), bells + 1);
+    EXPECT_EQ(KVgetcurrmsg(), 24);
+    run(click_button("PickList", "Cancel"));
+    // The dials of the ranking in force: their Done disabled, and drawn so.
+    int status = ENABLED;
+    KVgetbuttonspecs("SetRank", "Done", nullptr, nullptr, nullptr, nullptr, &status);
+    EXPECT_EQ(status, DISABLED);
+    EXPECT_FALSE(looks_enabled("SetRank", "Done"));
+    run(click_button("SetRank", "Done"));
+    EXPECT_EQ(RankRec->n, 1);
+    EXPECT_EQ(RankRec->stats[0].stat, unemp);
+    EXPECT_EQ(RankRec->pick_n, 1);
+    EXPECT_EQ(ProgramState, METRIC_SHOWN);
+    EXPECT_EQ(CntyData, scores);
+}
+
+TEST_F(Ranking, PicksWithoutValuesForTheKindRankedAreDroppedWhenTheKindChanges)
+{
+    begin();
+    const int income = stat_named("Income_1974"), unemp = stat_named("Unemployment_rate");
+    ASSERT_TRUE(Stats.list[income].state_act && !Stats.list[income].county_act);
+    ASSERT_TRUE(Stats.list[unemp].county_act);
+    rank(STATE, {income, unemp});
+    struct Step {
+        const char *menu;
+        int picks;    // shown picked when the window opens
+        int message;  // on the message line then
+    };
+    // Each step opens the pick window for a kind, checks it, then Done for counties (the
+    // dials of the picks, cancelled) or Cancel.
+    const Step steps[] = {{"Cnty", 1, 25}, {"Cnty", 1, 25}, {"St", 2, 20}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.menu);
+        run(choose_item(s.menu, "Rank"));
+        EXPECT_EQ(RankRec->pick_n, s.picks);
+        EXPECT_EQ(KVgetcurrmsg(), s.message);
+        EXPECT_EQ(RankRec->picks[0].stat, s.picks == 1 ? unemp : income);
+        EXPECT_EQ(RankRec->picks[1].stat, s.picks == 1 ? -1 : unemp);
+        if (std::strcmp(s.menu, "Cnty") == 0) {
+            run(click_list_item(1, Stats.list[unemp].file_n));
+            run(click_button("PickList", "Done"));
+            ASSERT_TRUE(shown("SetRank"));
+            EXPECT_EQ(RankRec->new_n, 1);
+            EXPECT_EQ(RankRec->new_stats[0].stat, unemp);
+            run(click_button("SetRank", "RankCancel"));
+            // What the next pick shows picked is the ranking in force.
+            EXPECT_EQ(RankRec->pick_n, 2);
+            EXPECT_EQ(DivType, STATE);
+        } else {
+            run(click_button("PickList", "Cancel"));
+        }
+    }
+    EXPECT_EQ(RankRec->n, 2);
+}
+
+TEST_F(Ranking, ARankingFirstMakesTheMapsAnswerThePointer)
+{
+    begin();
+    rank(CNTY, {stat_named("Unemployment_rate"), stat_named("Labour_force")});
+    ASSERT_TRUE(shown("Map"));
+    // The box dragged onto Cook County.
+    const int c = county_named("Cook, IL");
+    int mx, my, ax, ay, ex, ey;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("Map", "StMapArea", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    anchor_point(c, &ex, &ey);
+    const int sx = mx + ax + CntyMapX + CntyMapWd / 2, sy = my + ay + 2 + CntyMapY + CntyMapHt / 2;
+    run(move_to(sx, sy) + "press " + std::to_string(sx) + " " + std::to_string(sy) + "\n" +
+        move_to((sx + ex) / 2, (sy + ey) / 2) + move_to(ex, ey + 2) + "release " + std::to_string(ex) +
+        " " + std::to_string(ey + 2) + "\n");
+    EXPECT_LE(std::abs(CntyMapX + CntyMapWd / 2 - County[c].map_x), 1);
+    // Its score and rank under the pointer on the county map.
+    int px, py, cx, cy;
+    ASSERT_TRUE(county_pixel_on_show(c, &px, &py));
+    county_map_point(px, py, &cx, &cy);
+    run(move_to(cx, cy));
+    char full[NAME_LEN];
+    ASSERT_NE(CntyData[c], MISSING);
+    std::vector<int> name = field_pixels("Name"), value = field_pixels("Value"), rank = field_pixels("Rank");
+    EXPECT_EQ(name, written("Name", division_name(full, c, CNTY)));
+    EXPECT_EQ(value, written("Value", value_text(CntyData[c], "%.2f").c_str()));
+    EXPECT_EQ(rank, written("Rank", std::to_string(NumCounties - CntyRanks[c] + 1).c_str()));
+    // And a click there picks it.
+    run("click " + std::to_string(cx) + " " + std::to_string(cy) + "\n");
+    EXPECT_EQ(HighlightCnty, c);
+}
+
+TEST_F(Ranking, MessagesSayWhatDarkMeansAndWhySubjectsAreGrey)
+{
+    begin();
+    rank(CNTY, {stat_named("Unemployment_rate")});
+    run(choose_item("View", "GrMa"));
+    EXPECT_EQ(KVgetcurrmsg(), RankvsVal ? 27 : 28);
+    run(choose_item("Prefs", RankvsVal ? "VQu" : "RQu"));
+    EXPECT_EQ(KVgetcurrmsg(), RankvsVal ? 27 : 28);
+
+    // A subject with state values only: grey for counties, and a click says why.
+    const int states = subject_named("states");
+    struct Case {
+        const char *menu;
+        bool grey;
+    };
+    for (const Case &k : {Case{"Cnty", true}, Case{"St", false}}) {
+        SCOPED_TRACE(k.menu);
+        run(choose_item(k.menu, "One"));
+        scroll_to(1, states);
+        int wx, wy, ax, ay, fy, fht;
+        KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs("PickList", "PickRect1", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+        KVgetfieldrect("PickLab1", nullptr, &fy, nullptr, &fht, nullptr);
+        const int row = wy + ay + fy + (states - (ListRecs[LIST_LEFT].curr_page - 1)) * fht;
+        int ax_wd = 0;
+        KVgetdragareaspecs("PickList", "PickRect1", nullptr, nullptr, &ax_wd, nullptr, nullptr, nullptr);
+        EXPECT_EQ(count_colour(wx + ax, row, ax_wd, fht, KVconvertcolor("ItemOff")) > 0, k.grey);
+        EXPECT_EQ(count_colour(wx + ax, row, ax_wd, fht, KVconvertcolor("navy")) > 0, !k.grey);
+        const int bells = KVPbell_count();
+        run(click_list_item(1, states));
+        EXPECT_EQ(KVPbell_count() - bells, k.grey ? 1 : 0);
+        EXPECT_EQ(KVgetcurrmsg(), k.grey ? 29 : 15);
+        EXPECT_EQ(PickState, k.grey ? PICKING_SUBJ_FOR_ONE : PICKING_STAT);
+        run(click_button("PickList", "Cancel"));
+    }
+}
+
+}  // namespace

@@ -122,6 +122,9 @@ TEST_F(ScrollBarTest, TroughClicksAndLineButtons)
     int tx, ty, twd, tht;
     KVgetdragareaspecs(WIN, "ScrollBar3", &tx, &ty, &twd, &tht, nullptr, nullptr);
     ASSERT_EQ(thumb.height, 5);
+    // The program draws the graph window again after setting up its list; here only the
+    // line button is, so that it takes clicks.
+    KVenablebutton(WIN, "Next3", 1);
     auto click = [&](int x, int y) {
         run("click " + std::to_string(wx_ + x) + " " + std::to_string(wy_ + y));
     };

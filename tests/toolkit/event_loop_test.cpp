@@ -83,6 +83,45 @@ TEST_F(EventLoop, ClickCallsOnceOnReleaseAndDrawsThePress)
     EXPECT_STREQ(lc.control.name, "Go");
 }
 
+// What the user sees holds: a button drawn disabled takes no click until it is drawn
+// enabled, whatever its status says. A drag area shows no status, so its own counts.
+TEST_F(EventLoop, AButtonDrawnDisabledTakesNoClick)
+{
+    struct Step {
+        const char *button;
+        ButtonStatusType status;
+        int draw;             // 1 the button drawn, 2 its window drawn again, 0 neither
+        const char *at;
+        const char *call;     // the call the click makes, or "" for none (a bell)
+    };
+    const Step steps[] = {
+        {"Off", ENABLED, 0, "180 20", ""},            // enabled, still drawn disabled
+        {"Off", ENABLED, 1, "180 20", "Press Off"},
+        {"Off", DISABLED, 1, "180 20", ""},
+        {"Off", ENABLED, 2, "180 20", "Press Off"},
+        {"Go", DISABLED, 0, "40 20", ""},             // drawn enabled, disabled
+        {"Go", ENABLED, 0, "40 20", "Press Go"},      // and back: as drawn
+        {"Area", DISABLED, 0, "20 205", ""},
+        {"Area", ENABLED, 0, "20 205", "Drag Area"},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::string(s.button) + " " + std::to_string(s.status) + " " + std::to_string(s.draw));
+        if (s.status == ENABLED)
+            KVenablebutton("root", s.button, s.draw == 1);
+        else
+            KVdisablebutton("root", s.button, s.draw == 1);
+        if (s.draw == 2) KVredrawnamedwindow("root");
+        Calls.clear();
+        const int bells = KVPbell_count();
+        run(std::string("click ") + s.at + "\n");
+        Strings made;  // the calls of the click, without inside and outside notices
+        for (const std::string &c : Calls)
+            if (c.back() != '4' && c.back() != '6') made.push_back(c.substr(0, c.find(':')));
+        EXPECT_EQ(made, s.call[0] ? Strings({s.call}) : Strings());
+        EXPECT_EQ(KVPbell_count() - bells, s.call[0] ? 0 : 1);
+    }
+}
+
 TEST_F(EventLoop, ReleaseOutsideCallsNothingAndComingBackPressesAgain)
 {
     run("press 40 20\nmove 40 100\n");

@@ -8,6 +8,7 @@
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
@@ -142,6 +143,26 @@ int stat_is_active(int s, division d)
     return d == STATE ? st.state_act : d == CNTY ? st.county_act : 0;
 }
 
+// Removes the metric picks that have no values for kind, the later ones moving up; true
+// when any went.
+bool drop_picks_without_values(division kind)
+{
+    std::vector<RankStatT> &picks = RankRec->picks;
+    bool dropped = false;
+    for (size_t k = 0; k < picks.size();) {
+        const int s = picks[k].stat;
+        if (s < 0 || s >= Stats.numstats || stat_is_active(s, kind)) {
+            k++;
+            continue;
+        }
+        for (size_t i = k; i + 1 < picks.size(); i++) picks[i] = picks[i + 1];
+        picks.back().stat = -1;
+        RankRec->pick_n--;
+        dropped = true;
+    }
+    return dropped;
+}
+
 // The county list of a state, or the state list, with the window set up for a county pick.
 void setup_county_pick(bool for_find)
 {
@@ -245,6 +266,12 @@ void cnty_pick_click(int slot)
 
 void stat_subj_click(int slot)
 {
+    // A greyed-out subject: nothing to list, and the message line says why.
+    if (subject_stat_count(slot, NewDivType) == 0) {
+        KVbell();
+        KVdisplayhelpmessage(NewDivType == CNTY ? 29 : 30);
+        return;
+    }
     empty_right_list();
     ListRec &left = ListRecs[LIST_LEFT], &right = ListRecs[LIST_RIGHT];
     right.slot_picked = -1;
@@ -253,13 +280,7 @@ void stat_subj_click(int slot)
     StartStat = 0;
     for (int f = 0; f < slot && f < static_cast<int>(DataFileList.file_recs.size()); f++)
         StartStat += DataFileList.file_recs[f].n_stats;
-    int n = 0;
-    if (slot >= 0 && slot < static_cast<int>(DataFileList.file_recs.size())) {
-        int end = StartStat + DataFileList.file_recs[slot].n_stats;
-        for (int s = StartStat; s < end && s < Stats.numstats; s++)
-            if (stat_is_active(s, NewDivType)) n++;
-    }
-    right.n_items = n;
+    right.n_items = subject_stat_count(slot, NewDivType);
     if (right.handle >= 0) right.handle = KVdismantlelist(right.handle);
 
     // What the right-hand list is for, by the state the subject was picked in.
@@ -404,6 +425,8 @@ int pick_subj(const char *name, int, int, int)
     const bool rank = name && KVstricmp(name, "Rank") == 0;
     if (one || rank) abandon_open_pick();
     setNewDivType();
+    // The picks start as the ranking in force, perhaps of the other kind of division.
+    const bool dropped = rank && drop_picks_without_values(NewDivType);
     KVenablebutton(PICK_WIN, "Cancel", 0);
     ListRecs[LIST_LEFT].n_items = DataFileList.n_files;
     if (rank) {
@@ -429,9 +452,10 @@ int pick_subj(const char *name, int, int, int)
     show_move_button();
     empty_right_column();
     set_picklist_for_stats();
-    do_pick("PickRect1", "PickLab1", pick_size, stat_subj_label, pick_text, no_op_item, no_op_out,
-            stat_subj_click, 1, "", &ListRecs[LIST_LEFT]);
-    KVdisplayhelpmessage(20);
+    do_pick("PickRect1", "PickLab1", pick_size, stat_subj_label, stat_subj_text, no_op_item,
+            no_op_out, stat_subj_click, 1, "", &ListRecs[LIST_LEFT]);
+    // 25 and 26 say which picks went and go on as 20 does.
+    KVdisplayhelpmessage(dropped ? (NewDivType == CNTY ? 25 : 26) : 20);
     return 1;
 }
 
@@ -440,13 +464,18 @@ int pick_subj(const char *name, int, int, int)
 int do_map()
 {
     if (!show_statistic(ListRecs[LIST_RIGHT].item_picked, NewDivType)) return 0;
-    KVenablebutton("Map", "StMapArea", 0);
-    KVenablebutton("Map", "CntyMapArea", 0);
+    enable_map_areas();
     return 1;
 }
 
 int pick_done(const char *, int, int, int)
 {
+    // A ranking of nothing is refused: the window stays for a pick or Cancel.
+    if (PickState == PICKING_METRIC_STATS && RankRec->pick_n == 0) {
+        KVbell();
+        KVdisplayhelpmessage(24);
+        return 1;
+    }
     close_pick_window();
     switch (PickState) {
     case SHOWING_STATS:

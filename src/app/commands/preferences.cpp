@@ -62,7 +62,7 @@ int rank_vs_val(const char *, int, int, int)
         toggle_map_box();
         if (!draw_county_map()) return 0;
     }
-    KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+    KVdisplayhelpmessage(colouring_help());
     return 1;
 }
 

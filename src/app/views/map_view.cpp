@@ -401,6 +401,12 @@ int find_on_map(int division, int pick_func)
     return 1;
 }
 
+void enable_map_areas()
+{
+    KVenablebutton("Map", "StMapArea", 0);
+    KVenablebutton("Map", "CntyMapArea", 0);
+}
+
 void reset_map_view()
 {
     MapDrawnOnce = 0;

@@ -25,6 +25,9 @@ void init_map_dragbox();
 int find_user_cnty();
 // Shows a county (FIND_CNTY_ON_MAP) or a state (FIND_STATE_ON_MAP) on the maps. Returns 1.
 int find_on_map(int division, int pick_func);
+// The maps answer the pointer (readouts, clicks, the box dragged) once something is on show:
+// a statistic or a ranking.
+void enable_map_areas();
 // A division of DivType picked in another view highlighted and shown on the maps.
 void show_division_on_map(int division);
 // The readout for one pointer position on a map (fname "StMap" or "CntyMap").

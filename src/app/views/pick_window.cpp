@@ -191,6 +191,20 @@ int activestat(int n)
     return -1;
 }
 
+int subject_stat_count(int subject, division kind)
+{
+    if (subject < 0 || subject >= static_cast<int>(DataFileList.file_recs.size())) return 0;
+    int first = 0;
+    for (int f = 0; f < subject; f++) first += DataFileList.file_recs[f].n_stats;
+    const int end = first + DataFileList.file_recs[subject].n_stats;
+    int n = 0;
+    for (int s = first; s < end && s < Stats.numstats; s++) {
+        const StatNameRec &st = Stats.list[s];
+        if (kind == STATE ? st.state_act : kind == CNTY ? st.county_act : 0) n++;
+    }
+    return n;
+}
+
 bool under_pick_window(const char *window, const char *area, int relx, int rely)
 {
     int px, py, pwd, pht, active = 0;
@@ -406,6 +420,17 @@ void pick_text(int list, int slot)
 {
     const ListRec *rec = find_list_rec(list);
     item_text(rec && slot == rec->slot_picked);
+}
+
+void stat_subj_text(int list, int slot)
+{
+    if (subject_stat_count(slot, NewDivType) > 0) {
+        pick_text(list, slot);
+        return;
+    }
+    // A subject with nothing for this kind of division is offered greyed out.
+    KVsetcolor(KVconvertcolor("ItemOff"));
+    KVsetfont(SMALL);
 }
 
 void stat_rank_text(int, int slot)

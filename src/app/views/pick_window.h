@@ -20,6 +20,8 @@ extern int ShowStatDiv;   // county index whose statistics are listed (a state: 
 // The statistic that is the slot-th active one (for NewDivType) from StartStat on, where
 // n = StartStat + slot; -1 for a negative slot or none.
 int activestat(int n);
+// How many statistics of subject (a data file) have values for kind.
+int subject_stat_count(int subject, division kind);
 // Whether the point (relx, rely) of drag area `area` of `window` lies under the pick window.
 // The event loop reports the pointer to every drag area under it, also to those of the
 // views the pick window covers; they must neither act nor draw there.
@@ -54,6 +56,8 @@ const char *cnty_pick_label(int slot);
 const char *stat_subj_label(int slot);
 const char *stat_label(int slot);
 void pick_text(int list, int slot);
+// The subjects' list: a subject without a statistic for NewDivType greyed out.
+void stat_subj_text(int list, int slot);
 void stat_rank_text(int list, int slot);
 void stat_in(int slot);
 void stat_out();

@@ -6,6 +6,7 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
+#include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
@@ -435,16 +436,22 @@ int drag_rank_lbl(const char *name, int cursX, int cursY, int status)
 int set_rank_done(const char *, int, int, int)
 {
     if (!RankRec) return 1;
+    // A ranking of nothing is refused; the ranking in force stays on show.
+    if (RankRec->new_n == 0) {
+        KVdisablebutton("SetRank", "Done", 1);
+        KVbell();
+        KVdisplayhelpmessage(24);
+        return 1;
+    }
     RankRec->stats = RankRec->new_stats;
     RankRec->n = RankRec->new_n;
     for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
         ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
     DivType = NewDivType;
     if (!UseBstore) redraw_all();
-    if (RankRec->n > 0) {
-        KVdisablebutton("SetRank", "Done", 1);
-        show_metric();
-    }
+    KVdisablebutton("SetRank", "Done", 1);
+    show_metric();
+    enable_map_areas();
     ProgramState = METRIC_SHOWN;
     enable_view_menu(true);
     KVdisablemenuitem("View", ViewPair);
@@ -467,6 +474,11 @@ int setrankcancel(const char *, int, int, int)
     // window that stays on screen (a ranking pair) shows the metric in force again.
     RankRec->new_stats = RankRec->stats;
     RankRec->new_n = RankRec->n;
+    // What the next pick shows picked is what is in force (a pick under way keeps its own).
+    if (!window_shown("PickList")) {
+        RankRec->picks = RankRec->stats;
+        RankRec->pick_n = RankRec->n;
+    }
     DivType = NewDivType = PrevDivType;
     if (pair_has_dials(PrevViewPair)) {
         KVdisablebutton("SetRank", "Done", 0);

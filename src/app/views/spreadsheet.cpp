@@ -523,6 +523,16 @@ int target_drag(const char *, int relx, int rely, int status)
         if (col == target_sort_column()) return 0;
         sort_by_target(col);
         init_spread(DivType);
+        // The rows start again at the top: the line buttons are drawn as they now stand, so
+        // that none looks disabled while it works, or the reverse.
+        for (const char *b : {"Prev4", "Next4"}) {
+            int st = DISABLED;
+            KVgetbuttonspecs(WIN, b, nullptr, nullptr, nullptr, nullptr, &st);
+            if (st == ENABLED)
+                KVenablebutton(WIN, b, 1);
+            else
+                KVdisablebutton(WIN, b, 1);
+        }
         return show_spread();
     }
     if (status == MOUSE_INSIDE || status == MOUSE_OUTSIDE) {

@@ -139,7 +139,13 @@ void set_views(const char *name, int new_data)
     set_position(UpperWin, p->upper, UPPER_VIEW_Y, new_data);
     set_position(LowerWin, p->lower, LOWER_VIEW_Y, new_data);
     if (is(name, PAIR_GRAPH_MAP) || is(name, PAIR_SPREAD_MAP))
-        KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+        KVdisplayhelpmessage(colouring_help());
+}
+
+int colouring_help()
+{
+    if (ProgramState == METRIC_SHOWN) return RankvsVal ? 27 : 28;
+    return RankvsVal ? 16 : 17;
 }
 
 bool pair_has_dials(const char *pair)

@@ -27,6 +27,9 @@ const char *pair_with_dials(const char *pair);
 bool view_pair_is(const char *pair);
 // Every pair's item of the View menu enabled (on) or disabled.
 void enable_view_menu(bool on);
+// The help message on how the maps are coloured: by rank or by value, of a statistic or of
+// a ranking's scores (where dark is the closest match, not the highest value).
+int colouring_help();
 
 // A division of DivType (a county index or a state slot) picked in the view `window`: the
 // other view of the pair in force shows it too. Nothing happens while no kind is on show.
