@@ -872,7 +872,8 @@ TEST_F(Ranking, ARankingFirstMakesTheMapsAnswerThePointer)
     ASSERT_NE(CntyData[c], MISSING);
     std::vector<int> name = field_pixels("Name"), value = field_pixels("Value"), rank = field_pixels("Rank");
     EXPECT_EQ(name, written("Name", division_name(full, c, CNTY)));
-    EXPECT_EQ(value, written("Value", value_text(CntyData[c], "%.2f").c_str()));
+    // Cook County has both statistics of the ranking.
+    EXPECT_EQ(value, written("Value", (value_text(CntyData[c], "%.2f") + " (2 of 2)").c_str()));
     EXPECT_EQ(rank, written("Rank", std::to_string(NumCounties - CntyRanks[c] + 1).c_str()));
     // And a click there picks it.
     run("click " + std::to_string(cx) + " " + std::to_string(cy) + "\n");
