@@ -483,7 +483,10 @@ void show_division_on_graph(int division)
 
 int graph_list_drag(const char *, int relx, int rely, int status)
 {
-    if (status != DRAG_FINAL && under_pick_window("GraphView", "DivNameDA", relx, rely)) return 1;
+    if (status != MOUSE_OUTSIDE && under_pick_window("GraphView", "DivNameDA", relx, rely)) return 1;
+    // A name clicked finds its division in the other view, which the pick window may cover:
+    // while a pick is under way the list only echoes.
+    if ((status == MOUSE_CLICK || status == DRAG_FINAL) && window_shown("PickList")) return 1;
     const ListRec &r = ListRecs[LIST_GRAPH];
     if (r.handle >= 0 && area("DivNameDA").status == ENABLED)
         KVhandlelist(r.handle, relx, rely, status);

@@ -157,6 +157,8 @@ const char *pair_with_dials(const char *pair)
 void division_picked(const char *window, int division)
 {
     if (DivType != CNTY && DivType != STATE) return;
+    // The pick window lies over one of the views: nothing under it may change or draw.
+    if (window_shown("PickList")) return;
     const ViewPairRec *p = find_pair(ViewPair);
     if (!p) return;
     for (const char *name : {p->upper, p->lower}) {
