@@ -270,6 +270,31 @@ TEST_F(ProgramScreen, MagnificationStopsAtBothEnds)
     EXPECT_LE(CntyMapY + CntyMapHt, 178 - 1);
 }
 
+// A configured corner of the magnifier box is kept where the box fits, else the box is moved
+// inside the state map as a drag would leave it.
+TEST_F(ProgramScreen, ConfiguredBoxCornerStaysOnTheStateMap)
+{
+    struct Case { int x, y, magnify, want_x, want_y; };
+    // The state map is 300 x 178; at magnification 1 the box is 91 x 51, at 4 23 x 13.
+    const Case cases[] = {
+        {250, 170, 1, 300 - 91 - 1, 178 - 51 - 1},
+        {10, 20, 8, 10, 20},
+        {0, 0, 8, 1, 0},
+        {299, 5, 4, 300 - 23 - 1, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " x" + std::to_string(c.magnify));
+        SessionOptions opt;
+        opt.config_lines = {"introhelpdesired= false", "countymapx= " + std::to_string(c.x),
+                            "countymapy= " + std::to_string(c.y),
+                            "CntyMapMagnify= " + std::to_string(c.magnify)};
+        start(lay_out(dir_ + "/tree" + std::to_string(&c - cases), opt));
+        EXPECT_EQ(CntyMapX, c.want_x);
+        EXPECT_EQ(CntyMapY, c.want_y);
+        stop();
+    }
+}
+
 // The six view pairs put their windows in the two positions; the menu offers the others.
 TEST_F(ProgramScreen, ViewPairsPlaceTheirWindowsAndOfferTheOtherFive)
 {
