@@ -55,8 +55,9 @@ int rank_vs_val(const char *, int, int, int)
         if (!draw_state_map()) return 0;
         toggle_map_box();
         if (!draw_county_map()) return 0;
+        // The message tells how the maps are coloured: only where they are on show.
+        KVdisplayhelpmessage(RankvsVal ? 16 : 17);
     }
-    KVdisplayhelpmessage(RankvsVal ? 16 : 17);
     return 1;
 }
 

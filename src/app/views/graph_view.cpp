@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 int GraphLeftMargin = 0;
 int GraphAxisTop = 0;
@@ -467,7 +468,15 @@ const char *graph_list_label(int slot)
         std::snprintf(value, sizeof value, "No data");
     else
         format_commas(value, sizeof value, get_precision(), v);
-    std::snprintf(label, sizeof label, "(%d)  %s  (%s)", slot + 1, name, value);
+    // A name too long for the row is shortened so that rank and value stay whole.
+    char rank[16];
+    std::snprintf(rank, sizeof rank, "(%d)  ", slot + 1);
+    const std::string tail = std::string("  (") + value + ")";
+    int row_wd = 0;
+    KVgetfieldrect("DivName0", nullptr, nullptr, &row_wd, nullptr, nullptr);
+    KVsetfont(SMALL);
+    const int room = row_wd - 5 - KVtextwidth(rank) - KVtextwidth(tail.c_str());
+    std::snprintf(label, sizeof label, "%s%s%s", rank, KVfittext(name, room).c_str(), tail.c_str());
     return label;
 }
 
@@ -659,6 +668,10 @@ int show_graph()
     draw_graph(1, g.n, tick, tick_label, rmin, rmax, ystep, y_label_every, da.y + da.ht, da.y,
                da.x, style, g.per_pos, g.gap, precision);
 
+    // The list's caption goes with the list, and offers a find only where one happens.
+    write_msg_in_field("ListTitle", SMALL,
+                       style == EMPTY ? ""
+                                      : KVgetmsg(pair_finds_division(WIN) ? "ListFind" : "ListPlain"));
     if (style == EMPTY) {
         KVdisablebutton(WIN, "GraphDA", 0);
         for (const char *b : {"DivNameDA", "ScrollBar3", "Prev3", "Next3"})

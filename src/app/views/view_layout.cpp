@@ -140,6 +140,20 @@ void set_views(const char *name, int new_data)
     set_position(LowerWin, p->lower, LOWER_VIEW_Y, new_data);
     if (is(name, PAIR_GRAPH_MAP) || is(name, PAIR_SPREAD_MAP))
         KVdisplayhelpmessage(RankvsVal ? 16 : 17);
+    else if (!is(p->lower, "Map") && (KVgetcurrmsg() == 16 || KVgetcurrmsg() == 17))
+        KVdisplayhelpmessage(1);  // the message about the maps goes with them
+}
+
+bool pair_finds_division(const char *window)
+{
+    const ViewPairRec *p = find_pair(ViewPair);
+    if (!p) return false;
+    for (const char *name : {p->upper, p->lower}) {
+        if (is(name, window)) continue;
+        const ViewWindowRec *w = find_view_window(name);
+        if (w && w->show_division) return true;
+    }
+    return false;
 }
 
 bool pair_has_dials(const char *pair)
