@@ -158,6 +158,7 @@ void KVdrawlistitem(int list, int displaytype, int slot)
     // The callbacks may have dismantled the list.
     l = Lists[list].get();
     if (!l) return;
+    text = KVfittext(text, l->itemwd - 5);
     int baseline = y + 10;
     switch (l->just) {
     case JUST_RIGHT:

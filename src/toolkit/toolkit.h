@@ -15,6 +15,7 @@
 #include "toolkit/interface_model.h"
 
 #include <cstdio>
+#include <string>
 
 enum { NOBSTORE = 0, BSTORE = 1 };
 
@@ -143,6 +144,10 @@ void KVwwritemsg(int x, int y, const char *string);
 // font's ascent; bad rectangles are logged as warnings and nothing is drawn.
 void KVwwriteclippedmsg(int clip_x, int clip_y, int clip_wd, int clip_ht, int msg_x,
                         int msg_y, const char *string);
+// text as it fits in width pixels of the current font: whole, or its longest beginning that
+// fits with "..." after it (blanks and commas before the dots dropped). Every list item and
+// every field text goes through it, so nothing is cut off unmarked.
+std::string KVfittext(const std::string &text, int width);
 void KVwwritecommanum(int x, int y, double num);                    // 1,234,567
 void KVwwritereal(int width, int precision, int x, int y, double num);  // %<w>.<p>f
 void KVwwriteint(int width, int x, int y, long num);                 // %<w>ld

@@ -154,6 +154,19 @@ void KVwwritemsg(int x, int y, const char *string)
     draw_text(cx + x + 1, cy + y, string);
 }
 
+std::string KVfittext(const std::string &text, int width)
+{
+    if (KVtextwidth(text.c_str()) <= width) return text;
+    static const char *const dots = "...";
+    for (size_t n = text.size(); n-- > 0;) {
+        std::string head = text.substr(0, n);
+        while (!head.empty() && (head.back() == ' ' || head.back() == ',')) head.pop_back();
+        std::string out = head + dots;
+        if (KVtextwidth(out.c_str()) <= width) return out;
+    }
+    return KVtextwidth(dots) <= width ? dots : "";
+}
+
 void KVwwriteclippedmsg(int clip_x, int clip_y, int clip_wd, int clip_ht, int msg_x,
                         int msg_y, const char *string)
 {

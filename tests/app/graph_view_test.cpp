@@ -12,7 +12,10 @@
 #include "toolkit/interface_model.h"
 #include "toolkit/toolkit.h"
 
+#include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace tw_session;
 
@@ -52,7 +55,7 @@ protected:
     int plot_pixel(int x, int y) { return pixel(wx_ + da_x_ + x, wy_ + da_y_ + y); }
     int axis_x() const { return da_x_ + GraphLeftMargin; }  // window-relative
     int axis_y() const { return da_y_ + da_ht_ - 35; }
-    int axis_top() const { return da_y_ + 20; }
+    int axis_top() const { return GraphAxisTop; }
 
     int wx_ = 0, wy_ = 0, da_x_ = 0, da_y_ = 0, da_wd_ = 0, da_ht_ = 0;
 };
@@ -60,7 +63,8 @@ protected:
 TEST_F(GraphViewTest, NothingChosenShowsOnlyTheTwoLabelledAxes)
 {
     int black = KVconvertcolor("black"), white = KVconvertcolor("white");
-    EXPECT_EQ(GraphLeftMargin, 30);  // no tick labels: 20 + 10
+    KVsetfont(LARGE);
+    EXPECT_EQ(GraphLeftMargin, std::max(20 + 14, KVtextwidth("Value") + 8));  // no tick labels
     int ax = wx_ + axis_x(), ay = wy_ + axis_y(), top = wy_ + axis_top();
     // The axes are there and labelled ...
     EXPECT_EQ(pixel(ax, ay - 50), black);
@@ -143,26 +147,112 @@ TEST_F(GraphViewTest, DraggingBeyondThePlotPinsTheBarAtTheEnds)
     EXPECT_EQ(count_colour(wx_ + da_x_ + first + 200, wy_ + da_y_ + 11, 1, 80, white), 80);
 }
 
-// Ticks at every tenth of the value range and every 100 ranks; the curve starts at the
-// largest value at the top of the axis.
+// Value ticks at round steps over the whole range, every second one labelled in the
+// statistic's precision; rank ticks every 100 ranks; the curve starts at the largest value.
 TEST_F(GraphViewTest, CountyTicksAndCurve)
 {
     show(CNTY, "Labour_force");
     int black = KVconvertcolor("black"), gp = KVconvertcolor("gpcolor");
     int ax = axis_x(), ay = axis_y(), top = axis_top();
-    double per_pixel = (MaxCCDBData - MinCCDBData) / (top - ay);
-    for (int i = 0; i <= 10; i++) {
-        int y = static_cast<int>((ay - 4) + i * 0.1 * (MaxCCDBData - MinCCDBData) / per_pixel);
+    const ValueAxis axis = value_axis(MinCCDBData, MaxCCDBData, 0);
+    EXPECT_EQ(axis.step, 500000);
+    EXPECT_EQ(axis.hi, 5000000);
+    double per_pixel = (axis.hi - axis.lo) / (top - ay);
+    for (int i = 0; i <= axis.ticks; i++) {
+        int y = static_cast<int>((ay - 4) + i * axis.step / per_pixel);
         EXPECT_EQ(pixel(wx_ + ax - 4, wy_ + y), black) << "y tick " << i;
     }
+    EXPECT_EQ(static_cast<int>((ay - 4) + axis.ticks * axis.step / per_pixel), top - 4);
     for (int k = 1; k <= (NumCounties - 1) / 100; k++) {
         EXPECT_EQ(pixel(wx_ + ax + 4 + 10 * k, wy_ + ay + 4), black) << "x tick " << k;
         EXPECT_NE(pixel(wx_ + ax + 9 + 10 * k, wy_ + ay + 4), black) << "x tick " << k;
     }
     // (Position 0 lies under the bar.)
     int len = ay - top + 1;
-    int y = get_y_from_x(1, NumCounties, MinCCDBData, MaxCCDBData, len);
+    int y = get_y_from_x(1, NumCounties, axis.lo, axis.hi, len);
     EXPECT_EQ(pixel(wx_ + ax + 5, wy_ + ay - len + y - 4), gp);
+}
+
+// The value axis of a range: round steps, the whole range under the labelled ticks, and
+// labels that differ when written in the statistic's precision.
+TEST(ValueAxis, RoundStepsCoverTheRangeWithDistinctLabels)
+{
+    struct Case { double min, max; int decimals; double step, lo, hi; };
+    const Case cases[] = {
+        {1.2, 30.1, 2, 5, 0, 40},            // county unemployment: 30 is on the axis
+        {0.5, 3.7, 2, 0.5, 0, 4},            // deaths per 100 million miles
+        {0.5, 3.7, 0, 0.5, 0, 4},
+        {0, 4923821, 0, 500000, 0, 5000000},
+        {0, 1, 0, 0.5, 0, 1},                // a yes/no statistic: labels 0 and 1
+        {41, 43, 2, 0.5, 41, 43},            // one value (41 to 43 around 42)
+        {5, 5, 0, 0.5, 5, 6},
+        {-12.5, -3.2, 2, 2, -16, 0},
+        {-7.3, 18.9, 2, 5, -10, 20},
+        {20019, 35264, 0, 2000, 20000, 36000},
+        {0.001, 0.0093, 2, 0.005, 0, 0.01},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << " to " << c.max << " with " << c.decimals);
+        const ValueAxis a = value_axis(c.min, c.max, c.decimals);
+        EXPECT_DOUBLE_EQ(a.step, c.step);
+        EXPECT_DOUBLE_EQ(a.lo, c.lo);
+        EXPECT_DOUBLE_EQ(a.hi, c.hi);
+    }
+    // Every range of one decimal from 0.0 to 40.0 in tenths, written with 0 or 2 decimals.
+    for (int decimals : {0, 2}) {
+        for (int lo10 = 0; lo10 <= 400; lo10 += 3) {
+            for (int hi10 = lo10 + 1; hi10 <= 400; hi10 += 7) {
+                const double min = lo10 / 10.0, max = hi10 / 10.0;
+                const ValueAxis a = value_axis(min, max, decimals);
+                SCOPED_TRACE(::testing::Message() << min << " to " << max << " with " << decimals);
+                const double mantissa = a.step / std::pow(10.0, std::floor(std::log10(a.step) + 1e-9));
+                ASSERT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 ||
+                            std::fabs(mantissa - 5) < 1e-9) << a.step;
+                ASSERT_LE(a.lo, min);
+                ASSERT_GE(a.hi, max);
+                ASSERT_EQ(a.ticks % 2, 0);
+                ASSERT_LE(a.ticks, 10);
+                ASSERT_NEAR(a.lo + a.ticks * a.step, a.hi, 1e-9);
+                std::vector<std::string> labels;
+                for (int i = 0; i <= a.ticks; i += 2) {
+                    char buf[40];
+                    format_commas(buf, sizeof buf, decimals ? "%.2f" : "%.0f", a.lo + i * a.step);
+                    labels.push_back(buf);
+                }
+                ASSERT_EQ(std::set<std::string>(labels.begin(), labels.end()).size(), labels.size());
+            }
+        }
+    }
+}
+
+// Nothing on the value axis touches: the title stands apart from the top label, labels
+// keep clear of the plot area's frame and of their ticks.
+TEST_F(GraphViewTest, ValueAxisTitleLabelsTicksAndFrameDoNotTouch)
+{
+    const int black = KVconvertcolor("black");
+    for (const char *stat : {"Labour_force", "Unemployment_rate", "Turnout_1980", "Income_1980"}) {
+        for (division div : {CNTY, STATE}) {
+            SCOPED_TRACE(::testing::Message() << stat << (div == STATE ? " states" : " counties"));
+            show(div, stat);
+            const int left = wx_ + da_x_, ax = wx_ + axis_x();
+            const int y0 = wy_ + da_y_ + 1, y1 = wy_ + axis_y();
+            // Bands of rows holding text left of the ticks: the title, then one per label.
+            int bands = 0;
+            bool in_band = false;
+            for (int y = y0; y < y1; y++) {
+                bool ink = count_colour(left + 1, y, ax - 7 - (left + 1), 1, black) > 0;
+                if (ink && !in_band) bands++;
+                in_band = ink;
+            }
+            const ValueAxis a = value_axis(MinCCDBData, MaxCCDBData, format_decimals(get_precision()));
+            EXPECT_EQ(bands, 1 + (a.ticks / 2 + 1));
+            // Clear columns beside the frame, and between the labels and their ticks.
+            KVsetfont(SMALL);
+            const int label_top = wy_ + GraphAxisTop - 4 - (KVtextheight("0") - KVtextheight("0") / 2);
+            EXPECT_EQ(count_colour(left + 1, y0, 3, y1 - y0, black), 0);
+            EXPECT_EQ(count_colour(ax - 8, label_top, 2, y1 - label_top, black), 0);
+        }
+    }
 }
 
 // Elect80 has no values for 35 counties: the last six positions of the curve lie on the x
@@ -188,8 +278,9 @@ TEST_F(GraphViewTest, StatePositionsSixPixelsApartAndOneRowList)
     show(STATE, "Income_1980", TW_POINTS);
     int gp = KVconvertcolor("gpcolor");
     int len = axis_y() - axis_top() + 1, missing = 0;
+    const ValueAxis axis = value_axis(MinCCDBData, MaxCCDBData, format_decimals(get_precision()));
     for (int p = 1; p < NumStates; p++) {  // position 0 lies under the bar
-        int y = get_y_from_x(p, NumStates, MinCCDBData, MaxCCDBData, len);
+        int y = get_y_from_x(p, NumStates, axis.lo, axis.hi, len);
         int x = wx_ + axis_x() + 4 + 6 * p;
         missing += y == 10000;
         EXPECT_EQ(pixel(x, wy_ + (y == 10000 ? axis_y() : axis_y() - len + y - 4)), gp) << p;

@@ -346,6 +346,49 @@ TEST_F(Picking, FindingACountyOnTheGraphUsesTheLowerWindow)
     EXPECT_EQ(KVgetcurrmsg(), 1);  // the window's instruction went with it
 }
 
+// While "Find a county on the graph..." covers the maps, a name clicked in the graph's list
+// leaves the screen alone: Cancel then shows what a full redraw shows, and a smaller box
+// afterwards is the one box.
+TEST_F(Picking, AGraphListClickUnderAnOpenFindWindowChangesNothing)
+{
+    begin();
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    run(choose_item("Prefs", "Mag"));
+    run(choose_item("Cnty", "Gfind"));
+    ASSERT_TRUE(shown("PickList"));
+    int gx, gy, lx, ly;
+    KVgetwindowspecs("GraphView", &gx, &gy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("GraphView", "DivNameDA", &lx, &ly, nullptr, nullptr, nullptr, nullptr);
+    const int x = gx + lx + 30;
+    const int box_x = CntyMapX, box_y = CntyMapY, highlighted = HighlightCnty;
+    auto screen = [] {
+        std::vector<int> px;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) px.push_back(pixel(x, y));
+        return px;
+    };
+    for (int row : {4, 0}) {
+        const int y = gy + ly + 13 * row + 6;
+        run(move_to(x, y));
+        const std::vector<int> before = screen();
+        run("click " + std::to_string(x) + " " + std::to_string(y) + "\n");
+        EXPECT_TRUE(screen() == before) << "row " << row;
+    }
+    EXPECT_EQ(CntyMapX, box_x);
+    EXPECT_EQ(CntyMapY, box_y);
+    EXPECT_EQ(HighlightCnty, highlighted);
+    run(click_button("PickList", "Cancel"));
+    run("move 620 470\n");
+    std::vector<int> cancelled = screen();
+    redraw_all();
+    EXPECT_TRUE(screen() == cancelled);
+    run(choose_item("Prefs", "Shr"));
+    run("move 620 470\n");
+    std::vector<int> smaller = screen();
+    redraw_all();
+    EXPECT_TRUE(screen() == smaller);
+}
+
 TEST_F(Picking, FindingAStateOnTheMapOutlinesIt)
 {
     begin();

@@ -8,7 +8,11 @@
 #include "app/commands/main_commands.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/on_show.h"
+#include "app/data/stats_db.h"
+#include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
 #include "platform/platform.h"
 #include "toolkit/help_screens.h"
@@ -17,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace tw_session;
@@ -77,7 +83,7 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
                             "PickLab1", "PickLab2", "PickSel0", "PickSel1", "PickSel2", "FileType",
                             "Message", "PercentComplete", "Name", "Rank", "NameLabel", "Value",
                             "RankLabel", "ValueLabel", "SpreadName", "SpreadRow", "StatLabel",
-                            "ValOdomLbl", "WgtOdomLbl", "StatName", "VERSION", "ItemDescr1"};
+                            "ValOdomLbl", "WgtOdomLbl", "StatName", "VERSION", "ItemDescr1", "ListTitle"};
     for (const char *f : fields) EXPECT_GE(getname(InfState.fields, InfState.numfields, f, nullptr), 0) << f;
     struct { const char *menu; std::vector<std::string> items; } menus[] = {
         {"View", {"GrMa", "GrSp", "RaGr", "RaMa", "RaSp", "SpMa"}},
@@ -97,7 +103,7 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
     }
     std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "bmp16msg", "gif16msg",
                                          "pscolormsg", "psgraymsg", "nofilemsg"};
-    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23})
         for (int j = 0; j < 3; j++) messages.push_back("hm" + std::to_string(10 * k + j));
     for (const std::string &m : messages)
         EXPECT_GE(getname(InfState.msgs, InfState.nummsgs, m.c_str(), nullptr), 0) << m;
@@ -268,6 +274,171 @@ TEST_F(ProgramScreen, MagnificationStopsAtBothEnds)
     EXPECT_GE(CntyMapY, 0);
     EXPECT_LE(CntyMapX + CntyMapWd, 300 - 1);
     EXPECT_LE(CntyMapY + CntyMapHt, 178 - 1);
+}
+
+// A configured corner of the magnifier box is kept where the box fits, else the box is moved
+// inside the state map as a drag would leave it.
+TEST_F(ProgramScreen, ConfiguredBoxCornerStaysOnTheStateMap)
+{
+    struct Case { int x, y, magnify, want_x, want_y; };
+    // The state map is 300 x 178; at magnification 1 the box is 91 x 51, at 4 23 x 13.
+    const Case cases[] = {
+        {250, 170, 1, 300 - 91 - 1, 178 - 51 - 1},
+        {10, 20, 8, 10, 20},
+        {0, 0, 8, 1, 0},
+        {299, 5, 4, 300 - 23 - 1, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " x" + std::to_string(c.magnify));
+        SessionOptions opt;
+        opt.config_lines = {"introhelpdesired= false", "countymapx= " + std::to_string(c.x),
+                            "countymapy= " + std::to_string(c.y),
+                            "CntyMapMagnify= " + std::to_string(c.magnify)};
+        start(lay_out(dir_ + "/tree" + std::to_string(&c - cases), opt));
+        EXPECT_EQ(CntyMapX, c.want_x);
+        EXPECT_EQ(CntyMapY, c.want_y);
+        stop();
+    }
+}
+
+// Every help message, list label and picked-item text of the bundled data fits its place,
+// measured as the platform writes it; a county name too long for the graph's list row is
+// shortened with dots and keeps its rank and value.
+TEST_F(ProgramScreen, EveryTextFitsItsPlace)
+{
+    begin();
+    int msg_wd = 0;
+    KVgetwindowspecs("message", nullptr, nullptr, &msg_wd, nullptr, nullptr);
+    KVsetfont(LARGE);
+    for (int m = 0; m < InfState.nummsgs; m++)
+        if (std::strncmp(InfState.msgs[m].name, "hm", 2) == 0)
+            EXPECT_LE(KVtextwidth(InfState.msgs[m].text), msg_wd - 25 - 4) << InfState.msgs[m].name;
+
+    auto field_wd = [](const char *f) {
+        int wd = 0;
+        KVgetfieldrect(f, nullptr, nullptr, &wd, nullptr, nullptr);
+        return wd;
+    };
+    // The lists as the pick window lays them out; items are written from 3 pixels in.
+    struct ListCase { const char *field; void (*layout)(); int n; const char *(*label)(int); };
+    StartCt = 0;
+    StartStat = 0;
+    NewDivType = CNTY;
+    const ListCase lists[] = {
+        {"PickLab1", set_picklist_for_divs, NumStates, state_pick_label},
+        {"PickLab2", set_picklist_for_divs, NumCounties, cnty_pick_label},
+        {"PickLab1", set_picklist_for_stats, DataFileList.n_files, stat_subj_label},
+    };
+    KVsetfont(SMALL);
+    for (const ListCase &l : lists) {
+        l.layout();
+        for (int i = 0; i < l.n; i++)
+            EXPECT_LE(KVtextwidth(l.label(i)), field_wd(l.field) - 5) << l.field << " " << l.label(i);
+    }
+    // Long labels wider than the statistics list are shortened there by the one rule.
+    set_picklist_for_stats();
+    const int stat_wd = field_wd("PickLab2") - 5;
+    for (int s = 0; s < Stats.numstats; s++) {
+        getlonglabel(s);
+        const std::string label = LongLabel, shown = KVfittext(label, stat_wd);
+        EXPECT_LE(KVtextwidth(shown.c_str()), stat_wd) << label;
+        if (shown != label) {
+            ASSERT_GT(shown.size(), 3u) << label;
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...") << label;
+            EXPECT_EQ(label.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << label;
+        }
+    }
+    // The graph's list, for a statistic with the widest values and one with missing ones.
+    for (const char *slabel : {"Labour_force", "Unemployment_rate"}) {
+        for (division d : {CNTY, STATE}) {
+            int stat = 0;
+            while (stat < Stats.numstats && std::strcmp(Stats.list[stat].slabel, slabel) != 0) stat++;
+            ASSERT_EQ(show_statistic(stat, d), 1);
+            ListRecs[LIST_RIGHT].item_picked = stat;
+            init_graph_list(d);
+            const int n = d == CNTY ? NumCounties : NumStates;
+            for (int i = 0; i < n; i++) {
+                std::string label = graph_list_label(i);
+                KVsetfont(SMALL);
+                EXPECT_LE(KVtextwidth(label.c_str()), field_wd("DivName0") - 5) << label;
+                EXPECT_EQ(label.back(), ')') << label;
+            }
+        }
+    }
+    ASSERT_EQ(show_statistic(0, CNTY), 1);
+    for (int i = 0; i < NumCounties; i++) {
+        std::string label = graph_list_label(i);
+        if (label.find("Prince of Wales") != std::string::npos)
+            EXPECT_NE(label.find("...  ("), std::string::npos) << label;
+    }
+}
+
+// The data help names every subject the configuration offers.
+TEST_F(ProgramScreen, DataHelpNamesEverySubject)
+{
+    begin();
+    std::ifstream in(std::string(InfoPath) + "data.hlp");
+    std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(help.empty());
+    ASSERT_EQ(DataFileList.file_recs.size(), 12u);
+    for (const DataFileRec &f : DataFileList.file_recs)
+        EXPECT_NE(help.find("  - " + f.longName.value_or(f.name) + ":"), std::string::npos) << f.name;
+}
+
+// Each text says what is true on its screen: a find window has no move button and its
+// message names none; the maps' message goes with the maps; the graph list's caption goes
+// with the list and offers a find only beside a view that shows one.
+TEST_F(ProgramScreen, TextsMatchTheScreenTheyAreOn)
+{
+    begin();
+    auto caption_ink = [] {
+        int gx, gy, fx, fy, fwd, fht;
+        KVgetwindowspecs("GraphView", &gx, &gy, nullptr, nullptr, nullptr);
+        KVgetfieldrect("ListTitle", &fx, &fy, &fwd, &fht, nullptr);
+        int color = 0;
+        KVgetfieldrect("ListTitle", nullptr, nullptr, nullptr, nullptr, &color);
+        return count_colour(gx + fx, gy + fy, fwd, fht, color);
+    };
+    EXPECT_EQ(caption_ink(), 0);  // no list yet
+    auto mentions_move = [] {
+        for (int k = 0; k < 3; k++) {
+            std::string name = "hm" + std::to_string(10 * KVgetcurrmsg() + k);
+            if (std::string(KVgetmsg(name.c_str())).find("arrow button") != std::string::npos) return true;
+        }
+        return false;
+    };
+    struct Find { const char *menu, *item; bool movable; };
+    const Find finds[] = {{"Cnty", "Mfind", false}, {"Cnty", "List", true}};
+    for (const Find &f : finds) {
+        run(choose_item(f.menu, f.item));
+        int status = INVISIBLE;
+        KVgetbuttonspecs("PickList", "WinUp", nullptr, nullptr, nullptr, nullptr, &status);
+        int down = INVISIBLE;
+        KVgetbuttonspecs("PickList", "WinDown", nullptr, nullptr, nullptr, nullptr, &down);
+        EXPECT_EQ(status != INVISIBLE || down != INVISIBLE, f.movable) << f.item;
+        EXPECT_EQ(mentions_move(), f.movable) << f.item;
+        run(click_button("PickList", "Cancel"));
+    }
+    // A statistic on show: graph and maps, then the graph beside the spreadsheet and the dials.
+    int stat = 0;
+    while (stat < Stats.numstats && std::strcmp(Stats.list[stat].slabel, "Labour_force") != 0) stat++;
+    ASSERT_EQ(show_statistic(stat, CNTY), 1);
+    ListRecs[LIST_RIGHT].item_picked = stat;
+    init_graph_list(CNTY);
+    ProgramState = STAT_SHOWN;
+    for (const char *item : {"GrMa", "GrSp", "SpMa", "RaMa", "RaSp", "RaGr"}) KVenablemenuitem("View", item);
+    set_views("GrMa", 1);
+    EXPECT_EQ(KVgetcurrmsg(), 17);
+    EXPECT_GT(caption_ink(), 0);
+    const int with_find = caption_ink();
+    run(choose_item("View", "GrSp"));
+    EXPECT_NE(KVgetcurrmsg(), 17);
+    EXPECT_NE(KVgetcurrmsg(), 16);
+    run(choose_item("Prefs", "RQu"));
+    EXPECT_NE(KVgetcurrmsg(), 16);
+    run(choose_item("View", "RaGr"));
+    EXPECT_GT(caption_ink(), 0);
+    EXPECT_LT(caption_ink(), with_find);  // "Ranked list" alone: nothing there finds a name
 }
 
 // The six view pairs put their windows in the two positions; the menu offers the others.

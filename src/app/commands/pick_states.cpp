@@ -104,7 +104,7 @@ void forget_unmapped_pick()
 // The instructions of the pick window are out of place once it is closed.
 void end_pick_instructions()
 {
-    static const int instructions[] = {5, 6, 7, 9, 10, 11, 12, 15, 20, 21, 22, 23};
+    static const int instructions[] = {5, 6, 7, 9, 10, 11, 12, 13, 15, 20, 21, 22, 23};
     for (int m : instructions)
         if (KVgetcurrmsg() == m) KVdisplayhelpmessage(1);
 }
@@ -183,7 +183,8 @@ void setup_county_pick(bool for_find)
     set_picklist_for_divs();
     do_pick("PickRect1", for_find ? "picklab1" : "PickLab1", pick_size, state_pick_label,
             pick_text, no_op_item, no_op_out, state_pick_click, 1, "", &ListRecs[LIST_LEFT]);
-    KVdisplayhelpmessage(5);
+    // A find window has no button that moves it.
+    KVdisplayhelpmessage(for_find ? 13 : 5);
 }
 
 // The statistic could not be mapped: what is on show stays, and the alert names the file.

@@ -61,8 +61,9 @@ int rank_vs_val(const char *, int, int, int)
         if (!draw_state_map()) return 0;
         toggle_map_box();
         if (!draw_county_map()) return 0;
+        // The message tells how the maps are coloured: only where they are on show.
+        KVdisplayhelpmessage(colouring_help());
     }
-    KVdisplayhelpmessage(colouring_help());
     return 1;
 }
 

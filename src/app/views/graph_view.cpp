@@ -13,11 +13,14 @@
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 int GraphLeftMargin = 0;
+int GraphAxisTop = 0;
 int GraphDragBoxX = -1, GraphDragBoxWd = 1, GraphDragBoxHt = 50;
 
 namespace {
@@ -106,6 +109,36 @@ int get_y_from_x(int x_position, int max_rank, double range_min, double range_ma
     return static_cast<int>((range_max - v) / (range_max - range_min) * y_axis_len);
 }
 
+int format_decimals(const char *precision)
+{
+    const char *dot = precision ? std::strchr(precision, '.') : nullptr;
+    return dot && dot[1] >= '0' && dot[1] <= '9' ? dot[1] - '0' : 0;
+}
+
+ValueAxis value_axis(double min, double max, int decimals)
+{
+    if (!(max > min)) max = min + 1;
+    constexpr int MAX_TICKS = 10;
+    // Labels fall on multiples of twice the step; a step of half the last decimal keeps
+    // them apart when written.
+    const double finest = 0.5 * std::pow(10.0, -decimals);
+    const double slack = 1e-9;
+    double power = std::pow(10.0, std::floor(std::log10((max - min) / MAX_TICKS)));
+    for (;; power *= 10) {
+        for (double mantissa : {1.0, 2.0, 5.0}) {
+            const double step = mantissa * power;
+            if (step < finest * (1 - slack)) continue;
+            // (Rounding may leave lo or hi a hair inside the range: they take its ends then.)
+            const double lo = std::min(min, std::floor(min / (2 * step) + slack) * 2 * step);
+            int ticks = static_cast<int>(std::ceil((max - lo) / step - slack));
+            if (ticks < 2) ticks = 2;
+            ticks += ticks % 2;  // the top tick carries a label
+            if (ticks > MAX_TICKS) continue;
+            return {lo, std::max(max, lo + ticks * step), step, ticks};
+        }
+    }
+}
+
 void draw_y_axis(int bottom, int top, int x, double min, double max, double step, int label_every,
                  int *axis_x, int bottom_extra, const char *axis_label, const char *precision)
 {
@@ -114,33 +147,45 @@ void draw_y_axis(int bottom, int top, int x, double min, double max, double step
     double per_pixel = (max - min) / (top - bottom);
     int ticks = -1, label_width = 20;
     char buf[40];  // axis labels of at most 39 characters
+    // A value within a millionth of a step of 0 is 0, never "-0".
+    auto tick_value = [&](int i) {
+        double v = min + i * step;
+        return std::fabs(v) < step * 1e-6 ? 0.0 : v;
+    };
     KVsetfont(SMALL);
-    if (step >= 0) {
-        ticks = static_cast<int>((max - min) / step);
+    if (step > 0) {
+        ticks = static_cast<int>(std::floor((max - min) / step + 1e-6));
         label_width = 0;
         for (int i = 0; i <= ticks; i++) {
-            format_commas(buf, sizeof buf, precision, min + i * step);
+            format_commas(buf, sizeof buf, precision, tick_value(i));
             int w = KVtextwidth(buf);
             if (w > label_width) label_width = w;
         }
     }
-    GraphLeftMargin = label_width + 10;
+    // Labels end 3 pixels short of their ticks and start 5 inside the plot area; the title
+    // ends 3 pixels short of the axis line.
+    KVsetfont(LARGE);
+    const int title_width = KVtextwidth(axis_label);
+    GraphLeftMargin = std::max(label_width + 14, title_width + 8);
     int ax = x + GraphLeftMargin;
     KVwdrawline(ax, bottom, ax, top - bottom_extra);
     if (GraphDragBoxX < 0) GraphDragBoxX = GraphLeftMargin + 4 - GraphDragBoxWd / 2;
     *axis_x = ax;
 
+    KVsetfont(SMALL);
+    const int half_label = KVtextheight("0") - KVtextheight("0") / 2;
     KVsetlinesize(1);
     for (int i = 0; i <= ticks; i++) {
         int y = static_cast<int>((bottom - bottom_extra) + i * step / per_pixel);
         draw_horz_tick(ax, y);
         if (label_every > 0 && i % label_every == 0) {
-            format_commas(buf, sizeof buf, precision, min + i * step);
-            KVwwritemsg(ax - 6 - KVtextwidth(buf), y + KVtextheight(buf) / 2, buf);
+            format_commas(buf, sizeof buf, precision, tick_value(i));
+            KVwwritemsg(ax - 9 - KVtextwidth(buf), y + KVtextheight(buf) / 2, buf);
         }
     }
+    // The title stands clear above the top label.
     KVsetfont(LARGE);
-    write_centred(ax, top - bottom_extra - 5, axis_label);
+    KVwwritemsg(ax - 4 - title_width, top - bottom_extra - half_label - 3, axis_label);
 }
 
 void draw_x_axis(int left, int right, int y, int min, int max, int tick_freq, int label_every,
@@ -247,7 +292,14 @@ void draw_graph(int domain_min, int domain_max, int domain_tick_freq, int domain
     int span = domain_max - domain_min + 1;
     int positions = (span + domain_size_per_pos - 1) / domain_size_per_pos;
     int x_axis_len = positions * (position_gap + 1) + 4;
-    int bottom = btm_edge - 35, top = top_edge + 20;
+    // Room above the axis for its title (3 pixels below the edge) and, 3 pixels under it,
+    // the upper half of the top label, which is centred on the axis's top (4 above top).
+    KVsetfont(LARGE);
+    const int title_ascent = KVtextheight("Value");
+    KVsetfont(SMALL);
+    const int half_label = KVtextheight("0") - KVtextheight("0") / 2;
+    int bottom = btm_edge - 35, top = top_edge + 3 + title_ascent + 3 + half_label + 4;
+    GraphAxisTop = top;
     int axis_x = 0;
     draw_y_axis(bottom, top, lft_edge, range_min, range_max, range_tick_freq, range_value_freq,
                 &axis_x, 4, "Value", precision);
@@ -416,7 +468,15 @@ const char *graph_list_label(int slot)
         std::snprintf(value, sizeof value, "No data");
     else
         format_commas(value, sizeof value, get_precision(), v);
-    std::snprintf(label, sizeof label, "(%d)  %s  (%s)", slot + 1, name, value);
+    // A name too long for the row is shortened so that rank and value stay whole.
+    char rank[16];
+    std::snprintf(rank, sizeof rank, "(%d)  ", slot + 1);
+    const std::string tail = std::string("  (") + value + ")";
+    int row_wd = 0;
+    KVgetfieldrect("DivName0", nullptr, nullptr, &row_wd, nullptr, nullptr);
+    KVsetfont(SMALL);
+    const int room = row_wd - 5 - KVtextwidth(rank) - KVtextwidth(tail.c_str());
+    std::snprintf(label, sizeof label, "%s%s%s", rank, KVfittext(name, room).c_str(), tail.c_str());
     return label;
 }
 
@@ -483,7 +543,10 @@ void show_division_on_graph(int division)
 
 int graph_list_drag(const char *, int relx, int rely, int status)
 {
-    if (status != DRAG_FINAL && under_pick_window("GraphView", "DivNameDA", relx, rely)) return 1;
+    if (status != MOUSE_OUTSIDE && under_pick_window("GraphView", "DivNameDA", relx, rely)) return 1;
+    // A name clicked finds its division in the other view, which the pick window may cover:
+    // while a pick is under way the list only echoes.
+    if ((status == MOUSE_CLICK || status == DRAG_FINAL) && window_shown("PickList")) return 1;
     const ListRec &r = ListRecs[LIST_GRAPH];
     if (r.handle >= 0 && area("DivNameDA").status == ENABLED)
         KVhandlelist(r.handle, relx, rely, status);
@@ -553,14 +616,13 @@ int show_graph()
     std::snprintf(title, sizeof title, "%s ", "Statistic:");
     KVwwriteclippedmsg(fx, fy + 10, fwd, fht, fx, fy + 10, title);
     int tx = fx + KVtextwidth(title);
-    const char *precision = "%.0f";
+    // The value labels in the precision of what is on show.
+    const char *precision = get_precision();
     if (ProgramState == STAT_SHOWN || ProgramState == METRIC_SHOWN) {
         const char *text = "User Metric";
         if (ProgramState == STAT_SHOWN) {
             getlonglabel(ListRecs[LIST_RIGHT].item_shown);
             text = LongLabel;
-        } else {
-            precision = "%.2f";
         }
         KVsetfont(SMALL);
         KVwwriteclippedmsg(tx, fy + 10, fwd - (tx - fx), fht, tx, fy + 10, text);
@@ -596,13 +658,20 @@ int show_graph()
                 rmax = 1;
             }
         }
-        ystep = 0.1 * (rmax - rmin);
+        const ValueAxis axis = value_axis(rmin, rmax, format_decimals(precision));
+        rmin = axis.lo;
+        rmax = axis.hi;
+        ystep = axis.step;
         y_label_every = 2;
         style = GraphStyle;
     }
     draw_graph(1, g.n, tick, tick_label, rmin, rmax, ystep, y_label_every, da.y + da.ht, da.y,
                da.x, style, g.per_pos, g.gap, precision);
 
+    // The list's caption goes with the list, and offers a find only where one happens.
+    write_msg_in_field("ListTitle", SMALL,
+                       style == EMPTY ? ""
+                                      : KVgetmsg(pair_finds_division(WIN) ? "ListFind" : "ListPlain"));
     if (style == EMPTY) {
         KVdisablebutton(WIN, "GraphDA", 0);
         for (const char *b : {"DivNameDA", "ScrollBar3", "Prev3", "Next3"})
@@ -651,6 +720,7 @@ int find_on_graph(int division, int pick_func)
 void reset_graph_view()
 {
     GraphLeftMargin = 0;
+    GraphAxisTop = 0;
     GraphDragBoxX = -1;
     GraphDragBoxWd = 1;
     GraphDragBoxHt = 50;

@@ -6,6 +6,18 @@
 #include "app/data/data_model.h"
 
 extern int GraphLeftMargin;  // pixels from the plot area's left edge to the y axis
+extern int GraphAxisTop;     // window-relative y of the top of the y axis's range
+
+// The value axis of a range: ticks every `step` (1, 2 or 5 times a power of ten) from `lo`
+// to `hi`, `ticks` steps in all, labelled every second tick from `lo` (so `hi` is labelled
+// too); lo <= min and hi >= max. Labels written with `decimals` decimals never repeat.
+struct ValueAxis {
+    double lo, hi, step;
+    int ticks;
+};
+ValueAxis value_axis(double min, double max, int decimals);
+// Decimals of a "%.Nf" format.
+int format_decimals(const char *precision);
 extern int GraphDragBoxX, GraphDragBoxWd, GraphDragBoxHt;  // x -1: bar not placed yet
 
 // Draws the whole view for what is on show (nothing chosen: two bare axes). Returns 1.

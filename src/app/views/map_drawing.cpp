@@ -223,6 +223,14 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
     return 1;
 }
 
+void keep_map_box_inside(int *x, int *y, int wd, int ht, int map_wd, int map_ht)
+{
+    if (*x < 1) *x = 1;
+    if (*x + wd > map_wd - 1) *x = map_wd - wd - 1;
+    if (*y < 0) *y = 0;
+    if (*y + ht > map_ht - 1) *y = map_ht - ht - 1;
+}
+
 void compute_map_dragbox(int cursor_x, int cursor_y, int magnification, float scale_factor, int small_map_wd,
                          int small_map_ht, int magn_map_wd, int magn_map_ht, int *xor_x, int *xor_y, int *xor_wd,
                          int *xor_ht)
@@ -232,12 +240,8 @@ void compute_map_dragbox(int cursor_x, int cursor_y, int magnification, float sc
     const int wd = static_cast<int>(std::lround(static_cast<float>(magn_map_wd) / scale));
     const int ht = static_cast<int>(std::lround(static_cast<float>(magn_map_ht) / scale));
 
-    int x = cursor_x - wd / 2;
-    if (x < 1) x = 1;
-    if (x + wd > small_map_wd - 1) x = small_map_wd - wd - 1;
-    int y = cursor_y - ht / 2;
-    if (y < 0) y = 0;
-    if (y + ht > small_map_ht - 1) y = small_map_ht - ht - 1;
+    int x = cursor_x - wd / 2, y = cursor_y - ht / 2;
+    keep_map_box_inside(&x, &y, wd, ht, small_map_wd, small_map_ht);
 
     if (xor_x) *xor_x = x;
     if (xor_y) *xor_y = y;

@@ -45,6 +45,9 @@ int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *row
 // is the county map field's (magn_map_wd, magn_map_ht) over magnification x scale_factor,
 // rounded; it is kept inside the state map field (x from 1, y from 0, right and bottom edges
 // at least one pixel inside).
+// Moves a box of wd by ht with its corner at (*x, *y) inside a state map of map_wd by map_ht
+// as the drag keeps it: x from 1, y from 0, right and bottom edges at least one pixel inside.
+void keep_map_box_inside(int *x, int *y, int wd, int ht, int map_wd, int map_ht);
 void compute_map_dragbox(int cursor_x, int cursor_y, int magnification, float scale_factor,
                          int small_map_wd, int small_map_ht, int magn_map_wd, int magn_map_ht, int *xor_x,
                          int *xor_y, int *xor_wd, int *xor_ht);

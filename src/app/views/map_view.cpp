@@ -198,6 +198,8 @@ void init_map_dragbox()
         CntyMapX = swd / 2 - CntyMapWd / 2;
         CntyMapY = sht / 2 - CntyMapHt / 2;
     }
+    // A configured corner holds for a box of the configured size only where it fits.
+    keep_map_box_inside(&CntyMapX, &CntyMapY, CntyMapWd, CntyMapHt, swd, sht);
 }
 
 int find_user_cnty()

@@ -363,7 +363,8 @@ const char *cnty_pick_label(int slot)
     if (slot < 0) return county_name;
     const char *name = nullptr;
     int len = county_name_span(StartCt + slot, &name);
-    std::snprintf(county_name, sizeof county_name, "%.*s", std::min(len, SLABEL_MAX), name);
+    // The whole name: where the list or a box is too narrow it is shortened with dots.
+    std::snprintf(county_name, sizeof county_name, "%.*s", len, name);
     return county_name;
 }
 

@@ -140,12 +140,31 @@ void set_views(const char *name, int new_data)
     set_position(LowerWin, p->lower, LOWER_VIEW_Y, new_data);
     if (is(name, PAIR_GRAPH_MAP) || is(name, PAIR_SPREAD_MAP))
         KVdisplayhelpmessage(colouring_help());
+    else if (!is(p->lower, "Map") && is_colouring_help(KVgetcurrmsg()))
+        KVdisplayhelpmessage(1);  // the message about the maps goes with them
 }
 
 int colouring_help()
 {
     if (ProgramState == METRIC_SHOWN) return RankvsVal ? 27 : 28;
     return RankvsVal ? 16 : 17;
+}
+
+bool is_colouring_help(int message)
+{
+    return message == 16 || message == 17 || message == 27 || message == 28;
+}
+
+bool pair_finds_division(const char *window)
+{
+    const ViewPairRec *p = find_pair(ViewPair);
+    if (!p) return false;
+    for (const char *name : {p->upper, p->lower}) {
+        if (is(name, window)) continue;
+        const ViewWindowRec *w = find_view_window(name);
+        if (w && w->show_division) return true;
+    }
+    return false;
 }
 
 bool pair_has_dials(const char *pair)
@@ -163,6 +182,8 @@ const char *pair_with_dials(const char *pair)
 void division_picked(const char *window, int division)
 {
     if (DivType != CNTY && DivType != STATE) return;
+    // The pick window lies over one of the views: nothing under it may change or draw.
+    if (window_shown("PickList")) return;
     const ViewPairRec *p = find_pair(ViewPair);
     if (!p) return;
     for (const char *name : {p->upper, p->lower}) {

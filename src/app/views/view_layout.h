@@ -30,10 +30,14 @@ void enable_view_menu(bool on);
 // The help message on how the maps are coloured: by rank or by value, of a statistic or of
 // a ranking's scores (where dark is the closest match, not the highest value).
 int colouring_help();
+// Whether message is one of those on how the maps are coloured.
+bool is_colouring_help(int message);
 
 // A division of DivType (a county index or a state slot) picked in the view `window`: the
 // other view of the pair in force shows it too. Nothing happens while no kind is on show.
 void division_picked(const char *window, int division);
+// Whether the other view of the pair on show shows a division picked in window.
+bool pair_finds_division(const char *window);
 
 // Puts window into the upper position (the program only uses position 21).
 void replace_win(int position, const char *window);

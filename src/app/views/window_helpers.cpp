@@ -18,7 +18,7 @@ void write_msg_in_field(const char *fname, int fontsize, const char *msg, const 
     }
     KVsetcolor(text_color_p ? *text_color_p : color);
     KVsetfont(fontsize);
-    KVwwriteclippedmsg(x, y + 10, wd, ht, x, y + 10, msg);
+    KVwwriteclippedmsg(x, y + 10, wd, ht, x, y + 10, KVfittext(msg, wd - 1).c_str());
 }
 
 void highlight_pick(int prev_slot, int list, int items_per_page)
