@@ -448,6 +448,7 @@ int h_optionsdone(const char *name, int x, int y, int code)
 int h_key(const char *name, int x, int y, int code)
 {
     log_call("Key", name, x, y, code);
+    if (code == 17) KVquit(nullptr);  // Control-Q ends the demonstration at once
     if (covered()) return 1;
     if (code == KVK_UP)
         show_list_page(ColourPage - 1);

@@ -111,6 +111,10 @@ static bool tick_due(uint32_t now)
 
 static void tick_taken(uint32_t now) { NextTick = now + 10; }
 
+// The framebuffer holds the true screen: an uncovered window only shows it again. Nothing
+// reaches the program, so dialogs, menus and half-drawn states stay exactly as they were.
+void uncovered() { Dirty = true; }
+
 static void take_screenshot(const std::string &path)
 {
     if (!KVPsave_png(path.c_str())) std::fprintf(stderr, "Cannot write screenshot |%s|\n", path.c_str());
@@ -153,6 +157,10 @@ static bool fetch(KVEvent *ev, bool run_mode)
                 Queue.pop_front();
             if (in.kind == IN_SCREENSHOT) {
                 take_screenshot(in.path);
+                continue;
+            }
+            if (in.kind == IN_UNCOVER) {
+                uncovered();
                 continue;
             }
             if (in.kind == IN_END) {

@@ -5,7 +5,9 @@
 //
 // The surface is a framebuffer of palette indexes owned by this layer. Two backends share
 // it: an SDL window, and a headless twin (no display, virtual clock) whose input comes
-// from an in-memory queue or a session script. Both start with an expose event.
+// from an in-memory queue or a session script. Both start with an expose event. An
+// uncovered window only shows the framebuffer again (it holds the true screen): the program
+// gets no expose for it.
 //
 // Pixel rules (all drawing is clipped to the clip rectangle and the surface):
 // - A rectangle (left, top, wd, ht) covers left..left+wd-1 and top..top+ht-1.
@@ -36,7 +38,7 @@ struct KVEvent {
 static_assert(sizeof(KVEvent) == 6, "KVEvent is a packed 6-byte record");
 
 enum {
-    EV_EXPOSE = 0,    // the surface must be redrawn
+    EV_EXPOSE = 0,    // the surface must be redrawn (first display, a redraw request)
     EV_MOUSEDOWN = 1, // left button pressed
     EV_MOUSEUP = 2,   // left button released
     EV_KEY = 3,       // a character typed or a special key

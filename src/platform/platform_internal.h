@@ -71,6 +71,7 @@ enum InputKind {
     IN_OTHER,      // EV_NONE without a position (other keys, other messages)
     IN_TICK,       // the 10 ms tick
     IN_EXPOSE,     // EV_EXPOSE
+    IN_UNCOVER,    // the window was uncovered: show the framebuffer again (no event)
     IN_SCREENSHOT, // write the framebuffer to path (no event)
     IN_END         // end of the session
 };
@@ -85,6 +86,7 @@ struct Input {
 };
 void queue_input(const Input &in); // after the pushed and scripted input
 void queue_live(const Input &in);  // input from the window
+void uncovered();                  // the window was uncovered: the frame is shown again
 void reset_events();
 // Applies one input to the current event record (only the fields it carries).
 void apply_input(const Input &in, KVEvent *cur);

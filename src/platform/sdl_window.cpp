@@ -145,9 +145,9 @@ void window_pump(bool drop_input)
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-                // The window's surface may be new: show the whole frame again.
-                ExposePending = true;
-                Dirty = true;
+                // The window's surface may be new: show the whole frame again. The program
+                // is not asked to redraw: what it drew is all in the frame.
+                uncovered();
                 continue;
             default:
                 break;

@@ -14,7 +14,9 @@
 //   type TEXT                 every character after "type " as a key -> EV_KEY each
 //   tick [N], ticks N         N ticks of 10 ms (default 1)           -> EV_NONE each
 //                             (at most 1000000 a line and inputs in all)
-//   expose                    the window was uncovered               -> EV_EXPOSE
+//   expose                    the program is asked to redraw the screen -> EV_EXPOSE
+//   uncover                   the window was uncovered: the framebuffer is shown again
+//                             (no event; it holds the true screen)
 //   screenshot FILE           writes the framebuffer to FILE as PNG  (no event)
 //   end                       ends the session as the close box does
 //
@@ -186,12 +188,12 @@ static bool parse_line(const std::string &line, std::vector<Input> *out, std::st
         }
         return true;
     }
-    if (cmd == "expose" || cmd == "end") {
+    if (cmd == "expose" || cmd == "uncover" || cmd == "end") {
         if (!args.empty()) {
             *why = "expected " + cmd + " alone";
             return false;
         }
-        out->push_back(Input{cmd == "end" ? IN_END : IN_EXPOSE});
+        out->push_back(Input{cmd == "end" ? IN_END : cmd == "uncover" ? IN_UNCOVER : IN_EXPOSE});
         return true;
     }
     if (cmd == "screenshot") {

@@ -30,6 +30,7 @@ int ButtonSaveCurrWinNum = 0;
 int Oldx = 0, Oldy = 0;
 int Drag_initx = 0, Drag_inity = 0;
 int FirstExposeSeen = 0;
+int RedrawRequested = 0;  // the screen is drawn again once the event is handled
 // Drag areas that last had MOUSE_INSIDE; -1 marks a free entry.
 int lastw[MAX_INSIDE_AREAS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 int lastb[MAX_INSIDE_AREAS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -99,6 +100,44 @@ void repeat_tick(int w, int b)
     threshold = holding < SLOW_REPEATS ? SLOW_REPEAT_MS : holding < FAST_REPEATS ? FAST_REPEAT_MS : 0;
     KVPstart_timer();
     holding++;
+}
+
+// The redraw function, then the open menu on top; the drawing state is kept.
+void redraw_screen()
+{
+    int colour = KVgetcolor();
+    int size = KVPgetlinesize();
+    int window = InfState.cw;
+    callredrawfunc();
+    int m = InfState.activepopupwindow;
+    if (valid_menu(m)) {
+        // The redraw painted over the open menu: draw it again on top.
+        const Popupmenu &p = Popups[m];
+        KVsetlinesize(1);
+        KVsetcurrentnamedwindow("root");
+        KVsetcolor(p.bg);
+        KVPfill_rect(p.x, p.y, p.wd, p.ht);
+        KVsetcolor(p.bcolor);
+        KVPframe_rect(p.x, p.y, p.wd, p.ht);
+        int slot = 0;
+        for (int i = 0; i < p.numitems && i < (int)p.item.size(); i++)
+            if (p.item[i].active != INVISIBLE) display_popup_label(m, i, slot++);
+    }
+    KVsetcolor(colour);
+    KVPsetcurrentwindow(window);
+    KVsetlinesize(size);
+}
+
+// A key that does something closes the open menu first, as a click outside it would: what
+// the key brings up must not open under a menu that keeps every click to itself.
+void dismiss_menu_for_key()
+{
+    int m = InfState.activepopupwindow;
+    if (!valid_menu(m)) return;
+    CurrState = NORMAL_STATE;  // a press held on the menu belongs to it
+    setlastcontrol(NONE, "", "", -1);
+    removepopup();
+    if (Popups[m].func) Popups[m].func("", 0, 0, 0);
 }
 
 }  // namespace
@@ -244,9 +283,12 @@ void KVPdoactivefuncts(int x, int y)
 
 void KVPkeyevent(int x, int y, int ch)
 {
-    if (ch == 17) KVelog(-1, "Program terminated by the user pressing 'Control-Q'.");
     if (ch == 20) return;
+    // Control-Q is the user's own quit: the key function decides how (it may ask first);
+    // without one the program ends as a quit does.
+    if (ch == 17 && !InfState.keyfunc) KVquit(nullptr);
     if (!InfState.keyfunc) return;
+    dismiss_menu_for_key();
     int wx = 0, wy = 0;
     if (valid_window(InfState.cw)) {
         wx = Win[InfState.cw].x;
@@ -257,31 +299,14 @@ void KVPkeyevent(int x, int y, int ch)
 
 // ---- the handlers of the event kinds --------------------------------------------------------
 
+void KVrequestredraw() { RedrawRequested = 1; }
+
 void KVPdo_evexpose()
 {
     FirstExposeSeen = 1;
-    int colour = KVgetcolor();
-    int size = KVPgetlinesize();
-    int window = InfState.cw;
-    callredrawfunc();
-    int m = InfState.activepopupwindow;
-    if (valid_menu(m)) {
-        // The redraw painted over the open menu: draw it again on top.
-        const Popupmenu &p = Popups[m];
-        KVsetlinesize(1);
-        KVsetcurrentnamedwindow("root");
-        KVsetcolor(p.bg);
-        KVPfill_rect(p.x, p.y, p.wd, p.ht);
-        KVsetcolor(p.bcolor);
-        KVPframe_rect(p.x, p.y, p.wd, p.ht);
-        int slot = 0;
-        for (int i = 0; i < p.numitems && i < (int)p.item.size(); i++)
-            if (p.item[i].active != INVISIBLE) display_popup_label(m, i, slot++);
-    }
-    KVsetcolor(colour);
-    KVPsetcurrentwindow(window);
-    KVsetlinesize(size);
+    redraw_screen();
 }
+
 
 void KVPdo_evmousedown()
 {
@@ -419,6 +444,10 @@ int KVPdo_one_event(KVEvent *ev)
     if (menu_open()) highlight(Cursx, Cursy);
     if (Cursx != Oldx || Cursy != Oldy) KVPprocessmouseinside(Cursx, Cursy);
     KVPdoactivefuncts(Cursx, Cursy);
+    if (RedrawRequested) {
+        RedrawRequested = 0;
+        redraw_screen();
+    }
     return 1;
 }
 
@@ -472,5 +501,6 @@ void KVreset_event_loop()
     Oldx = Oldy = 0;
     Drag_initx = Drag_inity = 0;
     FirstExposeSeen = 0;
+    RedrawRequested = 0;
     free_inside_table();
 }

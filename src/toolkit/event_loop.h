@@ -9,7 +9,10 @@
 //   drag area:                              func(area name, relx, rely, DragStatusType)
 //   active function:                        func("", Cursx, Cursy, 0)
 //   key function:                           func("", x, y, key), x and y relative to the
-//                                           current window's corner
+//                                           current window's corner; Control-Q too (the
+//                                           user's quit; without a key function it ends
+//                                           the program as KVquit does); an open menu is
+//                                           closed before the key function runs
 //   popup menu item:                        func(item name, 0, 0, 0)
 //   popup menu dismissed without a choice:  func("", 0, 0, 0)
 // An empty binding is never called.
@@ -44,6 +47,11 @@ int KVPdo_one_event(KVEvent *ev = nullptr);
 // Handles events for as long as the platform reports one. The platform always waits for
 // the next event, so this does not return.
 void KVdoeventsandreturn();
+
+// Asks for the whole screen to be drawn again (the redraw function, then an open menu on
+// top) once the event in hand has been handled, so that a handler half-way through its
+// work never draws a screen it has not finished changing.
+void KVrequestredraw();
 
 // Makes the interface function called name the key function (fatal when there is none);
 // KVclearcharfunc leaves no key function.

@@ -10,12 +10,15 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int Currmsg = -1;
 int Lastmsg = -1;
 int AlertUp = 0;
 static int pagenum = 0;
 static char line[KV_NAME_LEN] = "";
+// The named messages the alert shows, so that a redraw of the screen shows them again.
+static std::vector<std::string> AlertNames;
 
 constexpr int HELP_LINE_LEN = 80;
 constexpr int HELP_PAGE_LINES = 25;
@@ -26,6 +29,7 @@ void reset_help_screens()
 {
     Currmsg = Lastmsg = -1;
     AlertUp = 0;
+    AlertNames.clear();
     pagenum = 0;
     line[0] = '\0';
 }
@@ -62,6 +66,20 @@ void KVdisplayhelpmessage(int whichMessage)
     KVPsetcurrentwindow(saved);
 }
 
+static void write_alert_texts()
+{
+    int w = getname(Win, InfState.numwindows, "alert", "window");
+    KVPsetcurrentwindow(w);
+    SavedPen pen;
+    KVsetfont(LARGE);
+    KVsetcolor(Win[w].fgcolor);
+    int y = 15;
+    for (const std::string &name : AlertNames) {
+        KVwwritemsg(6, y, KVgetmsg(name.c_str()));
+        y += 15;
+    }
+}
+
 void KValert(int helpmsg, int bstore, const char *name, ...)
 {
     KVdisplayhelpmessage(helpmsg);
@@ -72,18 +90,19 @@ void KValert(int helpmsg, int bstore, const char *name, ...)
     } else {
         KVredrawnamedwindow("alert");
     }
-    int w = getname(Win, InfState.numwindows, "alert", "window");
-    KVPsetcurrentwindow(w);
-    SavedPen pen;
-    KVsetfont(LARGE);
-    KVsetcolor(Win[w].fgcolor);
+    AlertNames.clear();
     va_list ap;
     va_start(ap, name);
-    for (int y = 15; name && *name; y += 15) {
-        KVwwritemsg(6, y, KVgetmsg(name));
-        name = va_arg(ap, const char *);
-    }
+    for (; name && *name; name = va_arg(ap, const char *)) AlertNames.emplace_back(name);
     va_end(ap);
+    write_alert_texts();
+}
+
+void KVredrawalert()
+{
+    if (!AlertUp) return;
+    KVredrawnamedwindow("alert");
+    write_alert_texts();
 }
 
 // One character of a help file, a CR LF line end read as LF.
@@ -142,6 +161,20 @@ static bool at_end_of_file(FILE *fp)
     return false;
 }
 
+// Enables a button of the help window, except one that a window shown over the help keeps
+// temporarily disabled: it comes back when that window goes.
+static void enable_help_button(const char *bname)
+{
+    int w = getname(Win, InfState.numwindows, "help", "window");
+    int b = getname(Win[w].wb, Win[w].numbuttons, bname, "button");
+    if (w >= 0 && b >= 0 && Win[w].wb[b].active == TMP_DISABLED) {
+        KVPsetcurrentwindow(w);
+        drawbutton(w, b, 0);
+        return;
+    }
+    KVenablebutton("help", bname, 1);
+}
+
 int KVdohelpscreens(const char *filename, int pagecommand, int bstore, int helpmsg)
 {
     KVdisplayhelpmessage(helpmsg);
@@ -187,13 +220,13 @@ int KVdohelpscreens(const char *filename, int pagecommand, int bstore, int helpm
         KVinvisiblebutton("help", "helpprev", 1);
     } else if (end) {
         KVdisablebutton("help", "helpnext", 1);
-        KVenablebutton("help", "helpprev", 1);
+        enable_help_button("helpprev");
     } else {
-        KVenablebutton("help", "helpnext", 1);
+        enable_help_button("helpnext");
         if (first)
             KVdisablebutton("help", "helpprev", 1);
         else
-            KVenablebutton("help", "helpprev", 1);
+            enable_help_button("helpprev");
     }
     pagenum++;
     return 1;

@@ -175,6 +175,8 @@ int KVgetcurrmsg();
 // Shows help message helpmsg and the window "alert" listing the texts of the named
 // messages; the names end with an empty string.
 void KValert(int helpmsg, int bstore, const char *name, ...);
+// Draws the alert again with its texts, when it is up (for a redraw of the whole screen).
+void KVredrawalert();
 // Pages of at most 25 lines (or up to a form feed) of a text file in the window "help",
 // with its buttons "helpnext" and "helpprev". 1 when the file could be opened, else 0.
 int KVdohelpscreens(const char *filename, int pagecommand, int bstore, int helpmsg);

@@ -287,6 +287,22 @@ void expect_states_only()
     }
 }
 
+// Without backing store the progress window of the ranking leaves no trace: after the dials'
+// Done the screen is what a full redraw draws.
+TEST_F(MetricScreens, WithoutBackingStoreDoneLeavesNoProgressWindow)
+{
+    SessionOptions opt;
+    opt.config_lines = {"introhelpdesired= false", "bstore= false"};
+    start(lay_out(dir_ + "/tree", opt));
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Income_1980")});
+    done();
+    ASSERT_EQ(ProgramState, 2);
+    ASSERT_FALSE(shown("CalcStatus"));
+    const std::vector<unsigned char> ranked = screen();
+    redraw_all();
+    EXPECT_TRUE(screen() == ranked);
+}
+
 TEST_F(MetricScreens, StateMetricListsTheFiftyOneStatesInBothOrders)
 {
     begin();

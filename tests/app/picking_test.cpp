@@ -247,6 +247,21 @@ TEST_F(Picking, MappingACountyStatisticColoursBothMapsAndRanksEveryCounty)
     EXPECT_EQ(ct, ENABLED);
 }
 
+// Without backing store the progress window shown while the values are read leaves no trace:
+// once mapped, the screen is what a full redraw draws.
+TEST_F(Picking, WithoutBackingStoreMappingLeavesNoProgressWindow)
+{
+    SessionOptions opt;
+    opt.config_lines = {"introhelpdesired= false", "bstore= false"};
+    start(lay_out(dir_ + "/tree", opt));
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    ASSERT_EQ(DivType, CNTY);
+    ASSERT_FALSE(shown("CalcStatus"));
+    const std::vector<unsigned char> mapped = screen();
+    redraw_all();
+    EXPECT_TRUE(screen() == mapped);
+}
+
 TEST_F(Picking, MappingAStateStatisticRanksTheFiftyOneStatesFirst)
 {
     begin();

@@ -13,6 +13,8 @@
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/pick_window.h"
+#include "app/views/progress_window.h"
+#include "app/views/window_helpers.h"
 #include "app/views/view_layout.h"
 #include "platform/platform.h"
 #include "toolkit/help_screens.h"
@@ -38,12 +40,18 @@ protected:
         tw_test::TempDirTest::TearDown();
     }
     void begin(const SessionOptions &opt = {}) { start(lay_out(dir_ + "/tree", opt)); }
-    static std::vector<unsigned char> screen()
+    static void begin_in(const std::string &tree, const SessionOptions &opt) { start(lay_out(tree, opt)); }
+    static int level_of(const char *window)
     {
-        std::vector<unsigned char> px(640 * 480);
-        for (int y = 0; y < 480; y++)
-            for (int x = 0; x < 640; x++) px[y * 640 + x] = static_cast<unsigned char>(pixel(x, y));
-        return px;
+        int active = 0;
+        KVgetwindowspecs(window, nullptr, nullptr, nullptr, nullptr, &active);
+        return active;
+    }
+    static int button_state(const char *window, const char *button)
+    {
+        int status = 0;
+        KVgetbuttonspecs(window, button, nullptr, nullptr, nullptr, nullptr, &status);
+        return status;
     }
     static int item_state(const char *menu, const char *item)
     {
@@ -311,8 +319,9 @@ TEST_F(ProgramScreen, EveryTextFitsItsPlace)
     KVgetwindowspecs("message", nullptr, nullptr, &msg_wd, nullptr, nullptr);
     KVsetfont(LARGE);
     for (int m = 0; m < InfState.nummsgs; m++)
-        if (std::strncmp(InfState.msgs[m].name, "hm", 2) == 0)
+        if (std::strncmp(InfState.msgs[m].name, "hm", 2) == 0) {
             EXPECT_LE(KVtextwidth(InfState.msgs[m].text), msg_wd - 25 - 4) << InfState.msgs[m].name;
+        }
 
     auto field_wd = [](const char *f) {
         int wd = 0;
@@ -368,8 +377,9 @@ TEST_F(ProgramScreen, EveryTextFitsItsPlace)
     ASSERT_EQ(show_statistic(0, CNTY), 1);
     for (int i = 0; i < NumCounties; i++) {
         std::string label = graph_list_label(i);
-        if (label.find("Prince of Wales") != std::string::npos)
+        if (label.find("Prince of Wales") != std::string::npos) {
             EXPECT_NE(label.find("...  ("), std::string::npos) << label;
+        }
     }
 }
 
@@ -539,6 +549,84 @@ TEST_F(ProgramScreen, DumpsInEveryFormatFromTheDialogAndControlS)
     EXPECT_EQ(identify("tarnwk01.gif"), "GIF 640 480");
 }
 
+// The windows that open over the views stay exactly as they are when another window passes
+// over the program (the frame holds the screen) and when the whole screen is drawn again
+// (every window that is up, in the order they lie), with and without backing store.
+TEST_F(ProgramScreen, DialogsOutliveAnUncoverAndAFullRedraw)
+{
+    struct Case {
+        const char *what;
+        void (*bring_up)();
+        std::vector<const char *> up;  // the windows shown, bottom first
+    } cases[] = {
+        {"save dialog", [] { run(choose_item("File", "Dump")); }, {"Dump"}},
+        {"dump result", [] { run("key ctrl+s\n"); }, {"DumpResults"}},
+        {"progress",
+         [] {
+             update_calcstat_window(0, "RankingMsg", 10);
+             for (int k = 1; k <= 4; k++) update_calcstat_window(k, nullptr, 10);
+         },
+         {"CalcStatus"}},
+        {"alert", [] { KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", ""); }, {"alert"}},
+        {"help and alert",
+         [] {
+             run(choose_item("Help", "Start"));
+             KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
+         },
+         {"help", "alert"}},
+    };
+    for (const char *bstore : {"bstore= true", "bstore= false"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + bstore);
+            stop();
+            SessionOptions opt;
+            opt.config_lines = {"introhelpdesired= false", bstore};
+            std::string tree = dir_ + "/tree" + std::to_string(&c - cases) + bstore[8];
+            begin_in(tree, opt);
+            c.bring_up();
+            for (size_t i = 0; i < c.up.size(); i++) {
+                ASSERT_TRUE(shown(c.up[i])) << c.up[i];
+                if (i > 0) {
+                    EXPECT_GT(level_of(c.up[i]), level_of(c.up[i - 1])) << c.up[i];
+                }
+            }
+            std::vector<unsigned char> before = screen();
+            run("uncover\n");
+            EXPECT_TRUE(screen() == before) << "after an uncover";
+            run("expose\n");
+            EXPECT_TRUE(screen() == before) << "after a full redraw";
+            for (const char *w : c.up) EXPECT_TRUE(shown(w)) << w;
+        }
+    }
+}
+
+// Control-S while a menu is open closes the menu first: the result box comes up over a
+// greyed title bar, its OK closes it, and the menus open again.
+TEST_F(ProgramScreen, ControlSWithAMenuOpenLeavesTheMenusWorking)
+{
+    begin();
+    const char *menus[][2] = {{"FileB", "File"}, {"StB", "St"},     {"CntyB", "Cnty"},
+                              {"ViewB", "View"}, {"PrefsB", "Prefs"}, {"HelpB", "Help"}};
+    for (auto &m : menus) {
+        SCOPED_TRACE(m[1]);
+        run(click_button("Title", m[0]));
+        ASSERT_GE(InfState.activepopupwindow, 0);
+        run("key ctrl+s\n");
+        EXPECT_EQ(InfState.activepopupwindow, -1);
+        ASSERT_TRUE(shown("DumpResults"));
+        EXPECT_EQ(button_state("Title", m[0]), TMP_DISABLED);
+        run(click_button("DumpResults", "DumpResOK"));
+        EXPECT_FALSE(shown("DumpResults"));
+        EXPECT_EQ(button_state("Title", m[0]), ENABLED);
+        run(click_button("Title", m[0]));
+        EXPECT_GE(InfState.activepopupwindow, 0) << "the menu opens again";
+        run("click 620 300\n");
+        EXPECT_EQ(InfState.activepopupwindow, -1);
+    }
+    EXPECT_TRUE(tw_test::file_exists("tarnwk05.bmp"));
+    EXPECT_FALSE(tw_test::file_exists("tarnwk06.bmp"));
+}
+
 // A folder where all hundred names are taken: the alert says so and nothing is written.
 TEST_F(ProgramScreen, DumpWithEveryNameTakenRaisesTheAlert)
 {
@@ -556,12 +644,13 @@ TEST_F(ProgramScreen, DumpWithEveryNameTakenRaisesTheAlert)
     EXPECT_FALSE(shown("alert"));
 }
 
-// Quitting ends the process, so these run the program itself on a script.
+// Quitting ends the process, so these run the program itself on a script. Control-Q is the
+// File menu's Quit: the same question (when configured), status 0 and the same error.log;
+// the process ends at once (the timeout is only a guard against one that never ends).
 struct Quit {
     const char *config;
     const char *script;
     bool screenshot_written;  // the line after the quit request was reached
-    int status = 0;           // Control-Q is the toolkit's emergency stop: status -1
 };
 
 class ProgramQuit : public tw_test::TempDirTest, public ::testing::WithParamInterface<Quit> {};
@@ -573,19 +662,26 @@ TEST_P(ProgramQuit, EndsTheProgram)
     opt.config_lines = {"introhelpdesired= false", q.config};
     std::string app = lay_out(dir_ + "/tree", opt);
     tw_test::write_file(app + "/session.txt", std::string(q.script) + "screenshot after.png\nend\n");
-    std::string cmd = "cd '" + app + "' && '" TW_BINARY_DIR "/tarnwick' --headless --script session.txt";
+    std::string cmd = "cd '" + app + "' && timeout 120 '" TW_BINARY_DIR "/tarnwick' --headless --script session.txt";
     int status = -1;
-    tw_readers::run(cmd, &status);
-    EXPECT_EQ(status, q.status);
+    std::string out = tw_readers::run(cmd, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "");
     EXPECT_EQ(tw_test::file_exists(app + "/after.png"), q.screenshot_written);
+    // Only the log's first line: quitting is no error.
+    std::string log = tw_test::read_file(app + "/error.log");
+    EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
 }
 
-// File menu at (108, 10); its Quit item is the third row. Control-Q is the toolkit's own.
+// File menu at (108, 10); its Quit item is the third row; the question's Quit at (265, 254).
 INSTANTIATE_TEST_SUITE_P(
     Program, ProgramQuit,
     ::testing::Values(Quit{"confirmquit= false", "ticks 2\nclick 108 10\nclick 90 55\n", false},
                       Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 55\n", true},
                       Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 55\nclick 265 254\n", false},
-                      Quit{"confirmquit= false", "ticks 2\nkey ctrl+q\n", false, 255}));
+                      Quit{"confirmquit= false", "ticks 2\nkey ctrl+q\n", false},
+                      Quit{"confirmquit= true", "ticks 2\nkey ctrl+q\n", true},
+                      Quit{"confirmquit= true", "ticks 2\nkey ctrl+q\nclick 265 254\n", false},
+                      Quit{"confirmquit= false", "ticks 2\nclick 108 10\nkey ctrl+q\n", false}));
 
 }  // namespace

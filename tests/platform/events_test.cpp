@@ -106,6 +106,7 @@ TEST_F(Events, ScriptLinesMakeTheirEvents)
                                "click 100 200\r\n"
                                "type Hi there!\n"
                                "TICKS 3\n"
+                               "uncover\n"
                                "expose\n"));
     int types[] = {EV_EXPOSE, EV_MOUSEDOWN, EV_MOUSEUP};
     for (int t : types) EXPECT_EQ(next().type, t);
@@ -118,7 +119,10 @@ TEST_F(Events, ScriptLinesMakeTheirEvents)
     }
     EXPECT_EQ(typed, "Hi there!");
     for (int i = 0; i < 3; i++) EXPECT_EQ(next().type, EV_NONE);
+    // An uncovered window shows the frame again; the program gets no event for it.
+    const int shown = KVPpresent_count();
     EXPECT_EQ(next().type, EV_EXPOSE);
+    EXPECT_EQ(KVPpresent_count(), shown + 1);
     EXPECT_EQ(KVPpending_input(), 0);
 }
 
@@ -128,6 +132,7 @@ TEST_F(Events, BadScriptLinesAreRefusedWithTheirLineNumber)
                          "press 5",       "jump 1 2",       "key",           "key nosuchkey",
                          "key ctrl+1",    "ticks",          "tick -1",       "tick 1 2",
                          "code 256",      "code x",         "expose now",    "end 1",
+                         "uncover 1",
                          "screenshot",    "move 40000 0",   "type"};
     for (const char *line : bad) {
         SCOPED_TRACE(line);

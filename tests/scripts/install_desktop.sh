@@ -4,7 +4,7 @@
 # renders; the installed program, started under Xvfb from an empty directory, shows the
 # introduction on its installed data exactly as the build tree's program does on the bundled
 # data, saves a dump with Control-S into the per-user directory (never into the
-# installation) and stops at Control-Q; uninstalling removes every file again.
+# installation) and quits at Control-Q; uninstalling removes every file again.
 # Arguments: source dir, build dir. Exit 77 (skipped) only when xvfb-run is missing.
 set -u
 src=$(cd "$1" && pwd)
@@ -72,7 +72,8 @@ key ctrl+s
 ticks 20
 screenshot $tmp/dumped.png
 key ctrl+q
-ticks 100
+screenshot $tmp/afterquit.png
+end
 EOS
 cat > "$tmp/inner.sh" <<EOS
 unset TARNWICK_HEADLESS
@@ -81,9 +82,10 @@ echo \$? > "$tmp/run.rc"
 EOS
 suppress_desktop_leaks "$tmp"
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash "$tmp/inner.sh" || fail "xvfb-run failed"
-# Control-Q ends the program as a fatal stop does: status 255 and its message in the log.
-[ "$(cat "$tmp/run.rc" 2>/dev/null)" = 255 ] || { cat "$tmp/run.log"; fail "Control-Q did not end the program"; }
-grep -qF "pressing 'Control-Q'" "$user/error.log" || fail "Control-Q is not in $user/error.log"
+# Control-Q quits as the File menu's Quit does: status 0, at once, nothing in the log.
+[ "$(cat "$tmp/run.rc" 2>/dev/null)" = 0 ] || { cat "$tmp/run.log"; fail "Control-Q did not end the program with status 0"; }
+[ ! -e "$tmp/afterquit.png" ] || fail "the session went on after Control-Q"
+grep -qF "Control-Q" "$user/error.log" && fail "Control-Q was logged as an error"
 
 [ -s "$user/error.log" ] || fail "no error.log in $user"
 [ -s "$user/tarnwk00.bmp" ] || { cat "$user/error.log"; fail "no dump in $user"; }

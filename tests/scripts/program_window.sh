@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program itself in a real window under Xvfb, on the bundled data: start-up runs the
 # introduction (its help screens open), a click closes them, the screen on the X server is
-# exactly the framebuffer, and Quit in the File menu ends the program with status 0.
+# exactly the framebuffer, and closing the window ends the program with status 0; in a
+# second run Quit in the File menu ends it with status 0. Nothing waits on its speed.
 # Arguments: source dir, build dir. Exit 77 (skipped) only when xvfb-run is missing.
 set -u
 src=$(cd "$1" && pwd)
@@ -22,27 +23,40 @@ cd "$work/app" || exit 1
 
 suppress_desktop_leaks "$work/app"
 
-# The help window's Done button, then the File menu's Quit (the third row).
+# The help window's Done button; then the picture stays up (ticks take real time in the
+# window) until the test has captured it and closes the window.
 cat > session.txt <<EOF
 ticks 5
 screenshot $work/app/intro.png
 click 539 375
 ticks 5
 screenshot $work/app/window.png
-ticks 100
+ticks 100000
+EOF
+# The File menu's Quit (the third row) ends the program before the lines after it.
+cat > quit.txt <<EOF
+ticks 5
+click 539 375
 click 108 10
 click 90 55
-ticks 500
+screenshot $work/app/after.png
+end
 EOF
 
 write_capture_script window.png "$prog" --script session.txt
+cat >> inner.sh <<EOF
+"$prog" --script quit.txt > quit.log 2>&1
+echo \$? > quit.rc
+EOF
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash inner.sh || fail "xvfb-run failed"
 
 [ -s intro.png ] || { cat run.log error.log; fail "the introduction was not shown"; }
 [ -s window.png ] || fail "no screenshot after the introduction"
-[ "$(cat run.rc 2>/dev/null)" = 0 ] || { cat run.log error.log; fail "Quit did not end the program with status 0"; }
+[ "$(cat run.rc 2>/dev/null)" = 0 ] || { cat run.log error.log; fail "closing did not end the program with status 0"; }
 differ=$(compare -metric AE window.png root.png null: 2>&1)
 [ "$differ" = 0 ] || fail "the window differs from the framebuffer in $differ pixels"
 # The introduction's help window covers the middle of the screen; afterwards the maps do.
 [ "$(compare -metric AE intro.png window.png null: 2>&1)" != 0 ] || fail "the help window never showed"
+[ "$(cat quit.rc 2>/dev/null)" = 0 ] || { cat quit.log error.log; fail "Quit did not end the program with status 0"; }
+[ ! -e after.png ] || fail "the session went on after Quit"
 echo "program window test passed"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The toolkit demonstration replays a session through every control, headless and in the
-# real window under Xvfb: both print the same handler calls (checked against the kept
-# transcript) and draw the same screenshots, whose pixels ImageMagick checks. Control-Q
-# ends the program with the fatal message.
+# The toolkit demonstration replays a session through every control headless: it prints
+# the handler calls of the kept transcript (held buttons repeat by the virtual clock's
+# ticks) and draws screenshots whose pixels ImageMagick checks. Control-Q ends the program
+# as a quit does. In the real window under Xvfb, where ticks keep real time, the session
+# without its timed holds prints and draws exactly what the same session does headless.
 # Arguments: source dir, build dir. Exit 77 (skipped) when the window part cannot run.
 set -u
 src=$(cd "$1" && pwd)
@@ -45,29 +46,37 @@ expect 10_end.png 60,30 "srgb(212,212,212)" "what the help window covered"
 expect 10_end.png 375,80 "srgb(0,0,128)" "the counter's frame"
 cd "$work" || exit 1
 
-# Control-Q: the fatal message, in the log and on standard output, status -1.
-printf 'move 300 300\nkey ctrl+q\n' > quit.txt
+# Control-Q: the program ends as a quit does, status 0, before the lines after it.
+printf 'move 300 300\nkey ctrl+q\nscreenshot after.png\n' > quit.txt
 TARNWICK_HEADLESS=1 "$demo" --headless --script quit.txt --data "$data" > quit.out 2>&1
 rc=$?
-[ "$rc" = 255 ] || fail "Control-Q ended with status $rc"
-grep -q "Program terminated by the user pressing 'Control-Q'." error.log || fail "no Control-Q message in error.log"
-grep -q "Program terminated by the user pressing 'Control-Q'." quit.out || fail "no Control-Q message on standard output"
+[ "$rc" = 0 ] || { cat quit.out; fail "Control-Q ended with status $rc"; }
+[ ! -e after.png ] || fail "the session went on after Control-Q"
+[ "$(grep -c "" error.log)" = 1 ] || { cat error.log; fail "Control-Q logged more than the log's first line"; }
 
 # The window.
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "xvfb-run is not installed: the window part is skipped"
     exit 77
 fi
+# Ticks replayed on screen keep real time, so how often a held button repeats there depends
+# on the machine's speed: the window replays the session without its ticks, and a headless
+# run of the same lines is what it must print and draw.
+grep -v '^ticks ' "$data/session.txt" > untimed.txt
+mkdir untimed && cd untimed || exit 1
+TARNWICK_HEADLESS=1 "$demo" --headless --script ../untimed.txt --data "$data" > calls.txt 2> err.txt \
+    || { cat err.txt; fail "the headless run of the untimed session failed"; }
+cd "$work" || exit 1
 mkdir window && cd window || exit 1
 cat > inner.sh <<INNER
 unset TARNWICK_HEADLESS
-"$demo" --script "$data/session.txt" --data "$data" > calls.txt 2> err.txt
+"$demo" --script ../untimed.txt --data "$data" > calls.txt 2> err.txt
 echo \$? > rc.txt
 INNER
 timeout 300 xvfb-run -a -s "-screen 0 640x480x24" bash inner.sh || fail "xvfb-run failed"
 [ "$(cat rc.txt 2>/dev/null)" = 0 ] || { cat err.txt; fail "the window run did not end with status 0"; }
-diff -u "$data/session_calls.txt" calls.txt || fail "window handler calls differ from the transcript"
-for shot in ../headless/*.png; do
+diff -u ../untimed/calls.txt calls.txt || fail "window handler calls differ from the headless run"
+for shot in ../untimed/*.png; do
     name=$(basename "$shot")
     [ -s "$name" ] || fail "no $name from the window"
     cmp -s "$shot" "$name" || fail "$name differs between the window and headless"

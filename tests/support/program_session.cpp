@@ -115,6 +115,14 @@ bool shown(const char *window)
 
 int pixel(int x, int y) { return KVPget_pixel(x, y); }
 
+std::vector<unsigned char> screen()
+{
+    std::vector<unsigned char> px(640 * 480);
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) px[y * 640 + x] = static_cast<unsigned char>(pixel(x, y));
+    return px;
+}
+
 bool save_png(const std::string &path) { return KVPsave_png(path.c_str()) == 1; }
 
 int count_colour(int x, int y, int wd, int ht, int c)

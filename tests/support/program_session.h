@@ -40,8 +40,9 @@ std::string choose_item(const char *menu, const char *item);
 // Whether a window is on screen.
 bool shown(const char *window);
 
-// The colour index of a screen pixel, and the screen as an indexed PNG.
+// The colour index of a screen pixel, every pixel row by row, and the screen as an indexed PNG.
 int pixel(int x, int y);
+std::vector<unsigned char> screen();
 bool save_png(const std::string &path);
 // How many pixels of the rectangle have colour index c.
 int count_colour(int x, int y, int wd, int ht, int c);

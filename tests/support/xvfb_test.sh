@@ -1,6 +1,7 @@
 # Sourced by the shell tests that open a real window: skips (exit 77) when xvfb-run is
 # missing, gives fail(), and writes inner.sh that starts "$@" on the display, waits for the
-# screenshot $shot, captures the X screen to root.png and keeps the exit status in run.rc.
+# screenshot $shot, captures the X screen to root.png, asks the program to close and keeps
+# its exit status in run.rc.
 need_xvfb() {
     if ! command -v xvfb-run >/dev/null 2>&1; then
         echo "xvfb-run is not installed: skipped"
@@ -13,7 +14,11 @@ suppress_desktop_leaks() { # $1: directory for the suppressions file
     printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > "$1/lsan.supp"
     export LSAN_OPTIONS="suppressions=$1/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
-# The window is the whole 640x480 screen, so the root window shows exactly the frame.
+# The window is the whole 640x480 screen, so the root window shows exactly the frame. The
+# frame is on the display before a screenshot line is handled, and the session must keep
+# the picture up (input still queued, e.g. a long "ticks") until it is asked to close, as
+# the close box does (SDL turns SIGTERM into its quit message): nothing here depends on
+# how fast the program runs.
 write_capture_script() { # $1: screenshot to wait for, then the command
     local shot=$1
     shift
@@ -22,9 +27,9 @@ write_capture_script() { # $1: screenshot to wait for, then the command
         printf '%q ' "$@"
         echo '> run.log 2>&1 &'
         echo 'pid=$!'
-        echo "for i in \$(seq 300); do [ -s $shot ] && break; sleep 0.1; done"
-        echo 'sleep 0.3'
+        echo "while [ ! -s $shot ] && kill -0 \$pid 2>/dev/null; do sleep 0.1; done"
         echo 'import -window root root.png'
+        echo 'kill -TERM $pid'
         echo 'wait $pid'
         echo 'echo $? > run.rc'
     } > inner.sh

@@ -401,15 +401,37 @@ TEST_F(EventLoop, KeysGoToTheKeyFunctionRelativeToTheCurrentWindow)
     EXPECT_TRUE(Calls.empty());
 }
 
-TEST_F(EventLoop, ControlQEndsTheProgram)
+// Control-Q is the user's quit: without a key function the program ends as a quit does
+// (status 0, nothing logged); a key function receives it and decides.
+TEST_F(EventLoop, ControlQQuitsOrGoesToTheKeyFunction)
 {
-    int status = 0;
-    EXPECT_TRUE(runs_fatal([] { run("key ctrl+q\n"); }, &status));
-    EXPECT_EQ(status, -1);
-    std::string tail = "Program terminated by the user pressing 'Control-Q'.";
-    std::string log = error_log();
-    ASSERT_GE(log.size(), tail.size());
-    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+    EXPECT_EXIT(run("key ctrl+q\n"), ::testing::ExitedWithCode(0), "");
+    KVcharfunc("keyfn");
+    KVsetcurrentnamedwindow("Panel");
+    run("move 350 320\nkey ctrl+q\n");
+    EXPECT_EQ(Calls, Strings({"KeyFn :50,20,17"}));
+    EXPECT_EQ(error_log().find("Control-Q"), std::string::npos);
+}
+
+// A key for the key function closes an open menu first, as a click outside it would, and a
+// press held on the menu ends with it.
+TEST_F(EventLoop, AKeyClosesTheOpenMenuFirst)
+{
+    std::vector<unsigned char> before = grab(0, 0, 640, 480);
+    KVcharfunc("keyfn");
+    run("click 250 20\n");
+    ASSERT_GE(InfState.activepopupwindow, 0);
+    Calls.clear();
+    run("key a\n");
+    EXPECT_EQ(InfState.activepopupwindow, -1);
+    EXPECT_EQ(Calls, Strings({"Cancel :0,0,0", "KeyFn :250,20,97"}));
+    EXPECT_EQ(grab(0, 0, 640, 480), before);
+
+    run("click 250 20\n");
+    Calls.clear();
+    run("press 210 115\nkey a\nmove 40 20\nrelease 40 20\n");
+    EXPECT_EQ(Calls, Strings({"Cancel :0,0,0", "KeyFn :210,115,97"}));
+    EXPECT_EQ(KVPevent_loop_status().state, NORMAL_STATE);
 }
 
 TEST_F(EventLoop, UnknownKeyFunctionIsFatal)

@@ -6,7 +6,6 @@
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
-#include "app/data/places.h"
 #include "app/data/stats_db.h"
 #include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
@@ -144,31 +143,6 @@ int cancelquit(const char *, int, int, int)
 
 // ---- screen dumps ----------------------------------------------------------------------------
 
-void show_dump_format()
-{
-    const char *msg;
-    switch (GraphFileFmt) {
-    case BMP_16: msg = "bmp16msg"; break;
-    case PS_GRAY: msg = "psgraymsg"; break;
-    case PS_COLOR: msg = "pscolormsg"; break;
-    case GIF_16: msg = "gif16msg"; break;
-    default: msg = "nofilemsg"; break;
-    }
-    if (!window_shown("Dump")) return;
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
-    KVsetcurrentnamedwindow("Dump");
-    int x, y, wd, ht, color;
-    KVgetfieldrect("FileType", &x, &y, &wd, &ht, &color);
-    KVsetcolor(KVconvertcolor("White"));
-    KVwfillrect(x, y, wd, ht);
-    KVframefield("Dump", "FileType", KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
-    KVsetcolor(color);
-    KVsetfont(LARGE);
-    KVwwritenamedmsg(x + 5, y + 12 + 2, msg);
-    KVsetcurrentnamedwindow(saved);
-}
-
 int confirmdump(const char *, int, int, int)
 {
     if (window_shown("Dump")) return 1;
@@ -211,15 +185,9 @@ int dumpscreen(const char *, int, int, int)
     KVsetfont(LARGE);
     if (DumpSuccess) {
         KVdrawnamedwindow("DumpResults", bstore_mode(), 1);
-        KVsetcolor(KVconvertcolor("Black"));
-        KVsetfont(LARGE);
-        KVwwritemsg(6, 30, "The screen was saved to file:");
         // The full path: an installed program writes to its per-user directory.
         std::error_code ec;
-        std::string path = (std::filesystem::current_path(ec) / DumpFileName).string();
-        int wd = 0;
-        KVgetwindowspecs("DumpResults", nullptr, nullptr, &wd, nullptr, nullptr);
-        KVwwritemsg(6, 45, ("   " + fit_path(path, wd - 30)).c_str());
+        show_dump_result((std::filesystem::current_path(ec) / DumpFileName).string().c_str());
         return 1;
     }
     KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
@@ -235,7 +203,8 @@ int canceldump(const char *, int, int, int)
 
 int key_func(const char *, int, int, int ch)
 {
-    if (ch == 19) return dumpscreen("", 0, 0, 0);  // Control-S
+    if (ch == 19) return dumpscreen("", 0, 0, 0);   // Control-S
+    if (ch == 17) return confirmquit("", 0, 0, 0);  // Control-Q, the File menu's Quit
     return 1;
 }
 

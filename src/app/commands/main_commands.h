@@ -34,8 +34,5 @@ int canceldump(const char *name, int x, int y, int code);
 int key_func(const char *name, int x, int y, int ch);
 int do_intro(const char *name, int x, int y, int code);
 
-// The "FileType" field of "Dump" showing the format chosen.
-void show_dump_format();
-
 // The globals above back to their start.
 void reset_main_commands();

@@ -1,9 +1,30 @@
 #include "app/views/dialogs.h"
 
+#include "app/data/places.h"
 #include "app/views/window_helpers.h"
 #include "toolkit/toolkit.h"
 
+#include <string>
+
 char Helpfile[NAME_LEN] = "";
+
+namespace {
+
+// The path "DumpResults" shows, as written there.
+std::string DumpResultPath;
+
+void write_dump_result()
+{
+    KVsetcurrentnamedwindow("DumpResults");
+    KVsetcolor(KVconvertcolor("Black"));
+    KVsetfont(LARGE);
+    KVwwritemsg(6, 30, "The screen was saved to file:");
+    int wd = 0;
+    KVgetwindowspecs("DumpResults", nullptr, nullptr, &wd, nullptr, nullptr);
+    KVwwritemsg(6, 45, ("   " + fit_path(DumpResultPath, wd - 30)).c_str());
+}
+
+}  // namespace
 
 int TWredrawHelpW()
 {
@@ -11,7 +32,11 @@ int TWredrawHelpW()
     return 1;
 }
 
-int TWredrawAlertW() { return 1; }
+int TWredrawAlertW()
+{
+    KVredrawalert();
+    return 1;
+}
 
 int TWredrawQuitW()
 {
@@ -19,4 +44,53 @@ int TWredrawQuitW()
     return 1;
 }
 
-void reset_dialogs() { Helpfile[0] = '\0'; }
+int TWredrawDumpW()
+{
+    KVredrawnamedwindow("Dump");
+    show_dump_format();
+    return 1;
+}
+
+int TWredrawDumpResultsW()
+{
+    KVredrawnamedwindow("DumpResults");
+    write_dump_result();
+    return 1;
+}
+
+void show_dump_format()
+{
+    const char *msg;
+    switch (GraphFileFmt) {
+    case BMP_16: msg = "bmp16msg"; break;
+    case PS_GRAY: msg = "psgraymsg"; break;
+    case PS_COLOR: msg = "pscolormsg"; break;
+    case GIF_16: msg = "gif16msg"; break;
+    default: msg = "nofilemsg"; break;
+    }
+    if (!window_shown("Dump")) return;
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow("Dump");
+    int x, y, wd, ht, color;
+    KVgetfieldrect("FileType", &x, &y, &wd, &ht, &color);
+    KVsetcolor(KVconvertcolor("White"));
+    KVwfillrect(x, y, wd, ht);
+    KVframefield("Dump", "FileType", KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+    KVsetcolor(color);
+    KVsetfont(LARGE);
+    KVwwritenamedmsg(x + 5, y + 12 + 2, msg);
+    KVsetcurrentnamedwindow(saved);
+}
+
+void show_dump_result(const char *path)
+{
+    DumpResultPath = path ? path : "";
+    write_dump_result();
+}
+
+void reset_dialogs()
+{
+    Helpfile[0] = '\0';
+    DumpResultPath.clear();
+}

@@ -1,5 +1,5 @@
 // The windows that open over the views and are drawn again with the whole screen: the help
-// screens, the alert and the quit question.
+// screens, the alert, the quit question, the dump dialog and the dump's result.
 #pragma once
 
 #include "app/data/data_model.h"
@@ -9,6 +9,14 @@ extern char Helpfile[NAME_LEN];  // the help file on show
 int TWredrawHelpW();
 int TWredrawAlertW();
 int TWredrawQuitW();
+int TWredrawDumpW();
+int TWredrawDumpResultsW();
 
-// Helpfile back to its start.
+// The "FileType" field of "Dump" showing the format chosen (when the dialog is up).
+void show_dump_format();
+// Writes into "DumpResults", already drawn, where the dump went (a path that is cut to the
+// window's width when it is too long).
+void show_dump_result(const char *path);
+
+// Helpfile and the dump's result back to their start.
 void reset_dialogs();

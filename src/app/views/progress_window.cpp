@@ -2,6 +2,7 @@
 #include "app/views/progress_window.h"
 
 #include "app/data/config.h"
+#include "toolkit/event_loop.h"
 #include "toolkit/toolkit.h"
 
 // The window is drawn through the toolkit when an interface has been read; without one
@@ -9,6 +10,7 @@
 static bool WindowUp = false;
 static bool Drawn = false;  // the window is on the screen
 static int oldbarwd = 0;
+static std::string MsgName;  // the named message the window shows
 // Rectangle of the field "PercentComplete", relative to the window.
 static int BarX = 0, BarY = 0, BarWd = 0, BarHt = 0;
 static int barcolor = 0, topleftcolor = 0, bottomrightcolor = 0;
@@ -26,20 +28,27 @@ int calcstat_bar_width(int numcomplete, int total, int wd)
     return barwd > wd ? wd : barwd;
 }
 
+// Writes the message into the window, which is current.
+static void write_message()
+{
+    int font = KVPgetfont(), colour = KVgetcolor();
+    int mx = 0, my = 0;
+    KVgetfieldrect("Message", &mx, &my, nullptr, nullptr, nullptr);
+    KVsetfont(LARGE);
+    KVsetcolor(KVconvertcolor("black"));
+    KVwwritenamedmsg(mx, my + KVtextheight(""), MsgName.c_str());
+    KVsetfont(font);
+    KVsetcolor(colour);
+}
+
 // Shows the window with the named message and takes the bar's field and colours.
 static void open_window(const char *msgname)
 {
     int saved = InfState.cw;
     KVdrawnamedwindow("CalcStatus", UseBstore, 0);
     Drawn = true;
-    int font = KVPgetfont(), colour = KVgetcolor();
-    int mx = 0, my = 0;
-    KVgetfieldrect("Message", &mx, &my, nullptr, nullptr, nullptr);
-    KVsetfont(LARGE);
-    KVsetcolor(KVconvertcolor("black"));
-    KVwwritenamedmsg(mx, my + KVtextheight(""), msgname);
-    KVsetfont(font);
-    KVsetcolor(colour);
+    MsgName = msgname;
+    write_message();
     barcolor = KVconvertcolor("PercCompBar");
     topleftcolor = KVconvertcolor("TLColor");
     bottomrightcolor = KVconvertcolor("BRColor");
@@ -48,30 +57,44 @@ static void open_window(const char *msgname)
     KVPsetcurrentwindow(saved);
 }
 
-// Draws the slice of the bar from oldbarwd to barwd with its shaded edges.
-static void draw_slice(int barwd)
+// Draws the slice of the bar from `from` to barwd with its shaded edges.
+static void draw_slice(int from, int barwd)
 {
     int colour = KVgetcolor(), size = KVPgetlinesize();
     KVsetlinesize(1);
     KVsetcolor(barcolor);
-    KVwfillrect(BarX + oldbarwd, BarY, barwd - oldbarwd, BarHt);
+    KVwfillrect(BarX + from, BarY, barwd - from, BarHt);
     KVsetcolor(topleftcolor);
-    KVwdrawline(BarX + oldbarwd, BarY, BarX + barwd, BarY);
+    KVwdrawline(BarX + from, BarY, BarX + barwd, BarY);
     KVwdrawline(BarX, BarY, BarX, BarY + BarHt);
     KVsetcolor(bottomrightcolor);
-    KVwdrawline(BarX + oldbarwd, BarY + BarHt, BarX + barwd, BarY + BarHt);
+    KVwdrawline(BarX + from, BarY + BarHt, BarX + barwd, BarY + BarHt);
     KVwdrawline(BarX + barwd, BarY, BarX + barwd, BarY + BarHt);
     KVsetlinesize(size);
     KVsetcolor(colour);
 }
 
 // Takes the window off the screen; the current window stays unless it was this one.
+// Without backing store its pixels stay until the screen is drawn again, which is left
+// until the handler that read the statistics has finished.
 static void remove_window()
 {
     int saved = InfState.cw, w = calcstat_window();
     KVremovenamedwindow("CalcStatus");
     if (saved != w) KVPsetcurrentwindow(saved);
     Drawn = false;
+    if (!UseBstore) KVrequestredraw();
+}
+
+int TWredrawCalcStatusW()
+{
+    if (!Drawn) return 1;
+    int saved = InfState.cw;
+    KVredrawnamedwindow("CalcStatus");
+    write_message();
+    if (oldbarwd > 0) draw_slice(0, oldbarwd);
+    KVPsetcurrentwindow(saved);
+    return 1;
 }
 
 void update_calcstat_window(int numcomplete, const char *msgname, int total)
@@ -91,7 +114,7 @@ void update_calcstat_window(int numcomplete, const char *msgname, int total)
     if (Drawn && barwd > oldbarwd) {
         int saved = InfState.cw;
         KVPsetcurrentwindow(calcstat_window());
-        draw_slice(barwd);
+        draw_slice(oldbarwd, barwd);
         KVPsetcurrentwindow(saved);
     }
     if (barwd > oldbarwd) oldbarwd = barwd;
@@ -118,6 +141,7 @@ void reset_progress_window()
 {
     WindowUp = Drawn = false;
     oldbarwd = 0;
+    MsgName.clear();
     BarX = BarY = BarWd = BarHt = 0;
     barcolor = topleftcolor = bottomrightcolor = 0;
     Calls.clear();

@@ -15,6 +15,10 @@ void update_calcstat_window(int numcomplete, const char *msgname, int total);
 // must not leave it on the screen.
 void close_calcstat_window();
 
+// Draws the window again, message and bar, when it is on the screen (for a redraw of the
+// whole screen).
+int TWredrawCalcStatusW();
+
 // Width of the bar for numcomplete of total over a field wd pixels wide: the integer part of
 // (numcomplete / total) x wd in single precision, kept within 0..wd.
 int calcstat_bar_width(int numcomplete, int total, int wd);

@@ -1,5 +1,6 @@
 // The view pairs below the title, the division picked in one view shown in the other, and
-// the redraw of the whole screen: the views of the pair, then every dialog that is up.
+// the redraw of the whole screen: the views of the pair, then every dialog that is up, in
+// the order the dialogs lie on the screen.
 #include "app/views/view_layout.h"
 
 #include "app/data/config.h"
@@ -9,12 +10,15 @@
 #include "app/views/map_drawing.h"
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
+#include "app/views/progress_window.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 char UpperWin[41] = "", LowerWin[41] = "Map";
 char ViewPair[NAME_LEN] = "GrMa";
@@ -58,7 +62,8 @@ const ViewWindowRec ViewWindows[] = {
     {"Map", [](bool) { TWredrawMapW(0); }, [] { TWredrawMapW(0); }, show_division_on_map},
 };
 
-// The windows that open over the views, in the order they are drawn again.
+// The windows that open over the views, each with the redraw that shows its contents too.
+// Those that are up are drawn again in the order they lie on the screen (redraw_all).
 struct DialogRec {
     const char *name;
     int (*redraw)();
@@ -69,7 +74,32 @@ const DialogRec Dialogs[] = {
     {"Alert", TWredrawAlertW},
     {"PickList", [] { return TWredrawPickListW(1); }},
     {"Quit", TWredrawQuitW},
+    {"Dump", TWredrawDumpW},
+    {"DumpResults", TWredrawDumpResultsW},
+    {"CalcStatus", TWredrawCalcStatusW},
 };
+
+// The dialogs that are up, bottom first: by the level each was shown at, then, as the
+// toolkit stacks windows of one level, by their place in the interface file.
+std::vector<const DialogRec *> dialogs_up()
+{
+    struct Up {
+        const DialogRec *dialog;
+        int level, index;
+    };
+    std::vector<Up> up;
+    for (const DialogRec &d : Dialogs) {
+        int level = 0;
+        KVgetwindowspecs(d.name, nullptr, nullptr, nullptr, nullptr, &level);
+        if (level > 0) up.push_back({&d, level, getname(Win, InfState.numwindows, d.name, nullptr)});
+    }
+    std::stable_sort(up.begin(), up.end(), [](const Up &a, const Up &b) {
+        return a.level != b.level ? a.level < b.level : a.index < b.index;
+    });
+    std::vector<const DialogRec *> order;
+    for (const Up &u : up) order.push_back(u.dialog);
+    return order;
+}
 
 const ViewWindowRec *find_view_window(const char *name)
 {
@@ -239,8 +269,7 @@ int redraw_all(const char *, int, int, int)
     if (const ViewPairRec *p = find_pair(ViewPair))
         for (const char *name : {p->upper, p->lower})
             if (const ViewWindowRec *w = find_view_window(name)) w->redraw();
-    for (const DialogRec &d : Dialogs)
-        if (window_shown(d.name)) d.redraw();
+    for (const DialogRec *d : dialogs_up()) d->redraw();
     KVdisplayhelpmessage(-1);
     return 1;
 }
