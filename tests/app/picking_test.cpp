@@ -938,6 +938,44 @@ TEST_F(Ranking, ARankingFirstMakesTheMapsAnswerThePointer)
     EXPECT_EQ(HighlightCnty, c);
 }
 
+TEST_F(Ranking, ADragInTheSpreadsheetEndingUnderTheFindWindowPicksNothing)
+{
+    begin();
+    rank(CNTY, {stat_named("Unemployment_rate")});
+    run(choose_item("View", PAIR_SPREAD_MAP));
+    run(choose_item("Cnty", "Mfind"));
+    ASSERT_TRUE(shown("PickList"));
+    int px, py, pwd, pht, sx, sy, ax, ay, awd;
+    KVgetwindowspecs("PickList", &px, &py, &pwd, &pht, nullptr);
+    KVgetwindowspecs("SpreadSheet", &sx, &sy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("SpreadSheet", "CellArea", &ax, &ay, &awd, nullptr, nullptr, nullptr);
+    // A cell row beside the window, dragged into the part of the sheet it covers.
+    const int y = std::max(sy + ay + 20, py + 10), x0 = px - 6, x1 = px + pwd / 2;
+    ASSERT_GT(x0, sx + ax);
+    ASSERT_LT(x1, sx + ax + awd);
+    auto covered = [&] {
+        std::vector<int> v;
+        for (int yy = py; yy < py + pht; yy++)
+            for (int xx = px; xx < px + pwd; xx++) v.push_back(pixel(xx, yy));
+        return v;
+    };
+    // Neither the pointer over the part beside it (whose readout is under the window) nor a
+    // release under it paints there.
+    const std::vector<int> before = covered();
+    const int picked = ListRecs[LIST_SPREAD_NAMES].slot_picked;
+    run(move_to(x0, y) + "press " + std::to_string(x0) + " " + std::to_string(y) + "\n" + move_to(x1, y) +
+        "release " + std::to_string(x1) + " " + std::to_string(y) + "\n");
+    EXPECT_TRUE(covered() == before);
+    EXPECT_EQ(ListRecs[LIST_SPREAD_NAMES].slot_picked, picked);
+    // Nor the county map's readout, under the window, while the pointer is on the part beside it.
+    int mx, my, cx, cy, cwd, cht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("Map", "CntyMapArea", &cx, &cy, &cwd, &cht, nullptr, nullptr);
+    ASSERT_LT(px + pwd, mx + cx + cwd - 4);
+    run(move_to(mx + cx + cwd - 4, my + cy + cht / 2));
+    EXPECT_TRUE(covered() == before);
+}
+
 TEST_F(Ranking, MessagesSayWhatDarkMeansAndWhySubjectsAreGrey)
 {
     begin();

@@ -217,6 +217,20 @@ bool under_pick_window(const char *window, const char *area, int relx, int rely)
     return x >= px && x < px + pwd && y >= py && y < py + pht;
 }
 
+bool pick_window_covers(int x, int y, int wd, int ht)
+{
+    int px, py, pwd, pht, active = 0;
+    KVgetwindowspecs("PickList", &px, &py, &pwd, &pht, &active);
+    char name[NAME_LEN] = "";
+    KVgetcurrentwindowname(name);
+    if (!active || KVstricmp(name, "PickList") == 0) return false;
+    int wx = 0, wy = 0;
+    KVgetwindowspecs(name, &wx, &wy, nullptr, nullptr, nullptr);
+    x += wx;
+    y += wy;
+    return x < px + pwd && px < x + wd && y < py + pht && py < y + ht;
+}
+
 // ---- the window -----------------------------------------------------------------------------
 
 void make_pick_win_dbl_size() { set_window_size(20, 600, 530); }

@@ -136,6 +136,7 @@ void readout_tail(int x, const char *text)
 void clear_readout()
 {
     Rect f = field("StatName");
+    if (pick_window_covers(f.x, f.y, f.wd, f.ht)) return;  // the pointer left for another view
     KVwclearrect(f.x, f.y, f.wd, f.ht);
 }
 
@@ -503,9 +504,9 @@ int show_spread()
     return 1;
 }
 
-int target_drag(const char *, int relx, int rely, int status)
+int target_drag(const char *, int relx, int, int status)
 {
-    if (status != DRAG_FINAL && under_pick_window("SpreadSheet", "UserStats", relx, rely)) return 1;
+    if (status != MOUSE_OUTSIDE && window_shown("PickList")) return 1;
     if (!RankRec) return 0;
     const Rect row = field("SpreadRow");
     const int n = metric_stat_count();
@@ -551,7 +552,9 @@ int target_drag(const char *, int relx, int rely, int status)
 
 int spread_drag(const char *, int relx, int rely, int status)
 {
-    if (status != DRAG_FINAL && under_pick_window("SpreadSheet", "CellArea", relx, rely)) return 1;
+    // While a pick is under way the sheet only lets go of its highlight: its rows and readout
+    // run under the pick window, and a release there would select a row it covers.
+    if (status != MOUSE_OUTSIDE && window_shown("PickList")) return 1;
     if (!area_enabled("CellArea")) return 1;
     const Rect name = field("SpreadName");
     const bool names = relx > name.x && relx < name.x + name.wd;
