@@ -905,6 +905,29 @@ TEST_F(Ranking, PicksWithoutValuesForTheKindRankedAreDroppedWhenTheKindChanges)
     EXPECT_EQ(RankRec->n, 2);
 }
 
+TEST_F(Ranking, ATargetSetForStatesIsKeptInTheCountiesRangeWhenTheKindChanges)
+{
+    begin();
+    // A statistic of both kinds whose largest state value is beyond every county's (a total).
+    int stat = -1;
+    for (int s = 0; s < Stats.numstats && stat < 0; s++) {
+        const StatNameRec &c = Stats.list[s];
+        if (c.state_act && c.county_act && c.stmax > c.cntymax) stat = s;
+    }
+    ASSERT_GE(stat, 0);
+    const StatNameRec &st = Stats.list[stat];
+    rank(STATE, {stat});
+    // The target the Max box gives, in force and, after a cancelled edit, among the picks.
+    RankRec->stats[0].target = RankRec->picks[0].target = st.stmax;
+    run(choose_item("Cnty", "Rank"));
+    ASSERT_EQ(RankRec->pick_n, 1);
+    EXPECT_EQ(RankRec->picks[0].target, st.cntymax);
+    run(click_list_item(1, st.file_n));
+    run(click_button("PickList", "Done"));
+    ASSERT_TRUE(shown("SetRank"));
+    EXPECT_EQ(RankRec->new_stats[0].target, st.cntymax);
+}
+
 TEST_F(Ranking, ARankingFirstMakesTheMapsAnswerThePointer)
 {
     begin();

@@ -15,6 +15,7 @@
 #include "app/views/view_layout.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -143,15 +144,23 @@ int stat_is_active(int s, division d)
     return d == STATE ? st.state_act : d == CNTY ? st.county_act : 0;
 }
 
-// Removes the metric picks that have no values for kind, the later ones moving up; true
-// when any went.
-bool drop_picks_without_values(division kind)
+// Fits the metric picks to kind: those with no values for it are removed, the later ones
+// moving up, and a target set for the other kind is brought into this kind's range (which
+// its dial can show); true when any pick went.
+bool fit_picks_to_kind(division kind)
 {
     std::vector<RankStatT> &picks = RankRec->picks;
     bool dropped = false;
     for (size_t k = 0; k < picks.size();) {
         const int s = picks[k].stat;
-        if (s < 0 || s >= Stats.numstats || stat_is_active(s, kind)) {
+        if (s < 0 || s >= Stats.numstats) {
+            k++;
+            continue;
+        }
+        if (stat_is_active(s, kind)) {
+            const StatNameRec &st = Stats.list[s];
+            const double lo = kind == CNTY ? st.cntymin : st.stmin, hi = kind == CNTY ? st.cntymax : st.stmax;
+            picks[k].target = std::min(std::max(picks[k].target, lo), hi);
             k++;
             continue;
         }
@@ -427,7 +436,7 @@ int pick_subj(const char *name, int, int, int)
     if (one || rank) abandon_open_pick();
     setNewDivType();
     // The picks start as the ranking in force, perhaps of the other kind of division.
-    const bool dropped = rank && drop_picks_without_values(NewDivType);
+    const bool dropped = rank && fit_picks_to_kind(NewDivType);
     KVenablebutton(PICK_WIN, "Cancel", 0);
     ListRecs[LIST_LEFT].n_items = DataFileList.n_files;
     if (rank) {
