@@ -307,7 +307,6 @@ void KVPdo_evexpose()
     redraw_screen();
 }
 
-
 void KVPdo_evmousedown()
 {
     if (CurrState != NORMAL_STATE) return;
