@@ -137,6 +137,10 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
     fill[MAP_BLACK] = black;
     fill[MAP_WHITE] = white;
     for (int i = 0; i < 5; i++) fill[MAP_CLASS0 + i] = mapcol[i];
+    // The state of every county value, -1 for any other value: a neighbour lookup.
+    std::vector<int> state_of(ncounties + 1, -1);
+    for (int v = 1; v <= ncounties; v++) state_of[v] = County[v - 1].fips / 1000;
+    auto state_at = [&](int v) { return v >= 1 && v <= ncounties ? state_of[v] : -1; };
     auto colour_of = [&](int v) { return v == 0 ? fcolor : v < static_cast<int>(fill.size()) ? fill[v] : badpix; };
 
     // Picture columns drawn per row, limited by the picture's right end.
@@ -213,10 +217,11 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
                 County[cnty].map_x = fld_off_x + c;
             }
             // Inside a county (every neighbour the border rules look at is the same county)
-            // there is no border.
+            // there is no border; without county borders the same holds inside a state.
             const int cl = c > 0 ? c - 1 : c;
-            if (row[cl] == v && lastrow[c] == v &&
-                (!cnty_brdrs || (rowbeforelast[c] == v && lastrow[cl] == v && rowbeforelast[cl] == v))) {
+            if (cnty_brdrs ? row[cl] == v && lastrow[c] == v && rowbeforelast[c] == v && lastrow[cl] == v &&
+                                 rowbeforelast[cl] == v
+                           : state_at(row[cl]) == st && state_at(lastrow[c]) == st) {
                 std::fill(out, out + magnif, fill[v]);
                 continue;
             }
