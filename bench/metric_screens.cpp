@@ -21,13 +21,12 @@
 
 namespace {
 
+// The scratch tree is removed when the process ends.
 struct Session {
     Session()
     {
         setenv("TARNWICK_HEADLESS", "1", 1);
-        char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
-        std::string dir = mkdtemp(tmpl);
-        tw_session::start(tw_session::lay_out(dir));
+        tw_session::start(tw_session::scratch_app_dir());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -48,8 +49,13 @@ void start_toolkit()
     static bool started = false;
     if (started) return;
     started = true;
-    char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
+    static char tmpl[] = "/tmp/tarnwick-bench-XXXXXX";
     if (!mkdtemp(tmpl) || chdir(tmpl) != 0) std::abort();
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::current_path("/tmp", ec);
+        std::filesystem::remove_all(tmpl, ec);
+    });
     std::ofstream("bench.inf") << interface_text();
     KVPset_headless(1);
     KVregistercommands(Commands, 2);

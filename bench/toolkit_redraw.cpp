@@ -76,8 +76,18 @@ bool start_toolkit(Screen which)
     if (which == current) return true;
     if (which == DEMO && !std::filesystem::exists(DemoFile)) return false;
     setenv("TARNWICK_HEADLESS", "1", 1);
-    std::string dir = (std::filesystem::temp_directory_path() / "tarnwick-bench").string();
-    std::filesystem::create_directories(dir);
+    // A directory of its own for error.log and the interface file, removed at exit.
+    static std::string dir;
+    if (dir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return false;
+        dir = tmpl;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+            std::filesystem::remove_all(dir, ec);
+        });
+    }
     std::filesystem::current_path(dir);
     if (current != NO_SCREEN) KVreset_toolkit();
     current = which;

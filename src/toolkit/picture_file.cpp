@@ -2,8 +2,10 @@
 
 #include "toolkit/byte_order.h"
 #include "toolkit/log.h"
+#include "toolkit/toolkit.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 int pict_runsize(uint32_t tag)
@@ -199,3 +201,79 @@ void KVgetpixel(const KVPicture *pic, int x, int y, uint16_t *buff, int n)
     decode_picture_row(pic->tag, avail ? pic->codes + offset : nullptr, avail, pic->cols,
                        static_cast<int>(from), buff + (from - x), static_cast<int>(to - from));
 }
+
+namespace {
+
+enum RowFault : unsigned char { ROW_OK, ROW_UNKNOWN_TAG, ROW_BAD_SEEK };
+
+}  // namespace
+
+void KVloadpictureimage(FILE *fp, KVPictureImage *img)
+{
+    uint32_t tag;
+    int rows, cols;
+    read_picture_header(fp, &tag, &rows, &cols);
+    // The whole file: the row table starts at byte 8.
+    std::vector<unsigned char> file;
+    std::fseek(fp, 0, SEEK_SET);
+    unsigned char chunk[1 << 14];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, fp)) > 0;) file.insert(file.end(), chunk, chunk + got);
+
+    img->tag = tag;
+    img->rows = rows;
+    img->cols = cols;
+    img->pixels.assign(static_cast<size_t>(rows) * cols, 0);
+    img->fault.assign(rows, ROW_OK);
+    img->offset.assign(rows, 0);
+    const int rs = pict_runsize(tag);
+    long offset = 0;
+    for (int y = 0; y < rows; y++) {
+        if (rs == 0) {
+            img->fault[y] = ROW_UNKNOWN_TAG;
+            continue;
+        }
+        const size_t entry = 8 + 2 * static_cast<size_t>(y);
+        if (entry + 2 > file.size()) continue;  // the row cannot be located: background
+        offset += static_cast<int16_t>(twiddled_short(file.data() + entry));
+        img->offset[y] = offset;
+        if (offset < 0) {
+            img->fault[y] = ROW_BAD_SEEK;
+            continue;
+        }
+        if (static_cast<size_t>(offset) >= file.size()) continue;
+        const size_t avail = std::min(file.size() - offset, static_cast<size_t>(cols) * rs);
+        decode_picture_row(tag, file.data() + offset, avail, cols, 0, img->pixels.data() + static_cast<size_t>(y) * cols,
+                           cols);
+    }
+}
+
+const uint16_t *KVpictureimagerow(const KVPictureImage &img, int y)
+{
+    if (img.fault[y] == ROW_UNKNOWN_TAG) KVelog(-1, "Unknown tag type (%lx)\n", static_cast<unsigned long>(img.tag));
+    if (img.fault[y] == ROW_BAD_SEEK) KVelog(-1, "Cannot seek to offset %ld in KVgetfilepixel\n", img.offset[y]);
+    return img.pixels.data() + static_cast<size_t>(y) * img.cols;
+}
+
+namespace {
+
+std::map<std::string, KVPictureImage> &picture_images()
+{
+    static std::map<std::string, KVPictureImage> images;
+    return images;
+}
+
+}  // namespace
+
+const KVPictureImage *KVpictureimage(const char *filename)
+{
+    auto &images = picture_images();
+    if (auto it = images.find(filename); it != images.end()) return &it->second;
+    FILE *fp = KVopen(filename, "rb");
+    if (!fp) return nullptr;
+    KVPictureImage img;
+    KVloadpictureimage(fp, &img);
+    std::fclose(fp);
+    return &images.emplace(filename, std::move(img)).first->second;
+}
+
+void KVforgetpictureimages() { picture_images().clear(); }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // The four run codings; a file starts with "RUN" and the kind byte.
 constexpr uint32_t KVRUN4 = 0x844E5552;   // 1 byte: length in the high nibble (0 = 16), value 0-15
@@ -71,6 +73,32 @@ int KVinitpic(FILE *fp, KVPicture *pict, unsigned char *mem);
 // In-memory counterpart of KVgetfilepixel: buff[0..n-1] = pixels x .. x+n-1 of row y;
 // positions outside the picture or past the end of the row give 0xFFFF.
 void KVgetpixel(const KVPicture *pic, int x, int y, uint16_t *buff, int n);
+
+// A picture file decoded whole, row by row exactly as KVgetfilepixel reads it, so that it can
+// be drawn any number of times without touching the file.
+struct KVPictureImage {
+    uint32_t tag = 0;
+    int rows = 0, cols = 0;
+    std::vector<uint16_t> pixels;  // rows x cols values, row-major
+    // Per row: 0 when it decodes, else the fault reading it from the file would be fatal
+    // with (an unknown tag, or a row table that points before the file's start).
+    std::vector<unsigned char> fault;
+    std::vector<long> offset;  // where each row's run data starts in the file
+};
+
+// Decodes the whole of fp into img. The header is read as read_picture_header reads it (a
+// short header is fatal with the same messages); faults of a row are kept for when the row
+// is used (KVpictureimagerow).
+void KVloadpictureimage(FILE *fp, KVPictureImage *img);
+
+// Row y (0 <= y < rows) of img: cols values. A row whose file reading would be fatal is fatal
+// here, with the same message.
+const uint16_t *KVpictureimagerow(const KVPictureImage &img, int y);
+
+// The picture file filename (opened with KVopen), decoded at its first use and kept; nullptr
+// when it cannot be opened. Pictures are data of the run: KVforgetpictureimages() drops them.
+const KVPictureImage *KVpictureimage(const char *filename);
+void KVforgetpictureimages();
 
 // ---- drawing into the current window (picture_drawing.cpp) -----------------------------
 

@@ -7,10 +7,12 @@
 #include "app/views/map_drawing.h"
 #include "toolkit/command_table.h"
 #include "toolkit/log.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/picture_writer.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,7 @@ protected:
             for (int v : r) px.push_back(static_cast<uint16_t>(v));
         px.resize(std::max(rows.size(), min_rows) * cols, 0);
         ASSERT_EQ(KVwritepicture("map.pic", static_cast<int>(px.size() / cols), static_cast<int>(cols), px.data(), 0), 1);
+        KVforgetpictureimages();  // a new picture under the same name: as in a new run
     }
 
     // Paints the field and a few rows below it peach, so that untouched pixels show.
@@ -276,6 +279,32 @@ TEST_F(MapDrawingTest, CountyMapAtMagnificationEight)
     EXPECT_EQ(row("CntyMap", 0, 32), rep('d', 16) + "B" + rep('e', 15));
     draw_map(CNTY, 2, 0, 0, 0, 8, "CntyMap", 5000, 5000, CCDBColor.data(), "map.pic");
     EXPECT_EQ(row("CntyMap", 0, 32), "B" + rep('b', 15) + "BB" + rep('c', 14));
+}
+
+TEST_F(MapDrawingTest, MapsAreDrawnFromThePictureReadAtFirstUse)
+{
+    counties({4001, 4003, 5001, 4005, 4007});
+    for (int i = 0; i < 5; i++) CCDBColor[i] = static_cast<unsigned char>(8 + i);
+    picture({{1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, {4, 4, 4, 4, 5, 5}, {0, 4, 4, 4, 5, 0}}, 40);
+    struct Case {
+        const char *field;
+        int offx, offy, magnif, hl_cnty;
+    };
+    const Case cases[] = {{"CntyMap", 0, 0, 8, 5000}, {"CntyMap", 1, 1, 3, 2}, {"CntyMap", 0, 0, 4, 4},
+                          {"StMap", 0, 0, 1, 5000}};
+    // The first drawing (which records anchors) and every later one give the same pixels,
+    // and a later one reads no file: the picture may be gone.
+    for (const Case &c : cases) {
+        reset_map_drawing();
+        clear(c.field);
+        draw_map(CNTY, c.offx, c.offy, 0, 0, c.magnif, c.field, c.hl_cnty, 5000, CCDBColor.data(), "map.pic");
+        const std::vector<std::string> first = rows_of(c.field, 33);
+        ASSERT_EQ(std::rename("map.pic", "gone.pic"), 0);
+        clear(c.field);
+        draw_map(CNTY, c.offx, c.offy, 0, 0, c.magnif, c.field, c.hl_cnty, 5000, CCDBColor.data(), "map.pic");
+        EXPECT_EQ(rows_of(c.field, 33), first) << c.field << " at " << c.magnif;
+        ASSERT_EQ(std::rename("gone.pic", "map.pic"), 0);
+    }
 }
 
 TEST_F(MapDrawingTest, PictureSmallerThanTheFieldLeavesTheFieldColour)

@@ -227,3 +227,44 @@ TEST_F(PictureFileTest, RowDecoderWalksRowsInOrder)
     EXPECT_EQ(decode_picture_row(KVRUN4, data, sizeof data, 20, 1, out.data(), 4), 2u);
     EXPECT_EQ(out, (V{3, 4, 4, 4}));
 }
+
+// A picture decoded whole gives every row as the file reader gives it, broken files
+// included, and keeps a row's fatal fault (with its message) for when that row is used.
+TEST_F(PictureFileTest, ImageHoldsTheRowsTheFileReaderGives)
+{
+    struct Case {
+        const char *what;
+        Bytes file;
+        const char *fault;  // of row fault_row, nullptr when every row decodes
+        int fault_row;
+    };
+    const Case cases[] = {
+        {"runs cut at the row's end", picture(KVRUN4, 2, 5, {14, 1, 1}, {0x07, 0x52}), nullptr, 0},
+        {"data ending early", picture(KVRUN8, 2, 10, {14, 4, 2}, {0x03, 0x09, 0x02}), nullptr, 0},
+        {"table past the file's end", picture(KVRUN8, 2, 4, {14, 30000, 2}, {0x04, 0x01, 0x04, 0x02}), nullptr, 0},
+        {"table cut short", picture(KVRUN8, 40, 4, {88, 2, 2}, {0x04, 0x05}), nullptr, 0},
+        {"twelve-bit", picture(KVRUN12, 2, 6, {14, 4, 2}, {0x05, 0x24, 0x07, 0x10, 0x0A, 0x60}), nullptr, 0},
+        {"negative offset", picture(KVRUN8, 2, 4, {14, -100, 2}, {0x04, 0x01, 0x04, 0x02}),
+         "Cannot seek to offset -86 in KVgetfilepixel\n", 1},
+        {"unknown tag", picture(0x12345678, 3, 4, {16, 1, 1, 1}, {0x41, 0x41, 0x41}), "Unknown tag type (12345678)\n", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.file);
+        KVPictureImage img;
+        KVloadpictureimage(fp_, &img);
+        int rows = 0, cols = 0;
+        KVgetfilepictspecs(fp_, &rows, &cols);
+        ASSERT_EQ(std::make_pair(img.rows, img.cols), std::make_pair(rows, cols));
+        const int last = c.fault ? c.fault_row : rows;
+        for (int y = 0; y < last; y++) {
+            const uint16_t *row = KVpictureimagerow(img, y);
+            EXPECT_EQ(V(row, row + cols), get(0, y, cols)) << "row " << y;
+        }
+        if (c.fault) {
+            KVreset_logs();
+            EXPECT_TRUE(runs_fatal([&] { KVpictureimagerow(img, c.fault_row); }));
+            EXPECT_NE(error_log().find(c.fault), std::string::npos);
+        }
+    }
+}

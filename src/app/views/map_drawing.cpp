@@ -2,7 +2,6 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
-#include "toolkit/file_handle.h"
 #include "toolkit/log.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/toolkit.h"
@@ -110,14 +109,10 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
     KVsetcolor(black);
     if (div_type != CNTY && div_type != STATE && div_type != NO_TYPE) KVelog(-1, "Bad div_type in draw_map\n");
 
-    FileHandle fp(KVopen(mapfile, "rb"));
-    if (!fp) KVelog(-1, "Cannot open map file |%s|\n", mapfile);
-    // Every row read goes back to the header and the row table: a buffer that holds the
-    // whole picture turns those seeks into moves within memory.
-    static std::vector<char> iobuf(1 << 18);
-    std::setvbuf(fp.get(), iobuf.data(), _IOFBF, iobuf.size());
-    int rows = 0, cols = 0;
-    KVgetfilepictspecs(fp.get(), &rows, &cols);
+    // The picture is decoded at its first use and kept: a redraw reads no file.
+    const KVPictureImage *pic = KVpictureimage(mapfile);
+    if (!pic) KVelog(-1, "Cannot open map file |%s|\n", mapfile);
+    const int rows = pic->rows, cols = pic->cols;
 
     const int cnty_brdrs = KVstricmp(mfname, "CntyMap") == 0;
     int fx = 0, fy = 0, fwd = 0, fht = 0, fcolor_i = 0;
@@ -142,6 +137,10 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
     fill[MAP_BLACK] = black;
     fill[MAP_WHITE] = white;
     for (int i = 0; i < 5; i++) fill[MAP_CLASS0 + i] = mapcol[i];
+    // The state of every county value, -1 for any other value: a neighbour lookup.
+    std::vector<int> state_of(ncounties + 1, -1);
+    for (int v = 1; v <= ncounties; v++) state_of[v] = County[v - 1].fips / 1000;
+    auto state_at = [&](int v) { return v >= 1 && v <= ncounties ? state_of[v] : -1; };
     auto colour_of = [&](int v) { return v == 0 ? fcolor : v < static_cast<int>(fill.size()) ? fill[v] : badpix; };
 
     // Picture columns drawn per row, limited by the picture's right end.
@@ -164,12 +163,16 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
         if (y > 0 && prow == last_prow)
             row = lastrow;
         else if (prow >= 0 && prow < rows)
-            KVgetfilepixel(fp.get(), 0, prow, row.data(), cols);
+            std::copy_n(KVpictureimagerow(*pic, prow), cols, row.begin());
         else
             std::fill(row.begin(), row.end(), 0);  // rows outside the picture are background
         last_prow = prow;
+        // From the third repeat of a picture row on, the three rows the borders look at are
+        // one and the same: the output row is the one just drawn. (The first drawing still
+        // walks every row for the county anchors.)
+        const bool same_as_last = !first && y >= 3 && (y - 3) / magnif == y / magnif;
 
-        for (int i = 0; i < col_limit; i++) {
+        for (int i = 0; i < col_limit && !same_as_last; i++) {
             const int c = map_off_x + i;
             const int v = value_at(row, c);
             unsigned char *out = &outrow[static_cast<size_t>(i) * magnif];
@@ -178,6 +181,13 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
                 continue;
             }
             if (v == 0) {
+                // Away from every county the field's colour, without the border rules.
+                if (value_at(row, c - 1) == 0 && value_at(lastrow, c) == 0 &&
+                    (!cnty_brdrs || (value_at(rowbeforelast, c) == 0 && value_at(lastrow, c - 1) == 0 &&
+                                     value_at(rowbeforelast, c - 1) == 0))) {
+                    std::fill(out, out + magnif, fcolor);
+                    continue;
+                }
                 // Background takes the border of a county to its left or above: the share of
                 // the boundary on its own side.
                 auto background = [&](bool k_below_2) -> unsigned char {
@@ -205,6 +215,15 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
             if (first && County[cnty].map_x == 0) {
                 County[cnty].map_y = y + fld_off_y;
                 County[cnty].map_x = fld_off_x + c;
+            }
+            // Inside a county (every neighbour the border rules look at is the same county)
+            // there is no border; without county borders the same holds inside a state.
+            const int cl = c > 0 ? c - 1 : c;
+            if (cnty_brdrs ? row[cl] == v && lastrow[c] == v && rowbeforelast[c] == v && lastrow[cl] == v &&
+                                 rowbeforelast[cl] == v
+                           : state_at(row[cl]) == st && state_at(lastrow[c]) == st) {
+                std::fill(out, out + magnif, fill[v]);
+                continue;
             }
             // Only repeats 0, 1 and 2 can differ: every later one is drawn as repeat 2.
             for (int k = 0; k < magnif && k < 3; k++) {
@@ -260,5 +279,6 @@ void draw_map_dragbox(int x, int y)
 void reset_map_drawing()
 {
     first = 1;
+    KVforgetpictureimages();
     CntyMapWd = CntyMapHt = 0;
 }
