@@ -62,6 +62,7 @@ bench: setup-test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+	@echo "== start-up to the first frame"; bash bench/startup.sh $(BUILD)
 
 # libFuzzer targets under clang with ASan/UBSan, in their own build tree.
 fuzz: setup-fuzz

@@ -11,8 +11,6 @@
 
 namespace twp {
 
-static const char *const kRegularFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-static const char *const kBoldFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf";
 constexpr int kCellHeight = 12;
 constexpr int kPointSize = 10;
 
@@ -25,10 +23,12 @@ static Font *Selected = &SmallFont;
 static int CurFont = SMALL;
 static bool TtfStarted = false;
 
-static TTF_Font *open_font(const char *path, unsigned dpi)
+// Opened from the copy built into the program (font_files.cpp), not from the disk.
+static TTF_Font *open_font(FontFile file, const char *name, unsigned dpi)
 {
-    TTF_Font *f = TTF_OpenFontDPI(path, kPointSize, dpi, dpi);
-    if (!f) fatal("Cannot open font |%s|\n", path);
+    SDL_RWops *rw = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
+    TTF_Font *f = rw ? TTF_OpenFontDPIRW(rw, 1, kPointSize, dpi, dpi) : nullptr;
+    if (!f) fatal("Cannot open font |%s|\n", name);
     TTF_SetFontHinting(f, TTF_HINTING_MONO);
     TTF_SetFontKerning(f, 0);
     return f;
@@ -54,10 +54,10 @@ static void ensure_fonts()
         if (TTF_Init() != 0) fatal("Cannot start the font engine: %s\n", TTF_GetError());
         TtfStarted = true;
     }
-    SmallFont.ttf = open_font(kRegularFont, 72);
+    SmallFont.ttf = open_font(regular_font_file(), "Liberation Sans", 72);
     unsigned dpi = cell_dpi(SmallFont.ttf);
     SmallFont.ascent = TTF_FontAscent(SmallFont.ttf);
-    LargeFont.ttf = open_font(kBoldFont, dpi);
+    LargeFont.ttf = open_font(bold_font_file(), "Liberation Sans Bold", dpi);
     LargeFont.ascent = TTF_FontAscent(LargeFont.ttf);
 }
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The whole process, from exec to the first full screen on the display, as a user waits
+# for it: shared libraries, SDL and X set-up, fonts, data and the first drawing. The
+# session script holds only "end": the program draws its first screen, shows it at its
+# first wait (the window is presented before any input is taken) and quits there.
+# Median of N runs, in a real window under Xvfb and headless; with hyperfine if present.
+#   bash bench/startup.sh [build dir] [runs]     (default: build, 21)
+set -eu
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-21}
+prog="$build/tarnwick"
+[ -x "$prog" ] || { echo "build $prog first"; exit 1; }
+command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/app"
+cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
+ln -s "$src/data/dbase" "$work/dbase"
+ln -s "$src/data/info" "$work/info"
+echo end > "$work/app/first.txt"
+
+# Prints one run time a line, in ms; a first run warms the caches and is not counted.
+cat > "$work/inner.sh" <<INNER
+cd "$work/app"
+if [ "\$1" = window ]; then unset TARNWICK_HEADLESS; set -- "$prog" --script first.txt
+else set -- "$prog" --headless --script first.txt; fi
+if command -v hyperfine >/dev/null 2>&1; then
+    hyperfine -N --warmup 1 --runs $runs --style none --export-json "$work/times.json" "\$*" >/dev/null
+    python3 -c 'import json,sys; [print(t*1000) for t in json.load(open(sys.argv[1]))["results"][0]["times"]]' "$work/times.json"
+    exit
+fi
+"\$@" >/dev/null 2>&1
+for i in \$(seq $runs); do
+    t0=\$(date +%s%N)
+    "\$@" >/dev/null 2>&1
+    t1=\$(date +%s%N)
+    awk -v ns=\$((t1 - t0)) 'BEGIN { print ns / 1e6 }'
+done
+INNER
+
+report() { # $1: label; the run times on stdin
+    sort -n | awk -v label="$1" '{ t[NR] = $1 } END {
+        printf "%-26s median %6.1f ms  (min %.1f, max %.1f, %d runs)\n", label, t[int((NR + 1) / 2)], t[1], t[NR], NR }'
+}
+echo "load average: $(uptime | sed 's/.*load average: //')"
+xvfb-run -a -s "-screen 0 640x480x24" bash "$work/inner.sh" window | report "first frame, Xvfb window"
+bash "$work/inner.sh" headless | report "first frame, headless"
