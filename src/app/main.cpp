@@ -16,10 +16,16 @@ int main(int argc, char **argv)
     CommandLine cl;
     int status = parse_command_line(argc, argv, &cl);
     if (status >= 0) return status;
-    if (cl.import) return import_command(cl.import_options);
+    if (cl.import) {
+        status = check_import_file(cl.import_options.csv_path);
+        return status >= 0 ? status : import_command(cl.import_options);
+    }
 
     // Without a config.kvc here an installed program runs on its installed data.
-    start_data(settle_places().c_str());
+    std::string home = settle_places();
+    status = check_log_place();
+    if (status >= 0) return status;
+    start_data(home.c_str());
     if (cl.check_data) {
         print_data_summary(stdout);
         return check_databases(stdout) == 0 ? 0 : 1;

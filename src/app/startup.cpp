@@ -25,8 +25,12 @@
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #ifndef TW_VERSION
 #define TW_VERSION "unknown"
@@ -131,6 +135,8 @@ int print_usage(FILE *out)
 
 int parse_command_line(int argc, char **argv, CommandLine *cl)
 {
+    // A second value would silently replace the first: which one the user meant is unknown.
+    std::vector<const Option *> given;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         const Option *found = nullptr;
@@ -159,6 +165,14 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
             print_usage(stderr);
             return 2;
         }
+        if (found->value_name) {
+            for (const Option *g : given) {
+                if (g != found) continue;
+                std::fprintf(stderr, "tarnwick: %s is given twice\n", found->name);
+                return 2;
+            }
+            given.push_back(found);
+        }
         int status = found->apply(cl, value);
         if (status >= 0) {
             if (status == 2) print_usage(stderr);
@@ -166,6 +180,10 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
         }
     }
     const ImportOptions &im = cl->import_options;
+    if (cl->import && cl->check_data) {
+        std::fprintf(stderr, "tarnwick: --import and --check-data do not go together\n");
+        return 2;
+    }
     if (cl->import && im.subject.empty()) {
         std::fprintf(stderr, "tarnwick: --import needs --subject NAME\n");
         return 2;
@@ -175,6 +193,36 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
         return 2;
     }
     return -1;
+}
+
+int check_import_file(const std::string &path)
+{
+    // Checked before the import opens it: a pipe would block the read for ever and a
+    // directory has no sensible size.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;  // the import says why it cannot open it
+    const char *problem = S_ISDIR(st.st_mode) ? "is a directory" : !S_ISREG(st.st_mode) ? "is not a regular file" : nullptr;
+    if (!problem) return -1;
+    std::fprintf(stderr, "tarnwick: import failed: |%s| %s\n", path.c_str(), problem);
+    return 1;
+}
+
+int check_log_place()
+{
+    // Opened for appending, so an existing log keeps its text; a probe leaves no file behind.
+    std::error_code ec;
+    bool existed = std::filesystem::exists("error.log", ec) || std::filesystem::is_symlink("error.log", ec);
+    if (FILE *f = std::fopen("error.log", "a")) {
+        std::fclose(f);
+        if (!existed) std::remove("error.log");
+        return -1;
+    }
+    int err = errno;
+    std::string dir = std::filesystem::current_path(ec).string();
+    if (ec) dir = ".";
+    std::fprintf(stderr, "tarnwick: cannot write error.log in the directory |%s|: %s\n", dir.c_str(),
+                 std::strerror(err));
+    return 1;
 }
 
 void start_interface(int argc, char **argv)

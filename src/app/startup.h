@@ -5,6 +5,7 @@
 #include "app/data/csv_import.h"
 
 #include <cstdio>
+#include <string>
 
 struct CommandLine {
     bool check_data = false;
@@ -18,6 +19,16 @@ struct CommandLine {
 // (0 after --help or --version, 2 after an unknown option or options that do not go
 // together, with the usage on stderr).
 int parse_command_line(int argc, char **argv, CommandLine *cl);
+
+// Whether path can be imported as a file: -1 when it is a regular file (or missing, which
+// the import reports); otherwise 1 after saying on stderr that it is a directory or a
+// pipe, device or socket.
+int check_import_file(const std::string &path);
+
+// Whether error.log can be written in the working directory, where every log and dump goes:
+// -1 when it can; otherwise 1 after naming the directory on stderr. Without this a run would
+// go on until its first message and end there with a bare complaint about error.log.
+int check_log_place();
 
 // Start-up steps 5 to 9: the command table, the toolkit on the interface file, the version
 // file, the introduction made active, the border colours and the key function. Returns only

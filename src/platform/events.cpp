@@ -117,7 +117,8 @@ void uncovered() { Dirty = true; }
 
 static void take_screenshot(const std::string &path)
 {
-    if (!KVPsave_png(path.c_str())) std::fprintf(stderr, "Cannot write screenshot |%s|\n", path.c_str());
+    // A replay that lost a picture it was asked for has failed, whatever comes after.
+    if (!KVPsave_png(path.c_str())) fatal("Cannot write screenshot |%s|\n", path.c_str());
 }
 
 // The next event into ev. In run mode (KVPrun_events) only the expose flag and the queue

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace twp {
@@ -41,6 +43,17 @@ bool window_open(const char *title, std::string *error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing, and the program would
+    // run unseen for ever. Those drivers serve only a user who asked for them by name.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const char *chosen = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(chosen && *chosen)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        *error = "no display (set DISPLAY, or use --headless --script FILE for scripted use)";
         return false;
     }
     Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,

@@ -26,7 +26,9 @@
 #include <SDL2/SDL_keycode.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -210,6 +212,24 @@ static bool parse_line(const std::string &line, std::vector<Input> *out, std::st
     return false;
 }
 
+// line with its control bytes written as \xNN: a quoted line must not drive the terminal.
+// (The toolkit's log has the same rule; this layer cannot reach it.)
+static std::string printable(const std::string &line)
+{
+    std::string out;
+    for (char ch : line) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) {
+            out += ch;
+            continue;
+        }
+        char esc[5];
+        std::snprintf(esc, sizeof esc, "\\x%02x", c);
+        out += esc;
+    }
+    return out;
+}
+
 // Inputs the entries deliver: a tick entry stands for count ticks.
 static long delivered(const std::vector<Input> &inputs, size_t from)
 {
@@ -230,7 +250,7 @@ bool parse_script(const std::string &text, std::vector<Input> *out, std::string 
         size_t before = inputs.size();
         if (!parse_line(line, &inputs, &why)) {
             // A long line is quoted by its start; the message stays readable.
-            std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+            std::string shown = printable(line.size() > 80 ? line.substr(0, 80) + "..." : line);
             *error = "line " + std::to_string(n) + ": " + why + ": |" + shown + "|";
             return false;
         }
@@ -248,6 +268,11 @@ bool parse_script(const std::string &text, std::vector<Input> *out, std::string 
 
 bool load_script_file(const std::string &path, std::string *error)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "it is a directory";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         *error = "cannot open it";
@@ -264,6 +289,11 @@ bool load_script_file(const std::string &path, std::string *error)
     }
     std::vector<Input> inputs;
     if (!parse_script(text, &inputs, error)) return false;
+    // A session of nothing is a mistake (a wrong or truncated file), not a replay.
+    if (inputs.empty()) {
+        *error = "it holds no inputs";
+        return false;
+    }
     for (const Input &in : inputs) queue_input(in);
     return true;
 }

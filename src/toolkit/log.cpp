@@ -20,11 +20,9 @@ constexpr size_t MAX_WARNING_CHARS = 500;
 static std::deque<std::string> StepWarnings;
 static long StepWarningsDropped = 0;
 
-static void remember_warning(const char *format, va_list ap)
+static void remember_warning(const std::string &message)
 {
-    char text[MAX_WARNING_CHARS + 1];
-    std::vsnprintf(text, sizeof text, format, ap);
-    std::string line = text;
+    std::string line = message.substr(0, MAX_WARNING_CHARS);
     if (line.empty()) return;
     if (line.back() != '\n') line += '\n';
     StepWarnings.push_back(line);
@@ -58,6 +56,41 @@ int init_error_log(const char *mode_string)
     return 1;
 }
 
+std::string printable_text(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f) {
+            char esc[5];
+            std::snprintf(esc, sizeof esc, "\\x%02x", c);
+            out += esc;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// A message as the log and the terminal show it: its line ends and tabs kept (the
+// program's own texts use them), any other control byte escaped, so a file name or script
+// line the message quotes cannot drive the terminal.
+static std::string shown_message(const char *format, va_list ap)
+{
+    va_list copy;
+    va_copy(copy, ap);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(&text[0], text.size() + 1, format, ap);
+    std::string shown;
+    size_t at = 0;
+    for (size_t end; (end = text.find_first_of("\n\t", at)) != std::string::npos; at = end + 1)
+        shown += printable_text(text.substr(at, end - at)) + text[end];
+    return shown + printable_text(text.substr(at));
+}
+
 void KVelog(int done, const char *format, ...)
 {
     if (!Err_log && !init_error_log("w")) {
@@ -67,13 +100,12 @@ void KVelog(int done, const char *format, ...)
     }
     va_list ap;
     va_start(ap, format);
-    std::vfprintf(Err_log, format, ap);
+    const std::string message = shown_message(format, ap);
     va_end(ap);
+    std::fputs(message.c_str(), Err_log);
     std::fflush(Err_log);
     if (done == 0) {
-        va_start(ap, format);
-        remember_warning(format, ap);
-        va_end(ap);
+        remember_warning(message);
         return;
     }
 
@@ -85,9 +117,7 @@ void KVelog(int done, const char *format, ...)
         Out_log = nullptr;
     }
     print_step_warnings();
-    va_start(ap, format);
-    std::vprintf(format, ap);
-    va_end(ap);
+    std::fputs(message.c_str(), stdout);
     std::fflush(stdout);
     KVdelay(2000);
     if (Fatal_hook) Fatal_hook(done);

@@ -4,6 +4,12 @@
 
 #define KV_LIBRARY_VERSION "2.0.6"
 
+#include <string>
+
+// text with every control byte (below 0x20, tab included, and 0x7f) written as \xNN, so a
+// file name or line from outside cannot drive the terminal that shows it.
+std::string printable_text(const std::string &text);
+
 // Opens error.log with mode unless it is open already; writes the banner. 1 on success.
 int init_error_log(const char *mode_string);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace tw_test;
@@ -28,9 +29,13 @@ protected:
         if (!file_exists(program_)) GTEST_SKIP() << "tarnwick is not built";
     }
 
-    ProgramRun run(const std::string &args)
+    // env: words for env(1) put before the program ("-u DISPLAY", "X=1"), or "".
+    // dir: the program's working directory when not the test's own.
+    ProgramRun run(const std::string &args, const std::string &env = "", const std::string &dir = "")
     {
-        std::string cmd = program_ + " " + args + " 2>stderr.txt";
+        const std::string err_file = std::filesystem::current_path() / "stderr.txt";
+        std::string cmd = (dir.empty() ? "" : "cd '" + dir + "' && ") + (env.empty() ? "" : "env " + env + " ") +
+                          program_ + " " + args + " 2>'" + err_file + "'";
         FILE *p = popen(cmd.c_str(), "r");
         ProgramRun r{-1, "", ""};
         if (!p) return r;
@@ -39,7 +44,7 @@ protected:
         while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
         int status = pclose(p);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = read_file("stderr.txt");
+        r.err = read_file(err_file);
         return r;
     }
 
@@ -209,6 +214,151 @@ TEST_F(CommandLineTest, WithoutArgumentsStartsUpAndStopsOnMissingConfiguration)
     r = run("");
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "Cannot open interface file |tarnwick.inf|.\n");
+}
+
+TEST_F(CommandLineTest, WithoutADisplayTheWindowedProgramSaysSoAndStops)
+{
+    // The interface file is missing: a program that got as far as reading it had a window.
+    write_dataset(small_dataset());
+    const std::string windowed = "-u TARNWICK_HEADLESS -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    const std::string no_interface = "Cannot open interface file |tarnwick.inf|.\n";
+    struct Case {
+        const char *what;
+        std::string env;
+        bool refused;  // no display: refused before the interface file
+    } cases[] = {
+        {"DISPLAY unset", windowed + "-u DISPLAY", true},
+        {"DISPLAY naming no server", windowed + "DISPLAY=:97", true},
+        {"the off-screen driver asked for", windowed + "-u DISPLAY SDL_VIDEODRIVER=offscreen", false},
+        {"the dummy driver asked for", windowed + "-u DISPLAY SDL_VIDEODRIVER=dummy", false},
+        {"headless", windowed + "-u DISPLAY TARNWICK_HEADLESS=1", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun r = run("", c.env);
+        EXPECT_EQ(r.status, 255);
+        if (c.refused) {
+            EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find(no_interface), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out, no_interface);
+        }
+    }
+}
+
+TEST_F(CommandLineTest, AWorkingDirectoryWithoutRoomForTheLogIsNamedAtStart)
+{
+    // Tests run as root, whom permissions do not stop: /proc refuses new files to anyone,
+    // and a directory named error.log cannot be written as a file.
+    const DatasetSpec spec = small_dataset();
+    write_dataset(spec);
+    write_all_databases(spec);
+    write_file("end.txt", "end\n");
+    std::filesystem::create_directory("blocked");
+    std::filesystem::create_directory("blocked/error.log");
+    const std::string here = std::filesystem::current_path();
+    for (const std::string &args : {std::string("--check-data"), "--headless --script " + here + "/end.txt"}) {
+        struct Case {
+            std::string dir, named;
+        } cases[] = {{"/proc", "/proc"}, {here + "/blocked", here + "/blocked"}};
+        for (const Case &c : cases) {
+            SCOPED_TRACE(args + " in " + c.dir);
+            if (c.dir == "/proc") {
+                if (std::FILE *f = std::fopen("/proc/error.log", "a")) {
+                    std::fclose(f);
+                    std::remove("/proc/error.log");
+                    continue;  // a /proc that takes files shows nothing here
+                }
+            }
+            ProgramRun r = run(args, "", c.dir);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind("tarnwick: cannot write error.log in the directory |" + c.named + "|: ", 0), 0u)
+                << r.err;
+        }
+    }
+    // A working directory that takes the log is left as it was.
+    ProgramRun r = run("--check-data");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(file_exists("error.log"));
+}
+
+// A working copy of the bundled program directory (configuration and interface file, the
+// data and help texts linked), so a whole session can run without writing into the tree.
+std::string bundled_app()
+{
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(TW_SOURCE_DIR) / "data";
+    fs::create_directories("work/app");
+    fs::copy_file(src / "app/config.kvc", "work/app/config.kvc");
+    fs::copy_file(src / "app/tarnwick.inf", "work/app/tarnwick.inf");
+    fs::create_directory_symlink(src / "dbase", "work/dbase");
+    fs::create_directory_symlink(src / "info", "work/info");
+    return fs::absolute("work/app").string();
+}
+
+TEST_F(CommandLineTest, ScriptsAndFilesThatCannotServeAreRefused)
+{
+    const std::string app = bundled_app(), here = std::filesystem::current_path();
+    write_file("empty.txt", "");
+    write_file("comments.txt", "# nothing but a comment\n\n");
+    write_file("shot.txt", "screenshot " + here + "/missing/shot.png\nend\n");
+    std::filesystem::create_directory("folder");
+    ASSERT_EQ(mkfifo("pipe.csv", 0600), 0);
+    struct Case {
+        std::string args;
+        int status;
+        std::string out, err;  // beginnings of standard output and standard error
+    } cases[] = {
+        {"--headless --script " + here + "/empty.txt", 255,
+         "Cannot read session script |" + here + "/empty.txt|: it holds no inputs\n", ""},
+        {"--headless --script " + here + "/comments.txt", 255,
+         "Cannot read session script |" + here + "/comments.txt|: it holds no inputs\n", ""},
+        {"--headless --script " + here + "/folder", 255,
+         "Cannot read session script |" + here + "/folder|: it is a directory\n", ""},
+        {"--headless --script " + here + "/shot.txt", 255,
+         "Cannot write screenshot |" + here + "/missing/shot.png|\n", ""},
+        {"--import " + here + "/pipe.csv --subject x", 1, "",
+         "tarnwick: import failed: |" + here + "/pipe.csv| is not a regular file\n"},
+        {"--import " + here + "/folder --subject x", 1, "",
+         "tarnwick: import failed: |" + here + "/folder| is a directory\n"},
+        {"--import a.csv --subject x --check-data", 2, "",
+         "tarnwick: --import and --check-data do not go together\n"},
+        {"--import a.csv --import b.csv --subject x", 2, "", "tarnwick: --import is given twice\n"},
+        {"--import a.csv --subject x --subject y", 2, "", "tarnwick: --subject is given twice\n"},
+        {"--headless --script a --script b", 2, "", "tarnwick: --script is given twice\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args);
+        ProgramRun r = run(c.args, "TARNWICK_HEADLESS=1", app);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << r.out;
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+    }
+}
+
+TEST_F(CommandLineTest, ControlBytesOfScriptsReachNoTerminal)
+{
+    write_dataset(small_dataset());
+    const std::string here = std::filesystem::current_path();
+    const std::string named = here + "/t\x1b]0;x\x07.txt", shown_name = here + "/t\\x1b]0;x\\x07.txt";
+    write_file("line.txt", "tick\nkey \x1b]0;owned\x07\n");
+    write_file(named, "");
+    struct Case {
+        std::string script, out;
+    } cases[] = {
+        {here + "/line.txt", "Cannot read session script |" + here +
+                                 "/line.txt|: line 2: unknown key: |key \\x1b]0;owned\\x07|\n"},
+        {named, "Cannot read session script |" + shown_name + "|: it holds no inputs\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.out);
+        ProgramRun r = run("--headless --script '" + c.script + "'");
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(error_log(), kBanner + c.out);
+    }
 }
 
 TEST_F(CommandLineTest, HelpVersionAndUnknownOptions)

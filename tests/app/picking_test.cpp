@@ -673,6 +673,11 @@ TEST_F(Picking, AStatisticWhoseDatabaseIsMissingLeavesTheMapOnShow)
     EXPECT_EQ(MinCCDBData, lo);
     EXPECT_EQ(MaxCCDBData, hi);
     EXPECT_NE(tw_test::error_log().find("labour.twb"), std::string::npos);
+    // The name stands in full on its line: the letters' lower half, just above the baseline
+    // at 45, is drawn too.
+    int ax, ay;
+    KVgetwindowspecs("alert", &ax, &ay, nullptr, nullptr, nullptr);
+    EXPECT_GT(count_colour(ax + 10, ay + 39, 280, 6, KVconvertcolor("Black")), 60);
     run(click_button("alert", "AlertOK"));
     EXPECT_FALSE(shown("alert"));
     EXPECT_EQ(field_pixels("StMap"), map_px);

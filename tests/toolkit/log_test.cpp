@@ -100,3 +100,21 @@ TEST_F(LogTest, OutputLogWritesAndFlushes)
     KVolog("%d items\n", 3);
     EXPECT_EQ(read_file("output.log"), "3 items\n");
 }
+
+TEST_F(LogTest, ControlBytesFromOutsideAreEscaped)
+{
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"plain name.pic", "plain name.pic"},
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
+        {"a\tb\nc\rd\x7f" "e\x01" "\xc3\xa9", "a\\x09b\\x0ac\\x0dd\\x7fe\\x01\xc3\xa9"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(printable_text(c.text), c.shown);
+
+    // In a message the line ends and tabs of the program's own text stay.
+    KVelog(0, "Cannot open map file |%s|\n\tnext\n", "\x1b[2Jmap\x07.pic");
+    EXPECT_EQ(error_log(), "Kelvan Interface Handler Library Version 2.0.6\n"
+                           "Cannot open map file |\\x1b[2Jmap\\x07.pic|\n\tnext\n");
+}

@@ -206,7 +206,8 @@ void alert_unreadable(int stat)
     KVsetfont(LARGE);
     KVsetcolor(KVconvertcolor("Black"));
     std::string file = stat_database_path(stat);
-    KVwwriteclippedmsg(6, 45 - 12, 286, 16, 10, 45, file.c_str());
+    // clip_y is the baseline, as for the message: the call takes the ascent off itself.
+    KVwwriteclippedmsg(6, 45, 286, 16, 10, 45, file.c_str());
     KVsetcurrentnamedwindow(saved);
 }
 
