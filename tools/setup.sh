@@ -17,12 +17,13 @@ RUN_PACKAGES=(
 )
 
 # The tests: GoogleTest and benchmarks, the real window under Xvfb, image readers that are
-# not ours (giflib, ImageMagick, Ghostscript), the desktop entry and manual page checks
+# not ours (giflib, ImageMagick, Ghostscript), the desktop entry and manual page checks, the
+# files a start-up opens (strace)
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth
   libgif-dev giflib-tools imagemagick ghostscript
-  desktop-file-utils man-db
+  desktop-file-utils man-db strace
 )
 
 # The data-set builder (make data): R with the packages of the bundled data
