@@ -290,4 +290,33 @@ TEST_F(CsvImportTest, LabelsAndScale)
         EXPECT_NE(twd.find(line), std::string::npos) << line << "\n" << twd;
 }
 
+TEST_F(CsvImportTest, ReservedWordsOfTheDataFilesNeverBecomeLabels)
+{
+    // Headers that would end the dictionary's table, before, between and after other columns.
+    const char *const headers[] = {"endformat", "ENDFORMAT", "EndFormat", "tamrof", "my endformat total"};
+    int n = 0;
+    for (const char *h : headers) {
+        SCOPED_TRACE(h);
+        load();
+        const int base_stats = Stats.numstats;
+        ImportResult r;
+        std::string error;
+        const std::string csv = std::string("fips,a,") + h + ",b\n01001,1,2,3\n";
+        ASSERT_EQ(import(csv, "Reserved " + std::to_string(n++), &r, &error), 1) << error;
+        bool noted = false;
+        for (const std::string &n : r.notes) noted |= n.find(std::string("|") + h + "| is a reserved word") == 0;
+        EXPECT_TRUE(noted);
+        ASSERT_FALSE(tw_test::runs_fatal([] { load(); }));
+        ASSERT_EQ(Stats.numstats, base_stats + 3);
+        EXPECT_EQ(DataFileList.file_recs.back().n_stats, 3);
+        const StatNameRec &renamed = Stats.list[Stats.numstats - 2];
+        std::string l = renamed.slabel;
+        for (char &c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(l.find("endformat"), std::string::npos) << l;
+        EXPECT_NE(l, "tamrof");
+        EXPECT_EQ(stored(r.section, 3, index_of(1001), 1), 200);
+        EXPECT_EQ(stored(r.section, 3, index_of(1001), 2), 300);
+    }
+}
+
 }  // namespace

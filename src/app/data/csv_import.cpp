@@ -5,6 +5,7 @@
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
+#include "toolkit/keyword_reader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -221,6 +222,13 @@ bool missing_token(const std::string &t)
     return tokens.count(lower(t)) != 0;
 }
 
+// The words that end a table of the data files ("endformat") or its format statement.
+bool is_reserved_word(const std::string &text)
+{
+    std::string l = lower(text);
+    return l.find("endformat") != std::string::npos || trim(l) == "tamrof";
+}
+
 // Short label from a header: letters, digits and "_", at most 19, not yet taken.
 std::string short_label(const std::string &header, std::set<std::string> *taken)
 {
@@ -232,7 +240,12 @@ std::string short_label(const std::string &header, std::set<std::string> *taken)
     }
     while (!s.empty() && s.back() == '_') s.pop_back();
     if (s.empty()) s = "Stat";
-    std::string base = s.substr(0, SLABEL_MAX), label = base;
+    std::string base = s.substr(0, SLABEL_MAX);
+    // A reserved word of the data files ends the dictionary's table where it stands.
+    for (size_t at; (at = lower(base).find("endformat")) != std::string::npos;)
+        base = (base.substr(0, at + 3) + "_" + base.substr(at + 3)).substr(0, SLABEL_MAX);
+    if (lower(base) == "tamrof") base += "_";
+    std::string label = base;
     for (int n = 2; taken->count(lower(label)); n++) {
         std::string suffix = "_" + std::to_string(n);
         label = base.substr(0, SLABEL_MAX - suffix.size()) + suffix;
@@ -554,6 +567,9 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
             continue;
         }
         col.slabel = short_label(header[c], &taken);
+        if (is_reserved_word(header[c]))
+            result->notes.push_back("|" + header[c] + "| is a reserved word of the data files: its "
+                                    "statistic is named |" + col.slabel + "|");
         std::string desc = has_descriptions ? trim(table.records[1][c]) : "";
         col.label = long_label(desc.empty() ? header[c] : desc);
         if (col.label.empty()) col.label = col.slabel;
@@ -672,6 +688,27 @@ bool name_section(ImportWork *w, ImportResult *result, std::string *error)
     return true;
 }
 
+// The dictionary as the next start reads it: both passes see every statistic, in order.
+bool dictionary_reads_back(const std::string &path, const std::string &stem,
+                           const std::vector<TwdStatRec> &stats)
+{
+    FILE *fp = std::fopen(path.c_str(), "r");
+    if (!fp) return false;
+    DataFileRec rec;
+    rec.name = stem;
+    bool ok = KVgenreader(fp, stat_counter, stem.c_str(), &rec) &&
+              rec.n_stats == static_cast<int>(stats.size());
+    std::vector<StatNameRec> list(stats.size());
+    StatReadPass pass{list.data(), rec.n_stats, 0};
+    if (ok) {
+        std::rewind(fp);
+        ok = KVgenreader(fp, stat_reader, stem.c_str(), &pass);
+    }
+    std::fclose(fp);
+    for (size_t i = 0; ok && i < stats.size(); i++) ok = stats[i].slabel == list[i].slabel;
+    return ok;
+}
+
 // Temporary files first, config.kvc last.
 bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResult *result,
                       std::string *error)
@@ -697,6 +734,8 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
     if (!write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str()))
         return undo("cannot write |" + twd + tmp + "|");
+    if (!dictionary_reads_back(twd + tmp, stem, w.stats))
+        return undo("the dictionary |" + twd + tmp + "| does not read back as written");
     if (!write_twb((twb + tmp).c_str(), n_rows, n_stats, w.codes))
         return undo("cannot write |" + twb + tmp + "|");
     if (!write_config_sections((config + tmp).c_str(), config_text, w.sections))
