@@ -11,6 +11,8 @@
 #include "stats_fixture.h"
 #include "test_support.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -271,6 +273,41 @@ TEST_F(CsvImportTest, ReplacingASubjectOnlyWhenAsked)
     EXPECT_EQ(DataFileList.file_recs[1].name, second.section);
     EXPECT_EQ(*DataFileList.file_recs[1].longName, "MINE");
     EXPECT_EQ(DataFileList.file_recs[1].n_stats, 2);
+}
+
+// The rename that fails, and the errno it fails with.
+std::string FailingRename;
+int fail_rename(const char *from, const char *)
+{
+    return FailingRename == from ? EACCES : 0;
+}
+
+TEST_F(CsvImportTest, AFailedRenameKeepsTheEarlierBackupAndSaysWhy)
+{
+    ImportResult r;
+    std::string error;
+    ASSERT_EQ(import("fips,v\n01001,1\n", "First", &r, &error), 1) << error;
+    const std::string earlier_backup = read_file("config.kvc.bak");
+    load();
+    const std::string d = DataPath;
+    const char *const renames[] = {"second.twd.import-tmp", "second.twb.import-tmp", "config.kvc.import-tmp"};
+    for (const char *from : renames) {
+        SCOPED_TRACE(from);
+        FailingRename = (std::string(from).rfind("config", 0) == 0 ? "" : d) + from;
+        set_import_fault_hook(fail_rename);
+        write_file("in.csv", "fips,v\n01001,2\n");
+        auto before = snapshot();
+        ImportOptions o;
+        o.csv_path = "in.csv";
+        o.subject = "Second";
+        EXPECT_EQ(import_csv(o, &r, &error), 0);
+        set_import_fault_hook(nullptr);
+        EXPECT_NE(error.find("cannot rename |" + FailingRename + "|"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+        EXPECT_NE(tw_test::error_log().find(error), std::string::npos) << tw_test::error_log();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(read_file("config.kvc.bak"), earlier_backup);
+    }
 }
 
 TEST_F(CsvImportTest, LabelsAndScale)

@@ -6,7 +6,9 @@
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
 #include "toolkit/keyword_reader.h"
+#include "toolkit/log.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -710,6 +712,8 @@ bool dictionary_reads_back(const std::string &path, const std::string &stem,
 }
 
 // Temporary files first, config.kvc last.
+ImportFaultFn ImportFaultHook = nullptr;
+
 bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResult *result,
                       std::string *error)
 {
@@ -729,6 +733,14 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     auto undo = [&](const std::string &why) {
         for (const std::string &f : written) std::remove(f.c_str());
         *error = why + " (nothing was changed; see error.log)";
+        KVelog(0, "Import of |%s| failed: %s\n", opts.csv_path.c_str(), error->c_str());
+        return false;
+    };
+    auto move = [&](const std::string &from, const std::string &to) {
+        int err = ImportFaultHook ? ImportFaultHook(from.c_str(), to.c_str()) : 0;
+        if (!err && std::rename(from.c_str(), to.c_str()) != 0) err = errno;
+        if (!err) return true;
+        undo("cannot rename |" + from + "| to |" + to + "|: " + std::strerror(err));
         return false;
     };
     written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
@@ -746,15 +758,21 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         bak.close();
         if (!bak) return undo("cannot write |" + config + ".bak" + tmp + "|");
     }
-    if (std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0)
-        return undo("cannot rename |" + config + ".bak" + tmp + "|");
-    if (std::rename((twd + tmp).c_str(), twd.c_str()) != 0) return undo("cannot rename |" + twd + tmp + "|");
+    if (!move(twd + tmp, twd)) return false;
     written.push_back(twd);
-    if (std::rename((twb + tmp).c_str(), twb.c_str()) != 0) return undo("cannot rename |" + twb + tmp + "|");
+    if (!move(twb + tmp, twb)) return false;
     written.push_back(twb);
     // The one step that makes the section part of the data set.
-    if (std::rename((config + tmp).c_str(), config.c_str()) != 0)
-        return undo("cannot rename |" + config + tmp + "|");
+    if (!move(config + tmp, config)) return false;
+    // The backup of an earlier import is replaced only now that this one has succeeded.
+    if (std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0) {
+        std::string why = std::strerror(errno);
+        std::remove((config + ".bak" + tmp).c_str());
+        KVelog(0, "Cannot rename |%s.bak%s|: %s\n", config.c_str(), tmp.c_str(), why.c_str());
+        result->notes.push_back("config.kvc.bak was not replaced (" + why + "); it is older than this import");
+    } else {
+        result->backup = true;
+    }
     if (replaced >= 0) {
         const std::string old = std::string(DataPath) + DataFileList.file_recs[replaced].name;
         std::remove((old + ".twd").c_str());
@@ -765,6 +783,8 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
 }
 
 }  // namespace
+
+void set_import_fault_hook(ImportFaultFn hook) { ImportFaultHook = hook; }
 
 int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error)
 {
@@ -802,7 +822,7 @@ int import_command(const ImportOptions &opts)
         for (const std::string &u : result.unmatched) std::printf("  %s\n", u.c_str());
     }
     for (const std::string &n : result.notes) std::printf("Note: %s\n", n.c_str());
-    std::printf("The program shows the subject from its next start; config.kvc.bak keeps the "
-                "configuration as it was.\n");
+    std::printf("The program shows the subject from its next start%s.\n",
+                result.backup ? "; config.kvc.bak keeps the configuration as it was" : "");
     return 0;
 }
