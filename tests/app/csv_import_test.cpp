@@ -266,13 +266,21 @@ TEST_F(CsvImportTest, ReplacingASubjectOnlyWhenAsked)
     load();
     ASSERT_EQ(import("fips,w,x\n01001,7,8\n", "MINE", &second, &error, StateFill::none, true), 1) << error;
     EXPECT_NE(second.section, first.section);
-    EXPECT_FALSE(tw_test::file_exists(std::string(DataPath) + first.section + ".twd"));
-    EXPECT_FALSE(tw_test::file_exists(std::string(DataPath) + first.section + ".twb"));
+    EXPECT_TRUE(second.backup);
+    EXPECT_EQ(second.kept_section, first.section);
     load();
     ASSERT_EQ(DataFileList.n_files, 2);
     EXPECT_EQ(DataFileList.file_recs[1].name, second.section);
     EXPECT_EQ(*DataFileList.file_recs[1].longName, "MINE");
     EXPECT_EQ(DataFileList.file_recs[1].n_stats, 2);
+
+    // The backup restores the replaced subject: its files are still there.
+    write_file("config.kvc", read_file("config.kvc.bak"));
+    ASSERT_FALSE(tw_test::runs_fatal([this] { load(); }));
+    ASSERT_EQ(DataFileList.n_files, 2);
+    EXPECT_EQ(DataFileList.file_recs[1].name, first.section);
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "Mine");
+    EXPECT_EQ(stored(first.section, 1, index_of(1001), 0), 100);
 }
 
 // The rename that fails, and the errno it fails with.

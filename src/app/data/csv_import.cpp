@@ -774,10 +774,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         result->backup = true;
     }
     if (replaced >= 0) {
-        const std::string old = std::string(DataPath) + DataFileList.file_recs[replaced].name;
-        std::remove((old + ".twd").c_str());
-        std::remove((old + ".twb").c_str());
-        result->notes.push_back("replaced the section " + DataFileList.file_recs[replaced].name);
+        // The old files stay: config.kvc.bak names them, and restoring it must work.
+        const std::string &old = DataFileList.file_recs[replaced].name;
+        result->kept_section = old;
+        result->notes.push_back("replaced the section " + old);
     }
     return true;
 }
@@ -822,7 +822,13 @@ int import_command(const ImportOptions &opts)
         for (const std::string &u : result.unmatched) std::printf("  %s\n", u.c_str());
     }
     for (const std::string &n : result.notes) std::printf("Note: %s\n", n.c_str());
-    std::printf("The program shows the subject from its next start%s.\n",
-                result.backup ? "; config.kvc.bak keeps the configuration as it was" : "");
+    std::printf("The program shows the subject from its next start.\n");
+    if (result.backup && !result.kept_section.empty())
+        std::printf("config.kvc.bak keeps the configuration as it was; the replaced files %s.twd and "
+                    "%s.twb are kept beside it in %s, so copying config.kvc.bak over config.kvc "
+                    "restores the old subject.\n",
+                    result.kept_section.c_str(), result.kept_section.c_str(), DataPath);
+    else if (result.backup)
+        std::printf("config.kvc.bak keeps the configuration as it was.\n");
     return 0;
 }

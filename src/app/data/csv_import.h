@@ -30,6 +30,7 @@ struct ImportResult {
     std::vector<std::string> unmatched;  // "line 7: |Puerto Rico|"
     std::vector<std::string> notes;      // columns left out, values scaled
     bool backup = false;                 // config.kvc.bak now holds the configuration before
+    std::string kept_section;            // stem of the replaced section, its files kept
 };
 
 // Imports into the data set that configure() and read_data() have loaded. 1 on success;
