@@ -13,7 +13,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 #include <map>
 
 namespace {
@@ -362,6 +365,42 @@ TEST_F(CsvImportTest, ReservedWordsOfTheDataFilesNeverBecomeLabels)
         EXPECT_EQ(stored(r.section, 3, index_of(1001), 1), 200);
         EXPECT_EQ(stored(r.section, 3, index_of(1001), 2), 300);
     }
+}
+
+TEST_F(CsvImportTest, TwoImportsAtOnceLoseNoSubject)
+{
+    ImportResult r;
+    std::string error;
+    // Another import holds the data directory: this one refuses and changes nothing.
+    {
+        const std::string lock_path = std::string(DataPath) + IMPORT_LOCK_NAME;
+        int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        write_file("in.csv", "fips,v\n01001,1\n");
+        auto before = snapshot();
+        ImportOptions o;
+        o.csv_path = "in.csv";
+        o.subject = "Waiting";
+        EXPECT_EQ(import_csv(o, &r, &error), 0);
+        EXPECT_NE(error.find("another import is writing to"), std::string::npos) << error;
+        EXPECT_EQ(snapshot(), before);
+        ::close(fd);
+    }
+    // Both loaded the data set before either wrote: the later one sees the change and refuses.
+    ASSERT_EQ(import("fips,v\n01001,1\n", "Earlier", &r, &error), 1) << error;
+    auto before = snapshot();
+    ImportOptions o;
+    o.csv_path = "in.csv";
+    o.subject = "Later";
+    EXPECT_EQ(import_csv(o, &r, &error), 0);
+    EXPECT_NE(error.find("changed since it was read"), std::string::npos) << error;
+    EXPECT_EQ(snapshot(), before);
+    load();
+    ASSERT_EQ(import("fips,v\n01001,1\n", "Later", &r, &error), 1) << error;
+    load();
+    ASSERT_EQ(DataFileList.n_files, 3);
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "Earlier");
 }
 
 }  // namespace

@@ -17,7 +17,10 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -711,6 +714,50 @@ bool dictionary_reads_back(const std::string &path, const std::string &stem,
     return ok;
 }
 
+// Whether config.kvc still names the sections loaded at the start, in order: another
+// import that finished since would otherwise lose its subject.
+bool names_loaded_sections(const std::string &config_text)
+{
+    std::vector<std::string> named;
+    std::istringstream in(config_text);
+    for (std::string line; std::getline(in, line);) {
+        std::string text = trim(line.substr(0, line.find('#')));
+        if (lower(text).compare(0, 12, "datasection=") != 0) continue;
+        std::istringstream words(text.substr(12));
+        std::string stem;
+        words >> stem;
+        named.push_back(lower(stem));
+    }
+    if (named.size() != DataFileList.file_recs.size()) return false;
+    for (size_t i = 0; i < named.size(); i++)
+        if (named[i] != lower(DataFileList.file_recs[i].name)) return false;
+    return true;
+}
+
+// One import at a time in a data directory: the lock is the open lock file, held until
+// the import returns.
+struct ImportLock {
+    int fd = -1;
+    ~ImportLock()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool lock_data_directory(ImportLock *lock, std::string *error)
+{
+    const std::string path = std::string(DataPath) + IMPORT_LOCK_NAME;
+    lock->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock->fd < 0)
+        return *error = "cannot open the lock file |" + path + "|: " + std::strerror(errno), false;
+    if (::flock(lock->fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK)
+        return *error = "another import is writing to " + std::string(DataPath) + " (it holds |" + path +
+                        "|); run this one when it is done",
+               false;
+    return *error = "cannot lock |" + path + "|: " + std::strerror(errno), false;
+}
+
 // Temporary files first, config.kvc last.
 ImportFaultFn ImportFaultHook = nullptr;
 
@@ -724,6 +771,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     const std::string config = config_path();
     std::string config_text;
     if (!read_whole(config, &config_text, error)) return false;
+    if (!names_loaded_sections(config_text))
+        return *error = "|" + config + "| changed since it was read (another import?); nothing was "
+                        "changed, run the import again",
+               false;
     std::string file_name = opts.csv_path.substr(opts.csv_path.find_last_of('/') + 1);
     std::string comment = "Imported from " + long_label(file_name) + " as |" + subject + "|: " +
                           std::to_string(n_stats) + " statistics. Values in " + stem + ".twb: " +
@@ -790,6 +841,8 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
 {
     *result = ImportResult();
     ImportWork w;
+    ImportLock lock;
+    if (!lock_data_directory(&lock, error)) return 0;
     if (!validate_subject(opts, &w, error)) return 0;
     if (!read_table(opts, &w.table, error)) return 0;
     if (!choose_key_column(opts, &w, error)) return 0;

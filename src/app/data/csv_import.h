@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// The file in the data directory that an import holds locked (flock) while it runs.
+constexpr const char *IMPORT_LOCK_NAME = "import.lock";
+
 enum class StateFill { none, sum, mean };
 
 struct ImportOptions {
