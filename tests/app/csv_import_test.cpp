@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
 #include <sys/file.h>
 #include <unistd.h>
@@ -401,6 +402,28 @@ TEST_F(CsvImportTest, TwoImportsAtOnceLoseNoSubject)
     load();
     ASSERT_EQ(DataFileList.n_files, 3);
     EXPECT_EQ(*DataFileList.file_recs[1].longName, "Earlier");
+}
+
+TEST_F(CsvImportTest, CellsThatHoldNoNumberAreCountedInTheSummary)
+{
+    const std::pair<const char *, const char *> cells[] = {
+        {"1e400", "|v|: 1 cell holds no number and is left without a value (line 3: |1e400|)"},
+        {"-inf", "|v|: 1 cell holds no number and is left without a value (line 3: |-inf|)"},
+        {"inf", "|v|: 1 cell holds no number and is left without a value (line 3: |inf|)"},
+        {"12 acres", "|v|: 1 cell holds no number and is left without a value (line 3: |12 acres|)"},
+    };
+    int n = 0;
+    for (const auto &[cell, note] : cells) {
+        SCOPED_TRACE(cell);
+        load();
+        ImportResult r;
+        std::string error;
+        ASSERT_EQ(import(std::string("fips,v\n01001,1\n01003,") + cell + "\n01005,3\n",
+                         "Numbers " + std::to_string(n++), &r, &error), 1) << error;
+        EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), note), r.notes.end())
+            << (r.notes.empty() ? "" : r.notes[0]);
+        EXPECT_EQ(stored(r.section, 1, index_of(1003), 0), TWB_MISSING);
+    }
 }
 
 }  // namespace

@@ -553,6 +553,7 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
         if (c == w->key || c == w->state_col || key_kind(header[c]) != KEY_NONE) continue;
         Column col{c, "", "", std::vector<double>(n_rows, NaN)};
         size_t numbers = 0, text_cells = 0, placed = 0;
+        std::string first_text;  // "line 4: |1e400|"
         for (size_t r = w->first; r < table.records.size(); r++) {
             double v;
             const std::string &cell = table.records[r][c];
@@ -560,7 +561,8 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
                 numbers++;
                 if (row_of[r] >= 0) col.values[row_of[r]] = v, placed++;
             } else if (!missing_token(trim(cell))) {
-                text_cells++;
+                // Also numbers no double holds ("1e400") and infinities.
+                if (!text_cells++) first_text = "line " + std::to_string(table.line_of[r]) + ": |" + cell + "|";
             }
         }
         if (numbers == 0 || numbers < text_cells) {
@@ -575,6 +577,10 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
         if (is_reserved_word(header[c]))
             result->notes.push_back("|" + header[c] + "| is a reserved word of the data files: its "
                                     "statistic is named |" + col.slabel + "|");
+        if (text_cells)
+            result->notes.push_back("|" + header[c] + "|: " + std::to_string(text_cells) +
+                                    (text_cells == 1 ? " cell holds" : " cells hold") +
+                                    " no number and is left without a value (" + first_text + ")");
         std::string desc = has_descriptions ? trim(table.records[1][c]) : "";
         col.label = long_label(desc.empty() ? header[c] : desc);
         if (col.label.empty()) col.label = col.slabel;
