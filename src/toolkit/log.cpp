@@ -42,6 +42,21 @@ static void print_step_warnings()
     KVlog_new_step();
 }
 
+std::string printable_text(const std::string &text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void KVlog_new_step()
 {
     StepWarnings.clear();

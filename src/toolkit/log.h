@@ -2,7 +2,13 @@
 // application's free-form output log ("output.log"). Both live in the working directory.
 #pragma once
 
+#include <string>
+
 #define KV_LIBRARY_VERSION "2.0.6"
+
+// Text from outside (a file, a script) made safe to print on a terminal or in a log:
+// control bytes (below 0x20, tab included) and 0x7f written as \xNN.
+std::string printable_text(const std::string &text);
 
 // Opens error.log with mode unless it is open already; writes the banner. 1 on success.
 int init_error_log(const char *mode_string);

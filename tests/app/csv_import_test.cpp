@@ -426,4 +426,18 @@ TEST_F(CsvImportTest, CellsThatHoldNoNumberAreCountedInTheSummary)
     }
 }
 
+TEST_F(CsvImportTest, TheCommandPrintsNoControlBytesFromTheFile)
+{
+    write_file("in.csv", "fips,v\n01001,1\n\"\x1b]0;owned\x07\",2\n");
+    ImportOptions o;
+    o.csv_path = "in.csv";
+    o.subject = "Escaped";
+    reset_all();  // the command loads the data set itself
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(import_command(o), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("  line 3: |\\x1b]0;owned\\x07|\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+}
+
 }  // namespace

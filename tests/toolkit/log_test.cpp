@@ -100,3 +100,15 @@ TEST_F(LogTest, OutputLogWritesAndFlushes)
     KVolog("%d items\n", 3);
     EXPECT_EQ(read_file("output.log"), "3 items\n");
 }
+
+TEST(PrintableText, ControlBytesAreWrittenAsHex)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Autauga County", "Autauga County"},
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
+        {"a\tb\r\n", "a\\x09b\\x0d\\x0a"},
+        {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f"},
+        {"Do\xc3\xb1" "a Ana", "Do\xc3\xb1" "a Ana"},
+    };
+    for (const auto &[in, out] : cases) EXPECT_EQ(printable_text(in), out) << out;
+}

@@ -790,7 +790,8 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     auto undo = [&](const std::string &why) {
         for (const std::string &f : written) std::remove(f.c_str());
         *error = why + " (nothing was changed; see error.log)";
-        KVelog(0, "Import of |%s| failed: %s\n", opts.csv_path.c_str(), error->c_str());
+        KVelog(0, "Import of |%s| failed: %s\n", printable_text(opts.csv_path).c_str(),
+               printable_text(*error).c_str());
         return false;
     };
     auto move = [&](const std::string &from, const std::string &to) {
@@ -869,18 +870,18 @@ int import_command(const ImportOptions &opts)
     ImportResult result;
     std::string error;
     if (!import_csv(opts, &result, &error)) {
-        std::fprintf(stderr, "tarnwick: import failed: %s\n", error.c_str());
+        std::fprintf(stderr, "tarnwick: import failed: %s\n", printable_text(error).c_str());
         return 1;
     }
     std::printf("Imported |%s| as the subject |%s| (files %s.twd, %s.twb in %s): %d statistics, "
                 "%d counties, %d states\n",
-                opts.csv_path.c_str(), trim(opts.subject).c_str(), result.section.c_str(),
+                printable_text(opts.csv_path).c_str(), trim(opts.subject).c_str(), result.section.c_str(),
                 result.section.c_str(), DataPath, result.n_stats, result.n_counties, result.n_states);
     if (!result.unmatched.empty()) {
         std::printf("Rows that name no county or state of the data set (%zu):\n", result.unmatched.size());
-        for (const std::string &u : result.unmatched) std::printf("  %s\n", u.c_str());
+        for (const std::string &u : result.unmatched) std::printf("  %s\n", printable_text(u).c_str());
     }
-    for (const std::string &n : result.notes) std::printf("Note: %s\n", n.c_str());
+    for (const std::string &n : result.notes) std::printf("Note: %s\n", printable_text(n).c_str());
     std::printf("The program shows the subject from its next start.\n");
     if (result.backup && !result.kept_section.empty())
         std::printf("config.kvc.bak keeps the configuration as it was; the replaced files %s.twd and "
