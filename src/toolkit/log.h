@@ -2,9 +2,9 @@
 // application's free-form output log ("output.log"). Both live in the working directory.
 #pragma once
 
-#define KV_LIBRARY_VERSION "2.0.6"
-
 #include <string>
+
+#define KV_LIBRARY_VERSION "2.0.6"
 
 // text with every control byte (below 0x20, tab included, and 0x7f) written as \xNN, so a
 // file name or line from outside cannot drive the terminal that shows it.

@@ -11,7 +11,13 @@
 #include "stats_fixture.h"
 #include "test_support.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 #include <map>
 
 namespace {
@@ -264,13 +270,56 @@ TEST_F(CsvImportTest, ReplacingASubjectOnlyWhenAsked)
     load();
     ASSERT_EQ(import("fips,w,x\n01001,7,8\n", "MINE", &second, &error, StateFill::none, true), 1) << error;
     EXPECT_NE(second.section, first.section);
-    EXPECT_FALSE(tw_test::file_exists(std::string(DataPath) + first.section + ".twd"));
-    EXPECT_FALSE(tw_test::file_exists(std::string(DataPath) + first.section + ".twb"));
+    EXPECT_TRUE(second.backup);
+    EXPECT_EQ(second.kept_section, first.section);
     load();
     ASSERT_EQ(DataFileList.n_files, 2);
     EXPECT_EQ(DataFileList.file_recs[1].name, second.section);
     EXPECT_EQ(*DataFileList.file_recs[1].longName, "MINE");
     EXPECT_EQ(DataFileList.file_recs[1].n_stats, 2);
+
+    // The backup restores the replaced subject: its files are still there.
+    write_file("config.kvc", read_file("config.kvc.bak"));
+    ASSERT_FALSE(tw_test::runs_fatal([this] { load(); }));
+    ASSERT_EQ(DataFileList.n_files, 2);
+    EXPECT_EQ(DataFileList.file_recs[1].name, first.section);
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "Mine");
+    EXPECT_EQ(stored(first.section, 1, index_of(1001), 0), 100);
+}
+
+// The rename that fails, and the errno it fails with.
+std::string FailingRename;
+int fail_rename(const char *from, const char *)
+{
+    return FailingRename == from ? EACCES : 0;
+}
+
+TEST_F(CsvImportTest, AFailedRenameKeepsTheEarlierBackupAndSaysWhy)
+{
+    ImportResult r;
+    std::string error;
+    ASSERT_EQ(import("fips,v\n01001,1\n", "First", &r, &error), 1) << error;
+    const std::string earlier_backup = read_file("config.kvc.bak");
+    load();
+    const std::string d = DataPath;
+    const char *const renames[] = {"second.twd.import-tmp", "second.twb.import-tmp", "config.kvc.import-tmp"};
+    for (const char *from : renames) {
+        SCOPED_TRACE(from);
+        FailingRename = (std::string(from).rfind("config", 0) == 0 ? "" : d) + from;
+        set_import_fault_hook(fail_rename);
+        write_file("in.csv", "fips,v\n01001,2\n");
+        auto before = snapshot();
+        ImportOptions o;
+        o.csv_path = "in.csv";
+        o.subject = "Second";
+        EXPECT_EQ(import_csv(o, &r, &error), 0);
+        set_import_fault_hook(nullptr);
+        EXPECT_NE(error.find("cannot rename |" + FailingRename + "|"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+        EXPECT_NE(tw_test::error_log().find(error), std::string::npos) << tw_test::error_log();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(read_file("config.kvc.bak"), earlier_backup);
+    }
 }
 
 TEST_F(CsvImportTest, LabelsAndScale)
@@ -288,6 +337,107 @@ TEST_F(CsvImportTest, LabelsAndScale)
                              "\nbig 1 50000.00 50000.00 50000.00 0 0.00 0.00 0.00 1 big (billions)\n",
                              " No.\n"})
         EXPECT_NE(twd.find(line), std::string::npos) << line << "\n" << twd;
+}
+
+TEST_F(CsvImportTest, ReservedWordsOfTheDataFilesNeverBecomeLabels)
+{
+    // Headers that would end the dictionary's table, before, between and after other columns.
+    const char *const headers[] = {"endformat", "ENDFORMAT", "EndFormat", "tamrof", "my endformat total"};
+    int n = 0;
+    for (const char *h : headers) {
+        SCOPED_TRACE(h);
+        load();
+        const int base_stats = Stats.numstats;
+        ImportResult r;
+        std::string error;
+        const std::string csv = std::string("fips,a,") + h + ",b\n01001,1,2,3\n";
+        ASSERT_EQ(import(csv, "Reserved " + std::to_string(n++), &r, &error), 1) << error;
+        bool noted = false;
+        for (const std::string &n : r.notes) noted |= n.find(std::string("|") + h + "| is a reserved word") == 0;
+        EXPECT_TRUE(noted);
+        ASSERT_FALSE(tw_test::runs_fatal([] { load(); }));
+        ASSERT_EQ(Stats.numstats, base_stats + 3);
+        EXPECT_EQ(DataFileList.file_recs.back().n_stats, 3);
+        const StatNameRec &renamed = Stats.list[Stats.numstats - 2];
+        std::string l = renamed.slabel;
+        for (char &c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(l.find("endformat"), std::string::npos) << l;
+        EXPECT_NE(l, "tamrof");
+        EXPECT_EQ(stored(r.section, 3, index_of(1001), 1), 200);
+        EXPECT_EQ(stored(r.section, 3, index_of(1001), 2), 300);
+    }
+}
+
+TEST_F(CsvImportTest, TwoImportsAtOnceLoseNoSubject)
+{
+    ImportResult r;
+    std::string error;
+    // Another import holds the data directory: this one refuses and changes nothing.
+    {
+        const std::string lock_path = std::string(DataPath) + IMPORT_LOCK_NAME;
+        int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        write_file("in.csv", "fips,v\n01001,1\n");
+        auto before = snapshot();
+        ImportOptions o;
+        o.csv_path = "in.csv";
+        o.subject = "Waiting";
+        EXPECT_EQ(import_csv(o, &r, &error), 0);
+        EXPECT_NE(error.find("another import is writing to"), std::string::npos) << error;
+        EXPECT_EQ(snapshot(), before);
+        ::close(fd);
+    }
+    // Both loaded the data set before either wrote: the later one sees the change and refuses.
+    ASSERT_EQ(import("fips,v\n01001,1\n", "Earlier", &r, &error), 1) << error;
+    auto before = snapshot();
+    ImportOptions o;
+    o.csv_path = "in.csv";
+    o.subject = "Later";
+    EXPECT_EQ(import_csv(o, &r, &error), 0);
+    EXPECT_NE(error.find("changed since it was read"), std::string::npos) << error;
+    EXPECT_EQ(snapshot(), before);
+    load();
+    ASSERT_EQ(import("fips,v\n01001,1\n", "Later", &r, &error), 1) << error;
+    load();
+    ASSERT_EQ(DataFileList.n_files, 3);
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "Earlier");
+}
+
+TEST_F(CsvImportTest, CellsThatHoldNoNumberAreCountedInTheSummary)
+{
+    const std::pair<const char *, const char *> cells[] = {
+        {"1e400", "|v|: 1 cell holds no number and is left without a value (line 3: |1e400|)"},
+        {"-inf", "|v|: 1 cell holds no number and is left without a value (line 3: |-inf|)"},
+        {"inf", "|v|: 1 cell holds no number and is left without a value (line 3: |inf|)"},
+        {"12 acres", "|v|: 1 cell holds no number and is left without a value (line 3: |12 acres|)"},
+    };
+    int n = 0;
+    for (const auto &[cell, note] : cells) {
+        SCOPED_TRACE(cell);
+        load();
+        ImportResult r;
+        std::string error;
+        ASSERT_EQ(import(std::string("fips,v\n01001,1\n01003,") + cell + "\n01005,3\n",
+                         "Numbers " + std::to_string(n++), &r, &error), 1) << error;
+        EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), note), r.notes.end())
+            << (r.notes.empty() ? "" : r.notes[0]);
+        EXPECT_EQ(stored(r.section, 1, index_of(1003), 0), TWB_MISSING);
+    }
+}
+
+TEST_F(CsvImportTest, TheCommandPrintsNoControlBytesFromTheFile)
+{
+    write_file("in.csv", "fips,v\n01001,1\n\"\x1b]0;owned\x07\",2\n");
+    ImportOptions o;
+    o.csv_path = "in.csv";
+    o.subject = "Escaped";
+    reset_all();  // the command loads the data set itself
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(import_command(o), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("  line 3: |\\x1b]0;owned\\x07|\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
+#include "toolkit/keyword_reader.h"
+#include "toolkit/log.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +17,10 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +227,13 @@ bool missing_token(const std::string &t)
     return tokens.count(lower(t)) != 0;
 }
 
+// The words that end a table of the data files ("endformat") or its format statement.
+bool is_reserved_word(const std::string &text)
+{
+    std::string l = lower(text);
+    return l.find("endformat") != std::string::npos || trim(l) == "tamrof";
+}
+
 // Short label from a header: letters, digits and "_", at most 19, not yet taken.
 std::string short_label(const std::string &header, std::set<std::string> *taken)
 {
@@ -232,7 +245,12 @@ std::string short_label(const std::string &header, std::set<std::string> *taken)
     }
     while (!s.empty() && s.back() == '_') s.pop_back();
     if (s.empty()) s = "Stat";
-    std::string base = s.substr(0, SLABEL_MAX), label = base;
+    std::string base = s.substr(0, SLABEL_MAX);
+    // A reserved word of the data files ends the dictionary's table where it stands.
+    for (size_t at; (at = lower(base).find("endformat")) != std::string::npos;)
+        base = (base.substr(0, at + 3) + "_" + base.substr(at + 3)).substr(0, SLABEL_MAX);
+    if (lower(base) == "tamrof") base += "_";
+    std::string label = base;
     for (int n = 2; taken->count(lower(label)); n++) {
         std::string suffix = "_" + std::to_string(n);
         label = base.substr(0, SLABEL_MAX - suffix.size()) + suffix;
@@ -535,6 +553,7 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
         if (c == w->key || c == w->state_col || key_kind(header[c]) != KEY_NONE) continue;
         Column col{c, "", "", std::vector<double>(n_rows, NaN)};
         size_t numbers = 0, text_cells = 0, placed = 0;
+        std::string first_text;  // "line 4: |1e400|"
         for (size_t r = w->first; r < table.records.size(); r++) {
             double v;
             const std::string &cell = table.records[r][c];
@@ -542,7 +561,8 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
                 numbers++;
                 if (row_of[r] >= 0) col.values[row_of[r]] = v, placed++;
             } else if (!missing_token(trim(cell))) {
-                text_cells++;
+                // Also numbers no double holds ("1e400") and infinities.
+                if (!text_cells++) first_text = "line " + std::to_string(table.line_of[r]) + ": |" + cell + "|";
             }
         }
         if (numbers == 0 || numbers < text_cells) {
@@ -554,6 +574,13 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
             continue;
         }
         col.slabel = short_label(header[c], &taken);
+        if (is_reserved_word(header[c]))
+            result->notes.push_back("|" + header[c] + "| is a reserved word of the data files: its "
+                                    "statistic is named |" + col.slabel + "|");
+        if (text_cells)
+            result->notes.push_back("|" + header[c] + "|: " + std::to_string(text_cells) +
+                                    (text_cells == 1 ? " cell holds" : " cells hold") +
+                                    " no number and is left without a value (" + first_text + ")");
         std::string desc = has_descriptions ? trim(table.records[1][c]) : "";
         col.label = long_label(desc.empty() ? header[c] : desc);
         if (col.label.empty()) col.label = col.slabel;
@@ -672,7 +699,74 @@ bool name_section(ImportWork *w, ImportResult *result, std::string *error)
     return true;
 }
 
+// The dictionary as the next start reads it: both passes see every statistic, in order.
+bool dictionary_reads_back(const std::string &path, const std::string &stem,
+                           const std::vector<TwdStatRec> &stats)
+{
+    FILE *fp = std::fopen(path.c_str(), "r");
+    if (!fp) return false;
+    DataFileRec rec;
+    rec.name = stem;
+    bool ok = KVgenreader(fp, stat_counter, stem.c_str(), &rec) &&
+              rec.n_stats == static_cast<int>(stats.size());
+    std::vector<StatNameRec> list(stats.size());
+    StatReadPass pass{list.data(), rec.n_stats, 0};
+    if (ok) {
+        std::rewind(fp);
+        ok = KVgenreader(fp, stat_reader, stem.c_str(), &pass);
+    }
+    std::fclose(fp);
+    for (size_t i = 0; ok && i < stats.size(); i++) ok = stats[i].slabel == list[i].slabel;
+    return ok;
+}
+
+// Whether config.kvc still names the sections loaded at the start, in order: another
+// import that finished since would otherwise lose its subject.
+bool names_loaded_sections(const std::string &config_text)
+{
+    std::vector<std::string> named;
+    std::istringstream in(config_text);
+    for (std::string line; std::getline(in, line);) {
+        std::string text = trim(line.substr(0, line.find('#')));
+        if (lower(text).compare(0, 12, "datasection=") != 0) continue;
+        std::istringstream words(text.substr(12));
+        std::string stem;
+        words >> stem;
+        named.push_back(lower(stem));
+    }
+    if (named.size() != DataFileList.file_recs.size()) return false;
+    for (size_t i = 0; i < named.size(); i++)
+        if (named[i] != lower(DataFileList.file_recs[i].name)) return false;
+    return true;
+}
+
+// One import at a time in a data directory: the lock is the open lock file, held until
+// the import returns.
+struct ImportLock {
+    int fd = -1;
+    ~ImportLock()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool lock_data_directory(ImportLock *lock, std::string *error)
+{
+    const std::string path = std::string(DataPath) + IMPORT_LOCK_NAME;
+    lock->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock->fd < 0)
+        return *error = "cannot open the lock file |" + path + "|: " + std::strerror(errno), false;
+    if (::flock(lock->fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK)
+        return *error = "another import is writing to " + std::string(DataPath) + " (it holds |" + path +
+                        "|); run this one when it is done",
+               false;
+    return *error = "cannot lock |" + path + "|: " + std::strerror(errno), false;
+}
+
 // Temporary files first, config.kvc last.
+ImportFaultFn ImportFaultHook = nullptr;
+
 bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResult *result,
                       std::string *error)
 {
@@ -683,6 +777,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     const std::string config = config_path();
     std::string config_text;
     if (!read_whole(config, &config_text, error)) return false;
+    if (!names_loaded_sections(config_text))
+        return *error = "|" + config + "| changed since it was read (another import?); nothing was "
+                        "changed, run the import again",
+               false;
     std::string file_name = opts.csv_path.substr(opts.csv_path.find_last_of('/') + 1);
     std::string comment = "Imported from " + long_label(file_name) + " as |" + subject + "|: " +
                           std::to_string(n_stats) + " statistics. Values in " + stem + ".twb: " +
@@ -692,11 +790,22 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     auto undo = [&](const std::string &why) {
         for (const std::string &f : written) std::remove(f.c_str());
         *error = why + " (nothing was changed; see error.log)";
+        KVelog(0, "Import of |%s| failed: %s\n", printable_text(opts.csv_path).c_str(),
+               printable_text(*error).c_str());
+        return false;
+    };
+    auto move = [&](const std::string &from, const std::string &to) {
+        int err = ImportFaultHook ? ImportFaultHook(from.c_str(), to.c_str()) : 0;
+        if (!err && std::rename(from.c_str(), to.c_str()) != 0) err = errno;
+        if (!err) return true;
+        undo("cannot rename |" + from + "| to |" + to + "|: " + std::strerror(err));
         return false;
     };
     written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
     if (!write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str()))
         return undo("cannot write |" + twd + tmp + "|");
+    if (!dictionary_reads_back(twd + tmp, stem, w.stats))
+        return undo("the dictionary |" + twd + tmp + "| does not read back as written");
     if (!write_twb((twb + tmp).c_str(), n_rows, n_stats, w.codes))
         return undo("cannot write |" + twb + tmp + "|");
     if (!write_config_sections((config + tmp).c_str(), config_text, w.sections))
@@ -707,30 +816,40 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         bak.close();
         if (!bak) return undo("cannot write |" + config + ".bak" + tmp + "|");
     }
-    if (std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0)
-        return undo("cannot rename |" + config + ".bak" + tmp + "|");
-    if (std::rename((twd + tmp).c_str(), twd.c_str()) != 0) return undo("cannot rename |" + twd + tmp + "|");
+    if (!move(twd + tmp, twd)) return false;
     written.push_back(twd);
-    if (std::rename((twb + tmp).c_str(), twb.c_str()) != 0) return undo("cannot rename |" + twb + tmp + "|");
+    if (!move(twb + tmp, twb)) return false;
     written.push_back(twb);
     // The one step that makes the section part of the data set.
-    if (std::rename((config + tmp).c_str(), config.c_str()) != 0)
-        return undo("cannot rename |" + config + tmp + "|");
+    if (!move(config + tmp, config)) return false;
+    // The backup of an earlier import is replaced only now that this one has succeeded.
+    if (std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0) {
+        std::string why = std::strerror(errno);
+        std::remove((config + ".bak" + tmp).c_str());
+        KVelog(0, "Cannot rename |%s.bak%s|: %s\n", config.c_str(), tmp.c_str(), why.c_str());
+        result->notes.push_back("config.kvc.bak was not replaced (" + why + "); it is older than this import");
+    } else {
+        result->backup = true;
+    }
     if (replaced >= 0) {
-        const std::string old = std::string(DataPath) + DataFileList.file_recs[replaced].name;
-        std::remove((old + ".twd").c_str());
-        std::remove((old + ".twb").c_str());
-        result->notes.push_back("replaced the section " + DataFileList.file_recs[replaced].name);
+        // The old files stay: config.kvc.bak names them, and restoring it must work.
+        const std::string &old = DataFileList.file_recs[replaced].name;
+        result->kept_section = old;
+        result->notes.push_back("replaced the section " + old);
     }
     return true;
 }
 
 }  // namespace
 
+void set_import_fault_hook(ImportFaultFn hook) { ImportFaultHook = hook; }
+
 int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error)
 {
     *result = ImportResult();
     ImportWork w;
+    ImportLock lock;
+    if (!lock_data_directory(&lock, error)) return 0;
     if (!validate_subject(opts, &w, error)) return 0;
     if (!read_table(opts, &w.table, error)) return 0;
     if (!choose_key_column(opts, &w, error)) return 0;
@@ -751,19 +870,25 @@ int import_command(const ImportOptions &opts)
     ImportResult result;
     std::string error;
     if (!import_csv(opts, &result, &error)) {
-        std::fprintf(stderr, "tarnwick: import failed: %s\n", error.c_str());
+        std::fprintf(stderr, "tarnwick: import failed: %s\n", printable_text(error).c_str());
         return 1;
     }
     std::printf("Imported |%s| as the subject |%s| (files %s.twd, %s.twb in %s): %d statistics, "
                 "%d counties, %d states\n",
-                opts.csv_path.c_str(), trim(opts.subject).c_str(), result.section.c_str(),
+                printable_text(opts.csv_path).c_str(), trim(opts.subject).c_str(), result.section.c_str(),
                 result.section.c_str(), DataPath, result.n_stats, result.n_counties, result.n_states);
     if (!result.unmatched.empty()) {
         std::printf("Rows that name no county or state of the data set (%zu):\n", result.unmatched.size());
-        for (const std::string &u : result.unmatched) std::printf("  %s\n", u.c_str());
+        for (const std::string &u : result.unmatched) std::printf("  %s\n", printable_text(u).c_str());
     }
-    for (const std::string &n : result.notes) std::printf("Note: %s\n", n.c_str());
-    std::printf("The program shows the subject from its next start; config.kvc.bak keeps the "
-                "configuration as it was.\n");
+    for (const std::string &n : result.notes) std::printf("Note: %s\n", printable_text(n).c_str());
+    std::printf("The program shows the subject from its next start.\n");
+    if (result.backup && !result.kept_section.empty())
+        std::printf("config.kvc.bak keeps the configuration as it was; the replaced files %s.twd and "
+                    "%s.twb are kept beside it in %s, so copying config.kvc.bak over config.kvc "
+                    "restores the old subject.\n",
+                    result.kept_section.c_str(), result.kept_section.c_str(), DataPath);
+    else if (result.backup)
+        std::printf("config.kvc.bak keeps the configuration as it was.\n");
     return 0;
 }

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// The file in the data directory that an import holds locked (flock) while it runs.
+constexpr const char *IMPORT_LOCK_NAME = "import.lock";
+
 enum class StateFill { none, sum, mean };
 
 struct ImportOptions {
@@ -29,11 +32,18 @@ struct ImportResult {
     int n_stats = 0, n_counties = 0, n_states = 0;
     std::vector<std::string> unmatched;  // "line 7: |Puerto Rico|"
     std::vector<std::string> notes;      // columns left out, values scaled
+    bool backup = false;                 // config.kvc.bak now holds the configuration before
+    std::string kept_section;            // stem of the replaced section, its files kept
 };
 
 // Imports into the data set that configure() and read_data() have loaded. 1 on success;
 // 0 with *error set (and nothing changed) on failure.
 int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error);
+
+// Tests make a step of the writing fail: the hook is asked before each rename into place
+// and returns an errno value to fail it with, 0 to let it happen.
+using ImportFaultFn = int (*)(const char *from, const char *to);
+void set_import_fault_hook(ImportFaultFn hook);
 
 // The command: loads the configuration and data in the working directory, imports, and
 // prints what it did (stdout) or why it did nothing (stderr). Returns the exit status.

@@ -61,6 +61,12 @@ bool is_line_text(const std::string &s, size_t max)
     return true;
 }
 
+std::string lower(std::string s)
+{
+    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 bool reject(const char *what, const std::string &value, const char *path)
 {
     KVelog(0, "Bad %s |%s| for file |%s|\n", what, value.c_str(), path);
@@ -69,7 +75,10 @@ bool reject(const char *what, const std::string &value, const char *path)
 
 bool check_stat(const TwdStatRec &s, const char *path)
 {
-    if (!is_word(s.slabel, SLABEL_MAX)) return reject("short label", s.slabel, path);
+    // The readers end the table at a line holding "endformat" in any case.
+    if (!is_word(s.slabel, SLABEL_MAX) || lower(s.slabel).find("endformat") != std::string::npos ||
+        lower(s.slabel) == "tamrof")
+        return reject("short label", s.slabel, path);
     if (!is_line_text(s.long_label, LABEL_LEN - 1) ||
         s.long_label.find("endformat") != std::string::npos)
         return reject("long label", s.long_label, path);
@@ -97,12 +106,6 @@ bool section_lines(const std::vector<ConfigSectionRec> &sections, const char *pa
         lines->push_back(line);
     }
     return true;
-}
-
-std::string lower(std::string s)
-{
-    for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 }  // namespace
