@@ -677,7 +677,11 @@ TEST_F(Picking, AStatisticWhoseDatabaseIsMissingLeavesTheMapOnShow)
     // at 45, is drawn too.
     int ax, ay;
     KVgetwindowspecs("alert", &ax, &ay, nullptr, nullptr, nullptr);
-    EXPECT_GT(count_colour(ax + 10, ay + 39, 280, 6, KVconvertcolor("Black")), 60);
+    const int name_px = count_colour(ax + 10, ay + 39, 280, 6, KVconvertcolor("Black"));
+    EXPECT_GT(name_px, 60);
+    // A redraw of the whole screen (after a dump, say) shows the name again.
+    redraw_all();
+    EXPECT_EQ(count_colour(ax + 10, ay + 39, 280, 6, KVconvertcolor("Black")), name_px);
     run(click_button("alert", "AlertOK"));
     EXPECT_FALSE(shown("alert"));
     EXPECT_EQ(field_pixels("StMap"), map_px);

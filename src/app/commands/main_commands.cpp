@@ -190,7 +190,7 @@ int dumpscreen(const char *, int, int, int)
         show_dump_result((std::filesystem::current_path(ec) / DumpFileName).string().c_str());
         return 1;
     }
-    KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
+    alert_dump_failed();
     return 0;
 }
 

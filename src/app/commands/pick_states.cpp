@@ -7,6 +7,7 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
+#include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
@@ -197,19 +198,7 @@ void setup_county_pick(bool for_find)
 }
 
 // The statistic could not be mapped: what is on show stays, and the alert names the file.
-void alert_unreadable(int stat)
-{
-    KValert(2, bstore_mode(), "MapErr1", "MapErr2", "MapErrFile", "MapErr3", "");
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
-    KVsetcurrentnamedwindow("alert");
-    KVsetfont(LARGE);
-    KVsetcolor(KVconvertcolor("Black"));
-    std::string file = stat_database_path(stat);
-    // clip_y is the baseline, as for the message: the call takes the ascent off itself.
-    KVwwriteclippedmsg(6, 45, 286, 16, 10, 45, file.c_str());
-    KVsetcurrentnamedwindow(saved);
-}
+void alert_unreadable(int stat) { alert_unreadable_file(stat_database_path(stat).c_str()); }
 
 }  // namespace
 

@@ -32,10 +32,42 @@ int TWredrawHelpW()
     return 1;
 }
 
+namespace {
+
+std::string AlertFile;  // the file the alert names, if it names one
+
+void write_alert_file()
+{
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow("alert");
+    KVsetfont(LARGE);
+    KVsetcolor(KVconvertcolor("Black"));
+    // clip_y is the baseline, as for the message: the call takes the ascent off itself.
+    KVwwriteclippedmsg(6, 45, 286, 16, 10, 45, AlertFile.c_str());
+    KVsetcurrentnamedwindow(saved);
+}
+
+}  // namespace
+
 int TWredrawAlertW()
 {
     KVredrawalert();
+    if (!AlertFile.empty()) write_alert_file();
     return 1;
+}
+
+void alert_unreadable_file(const char *path)
+{
+    KValert(2, bstore_mode(), "MapErr1", "MapErr2", "MapErrFile", "MapErr3", "");
+    AlertFile = path;
+    write_alert_file();
+}
+
+void alert_dump_failed()
+{
+    AlertFile.clear();
+    KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
 }
 
 int TWredrawQuitW()
@@ -93,4 +125,5 @@ void reset_dialogs()
 {
     Helpfile[0] = '\0';
     DumpResultPath.clear();
+    AlertFile.clear();
 }

@@ -18,5 +18,10 @@ void show_dump_format();
 // window's width when it is too long).
 void show_dump_result(const char *path);
 
-// Helpfile and the dump's result back to their start.
+// The alerts: a statistic whose database cannot be read (naming its file), a dump that
+// failed. A redraw of the screen shows the file's name again.
+void alert_unreadable_file(const char *path);
+void alert_dump_failed();
+
+// Helpfile, the dump's result and the alert's file back to their start.
 void reset_dialogs();
