@@ -322,6 +322,43 @@ TEST_F(CsvImportTest, AFailedRenameKeepsTheEarlierBackupAndSaysWhy)
     }
 }
 
+// What an import killed part-way leaves is removed by the next one, and named; the files a
+// configuration or its backup names, and dictionaries no import wrote, stay.
+TEST_F(CsvImportTest, TheNextImportRemovesWhatAKilledOneLeft)
+{
+    const std::string d = DataPath;
+    const std::string imported = "database= lost\n# Imported from a.csv as |Lost|: 1 statistics.\n"
+                                 "format= ShortLabel tamrof\nendformat\n";
+    write_file("config.kvc.bak", read_file("config.kvc") + "DataSection= kept |Kept|\n");
+    struct Case {
+        const char *name, *contents;
+        bool removed;
+    } cases[] = {
+        {"lost.twd.import-tmp", "half", true},         // killed before its rename
+        {"lost.twd", imported.c_str(), true},          // renamed, but no configuration names it
+        {"lost.twb", "1234", true},
+        {"kept.twd", imported.c_str(), false},         // the backup names it
+        {"kept.twb", "1234", false},
+        {"bundled.twd", "database= bundled\n# County data, 2020\nformat= ShortLabel tamrof\nendformat\n", false},
+        {"bundled.twb", "1234", false},
+    };
+    for (const Case &c : cases) write_file(d + c.name, c.contents);
+    ImportResult r;
+    std::string error;
+    ASSERT_EQ(import("fips,v\n01001,1\n", "Lost", &r, &error), 1) << error;
+    EXPECT_EQ(r.section, "lost");  // the retry takes the name the killed import had
+    std::string notes;
+    for (const std::string &n : r.notes) notes += n + "\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = d + c.name;
+        EXPECT_EQ(notes.find("|" + path + "|") != std::string::npos, c.removed) << notes;
+        if (!c.removed) EXPECT_EQ(read_file(path), c.contents);
+    }
+    EXPECT_FALSE(std::filesystem::exists(d + "lost.twd.import-tmp"));
+    EXPECT_NE(read_file(d + "lost.twd").find("Imported from in.csv as |Lost|"), std::string::npos);
+}
+
 TEST_F(CsvImportTest, LabelsAndScale)
 {
     // Headers that are no words, too long, or the same once cut to 19 characters; values

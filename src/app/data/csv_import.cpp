@@ -8,6 +8,7 @@
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -720,9 +722,8 @@ bool dictionary_reads_back(const std::string &path, const std::string &stem,
     return ok;
 }
 
-// Whether config.kvc still names the sections loaded at the start, in order: another
-// import that finished since would otherwise lose its subject.
-bool names_loaded_sections(const std::string &config_text)
+// The stems a configuration's "datasection=" lines name, lower case, in order.
+std::vector<std::string> named_sections(const std::string &config_text)
 {
     std::vector<std::string> named;
     std::istringstream in(config_text);
@@ -734,6 +735,14 @@ bool names_loaded_sections(const std::string &config_text)
         words >> stem;
         named.push_back(lower(stem));
     }
+    return named;
+}
+
+// Whether config.kvc still names the sections loaded at the start, in order: another
+// import that finished since would otherwise lose its subject.
+bool names_loaded_sections(const std::string &config_text)
+{
+    std::vector<std::string> named = named_sections(config_text);
     if (named.size() != DataFileList.file_recs.size()) return false;
     for (size_t i = 0; i < named.size(); i++)
         if (named[i] != lower(DataFileList.file_recs[i].name)) return false;
@@ -762,6 +771,77 @@ bool lock_data_directory(ImportLock *lock, std::string *error)
                         "|); run this one when it is done",
                false;
     return *error = "cannot lock |" + path + "|: " + std::strerror(errno), false;
+}
+
+// Whether the dictionary at path was written by an import: its comment says so.
+bool written_by_import(const std::string &path)
+{
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::string text = trim(line);
+        if (text.empty() || text[0] != '#') continue;
+        return trim(text.substr(1)).compare(0, 13, "Imported from") == 0;
+    }
+    return false;
+}
+
+// An import killed part-way leaves temporary files, or a section's files that no
+// configuration names; the retry would otherwise take the next free name and leave them for
+// good. Removed are only files an import wrote: "*.import-tmp", and the dictionaries (with
+// their databases) that say they were imported and that neither config.kvc nor config.kvc.bak
+// names; the backup's are the files a replaced subject needs to be restored.
+void remove_leftovers(ImportResult *result)
+{
+    const std::string dir = DataPath, config = config_path();
+    std::set<std::string> named;
+    for (const std::string &path : {config, config + ".bak"}) {
+        std::string text, ignored;
+        if (read_whole(path, &text, &ignored))
+            for (const std::string &stem : named_sections(text)) named.insert(stem);
+    }
+    for (const DataFileRec &r : DataFileList.file_recs) named.insert(lower(r.name));
+    std::vector<std::string> names;
+    if (DIR *d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+        while (const dirent *e = ::readdir(d)) names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    auto remove = [&](const std::string &name) {
+        if (std::remove((dir + name).c_str()) == 0)
+            result->notes.push_back("removed |" + dir + name + "|, left by an import that did not finish");
+        else
+            KVelog(0, "Cannot remove |%s%s|: %s\n", dir.c_str(), name.c_str(), std::strerror(errno));
+    };
+    const std::string tmp = ".import-tmp", twd = ".twd";
+    struct stat st;
+    for (const std::string &name : names) {
+        if (name.size() > tmp.size() && name.compare(name.size() - tmp.size(), tmp.size(), tmp) == 0) {
+            if (::stat((dir + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) remove(name);
+            continue;
+        }
+        if (name.size() <= twd.size() || name.compare(name.size() - twd.size(), twd.size(), twd) != 0) continue;
+        std::string stem = name.substr(0, name.size() - twd.size());
+        if (named.count(lower(stem)) || !written_by_import(dir + name)) continue;
+        remove(name);
+        if (::stat((dir + stem + ".twb").c_str(), &st) == 0) remove(stem + ".twb");
+    }
+}
+
+// A file's data on disk, or a directory's entries: before the renames name the new files,
+// and after them.
+bool sync_path(const std::string &path)
+{
+    int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string directory_of(const std::string &path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
 // Temporary files first, config.kvc last.
@@ -816,6 +896,8 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         bak.close();
         if (!bak) return undo("cannot write |" + config + ".bak" + tmp + "|");
     }
+    for (const std::string &f : {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp})
+        if (!sync_path(f)) return undo("cannot flush |" + f + "| to disk: " + std::strerror(errno));
     if (!move(twd + tmp, twd)) return false;
     written.push_back(twd);
     if (!move(twb + tmp, twb)) return false;
@@ -831,6 +913,8 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     } else {
         result->backup = true;
     }
+    for (const std::string &d : {directory_of(twd), directory_of(config)})
+        if (!sync_path(d)) KVelog(0, "Cannot flush the directory |%s| to disk: %s\n", d.c_str(), std::strerror(errno));
     if (replaced >= 0) {
         // The old files stay: config.kvc.bak names them, and restoring it must work.
         const std::string &old = DataFileList.file_recs[replaced].name;
@@ -857,6 +941,7 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     if (!choose_numeric_columns(opts, &w, result, error)) return 0;
     fill_state_values(opts, &w);
     if (!encode_statistics(opts, &w, result, error)) return 0;
+    remove_leftovers(result);  // before naming, so a retry takes the name it was meant to
     if (!name_section(&w, result, error)) return 0;
     if (!write_atomically(opts, w, result, error)) return 0;
     return 1;
@@ -871,6 +956,8 @@ int import_command(const ImportOptions &opts)
     std::string error;
     if (!import_csv(opts, &result, &error)) {
         std::fprintf(stderr, "tarnwick: import failed: %s\n", printable_text(error).c_str());
+        // Leftovers may have been removed before the import failed.
+        for (const std::string &n : result.notes) std::printf("Note: %s\n", printable_text(n).c_str());
         return 1;
     }
     std::printf("Imported |%s| as the subject |%s| (files %s.twd, %s.twb in %s): %d statistics, "
