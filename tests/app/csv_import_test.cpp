@@ -353,7 +353,9 @@ TEST_F(CsvImportTest, TheNextImportRemovesWhatAKilledOneLeft)
         SCOPED_TRACE(c.name);
         const std::string path = d + c.name;
         EXPECT_EQ(notes.find("|" + path + "|") != std::string::npos, c.removed) << notes;
-        if (!c.removed) EXPECT_EQ(read_file(path), c.contents);
+        if (!c.removed) {
+            EXPECT_EQ(read_file(path), c.contents);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(d + "lost.twd.import-tmp"));
     EXPECT_NE(read_file(d + "lost.twd").find("Imported from in.csv as |Lost|"), std::string::npos);
