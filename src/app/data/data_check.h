@@ -11,5 +11,10 @@
 // returns the number of bad files.
 int check_databases(FILE *out);
 
+// Checks that both map pictures (StMapFile, CntyMapFile) open and that their header and
+// row table read. Prints each bad file and a closing count on out, logs each as a warning;
+// returns the number of bad files.
+int check_map_pictures(FILE *out);
+
 // What start_data loaded: sections with their statistics, counties, states, anchors.
 void print_data_summary(FILE *out);
