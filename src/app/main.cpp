@@ -33,6 +33,7 @@ int main(int argc, char **argv)
         check_interface_file(stdout);
         return bad == 0 ? 0 : 1;
     }
+    warn_database_sizes(stderr);
     if (cl.headless) KVPset_headless(1);
     if (cl.script) KVPset_session_script(cl.script);
     // The program ends from inside the event loop (quit, Control-Q, the end of a script);

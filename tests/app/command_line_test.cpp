@@ -362,6 +362,30 @@ std::string bundled_app()
     return fs::absolute("work/app").string();
 }
 
+TEST_F(CommandLineTest, StartUpWarnsOfADatabaseLongerThanItsDictionary)
+{
+    // The bundled set with land.twb (6 statistics, 3142 + 57 rows) one row too long.
+    namespace fs = std::filesystem;
+    const fs::path dbase = fs::path(TW_SOURCE_DIR) / "data/dbase";
+    fs::create_directories("work/app");
+    fs::copy_file(fs::path(TW_SOURCE_DIR) / "data/app/config.kvc", "work/app/config.kvc");
+    fs::copy_file(fs::path(TW_SOURCE_DIR) / "data/app/tarnwick.inf", "work/app/tarnwick.inf");
+    fs::create_directory("work/dbase");
+    for (const fs::directory_entry &e : fs::directory_iterator(dbase))
+        if (e.path().filename() != "land.twb") fs::create_symlink(e.path(), "work/dbase" / e.path().filename());
+    fs::copy_file(dbase / "land.twb", "work/dbase/land.twb");
+    fs::resize_file("work/dbase/land.twb", 76776 + 24);
+    const std::string here = fs::current_path();
+    write_file("end.txt", "end\n");
+
+    const std::string problem = "Database file |../dbase/land.twb| holds 76800 bytes; 76776 are needed: 3199 rows "
+                                "(3142 counties and 57 states) of 6 statistics, 4 bytes each\n";
+    ProgramRun r = run("--headless --script " + here + "/end.txt", "", here + "/work/app");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.err, "tarnwick: warning: " + problem);
+    EXPECT_NE(read_file("work/app/error.log").find(problem), std::string::npos);
+}
+
 TEST_F(CommandLineTest, ScriptsAndFilesThatCannotServeAreRefused)
 {
     const std::string app = bundled_app(), here = std::filesystem::current_path();

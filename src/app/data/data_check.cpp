@@ -76,6 +76,22 @@ int check_map_pictures(FILE *out)
     return bad;
 }
 
+void warn_database_sizes(FILE *terminal)
+{
+    for (const DataFileRec &rec : DataFileList.file_recs) {
+        if (rec.n_stats <= 0) continue;
+        std::string path = std::string(DataPath) + rec.name + ".twb";
+        struct stat st;
+        // A missing file is logged when a statistic is read. A file of another size was
+        // written for another dictionary: a longer one would be read without a word.
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        std::string problem = database_problem(rec, path);
+        if (problem.empty()) continue;
+        std::fprintf(terminal, "tarnwick: warning: %s", problem.c_str());
+        KVelog(0, "%s", problem.c_str());
+    }
+}
+
 int check_databases(FILE *out)
 {
     int checked = 0, bad = 0;

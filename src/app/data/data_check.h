@@ -16,5 +16,9 @@ int check_databases(FILE *out);
 // returns the number of bad files.
 int check_map_pictures(FILE *out);
 
+// Start-up's warning (on terminal and in the error log) about each existing database whose
+// size does not match its dictionary; start-up goes on.
+void warn_database_sizes(FILE *terminal);
+
 // What start_data loaded: sections with their statistics, counties, states, anchors.
 void print_data_summary(FILE *out);
