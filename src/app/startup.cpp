@@ -107,7 +107,7 @@ int option_version(CommandLine *, const char *)
 }
 
 const Option Options[] = {
-    {"--check-data", nullptr, "load the configuration and data as start-up does, check the databases, print a summary", option_check_data},
+    {"--check-data", nullptr, "load the configuration and data as start-up does, check the databases, map pictures and interface file, print a summary", option_check_data},
     {"--headless", nullptr, "run without a window (with --script, for replaying sessions)", option_headless},
     {"--script", "FILE", "replay a session script (pointer moves, clicks, keys, screenshots)", option_script},
     {"--import", "FILE", "import a CSV file as a new subject (with --subject), then exit", option_import},

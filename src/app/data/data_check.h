@@ -1,5 +1,5 @@
-// The check of `tarnwick --check-data` beyond what start-up reads: every section's
-// statistics database, whose values start-up leaves to be read when a statistic is shown.
+// The checks of `tarnwick --check-data`: every section's statistics database, whose values
+// start-up leaves to be read when a statistic is shown, and the map pictures.
 #pragma once
 
 #include <cstdio>
