@@ -28,8 +28,12 @@ int main(int argc, char **argv)
     start_data(home.c_str());
     if (cl.check_data) {
         print_data_summary(stdout);
-        return check_databases(stdout) == 0 ? 0 : 1;
+        int bad = check_databases(stdout);
+        bad += check_map_pictures(stdout);
+        check_interface_file(stdout);
+        return bad == 0 ? 0 : 1;
     }
+    warn_database_sizes(stderr);
     if (cl.headless) KVPset_headless(1);
     if (cl.script) KVPset_session_script(cl.script);
     // The program ends from inside the event loop (quit, Control-Q, the end of a script);

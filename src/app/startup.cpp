@@ -21,6 +21,8 @@
 #include "app/views/view_layout.h"
 #include "platform/platform.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/interface_file.h"
+#include "toolkit/interface_model.h"
 #include "toolkit/lists.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
@@ -105,7 +107,7 @@ int option_version(CommandLine *, const char *)
 }
 
 const Option Options[] = {
-    {"--check-data", nullptr, "load the configuration and data as start-up does, check the databases, print a summary", option_check_data},
+    {"--check-data", nullptr, "load the configuration and data as start-up does, check the databases, map pictures and interface file, print a summary", option_check_data},
     {"--headless", nullptr, "run without a window (with --script, for replaying sessions)", option_headless},
     {"--script", "FILE", "replay a session script (pointer moves, clicks, keys, screenshots)", option_script},
     {"--import", "FILE", "import a CSV file as a new subject (with --subject), then exit", option_import},
@@ -237,6 +239,20 @@ void start_interface(int argc, char **argv)
     HighlightBorderColor = static_cast<unsigned char>(KVconvertcolor("HighlightBdr"));
     BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
     KVcharfunc("KeyFunc");
+}
+
+void check_interface_file(FILE *out)
+{
+    // Read as start-up reads it, on the headless surface (a label is measured in the
+    // program's font); any fault is fatal with the reader's message.
+    register_commands();
+    KVPset_headless(1);
+    KVPinit_system("Tarnwick");
+    readfilepass1(InterfaceFile);
+    readinterfacefile(InterfaceFile);
+    std::fprintf(out, "Interface file |%s| read\n", InterfaceFile);
+    KVreset_interface_model();
+    closegraph();
 }
 
 void reset_program_state()

@@ -35,6 +35,10 @@ int check_log_place();
 // on success; the event loop (KVinterface) comes next.
 void start_interface(int argc, char **argv);
 
+// For --check-data: reads the interface file with both passes of the toolkit's reader, as
+// start-up does, without a window. A fault is fatal; otherwise prints one line on out.
+void check_interface_file(FILE *out);
+
 // Every subsystem of the program (data, configuration, statistics, metric, maps, commands,
 // views, toolkit, platform) back to its state before start-up, so that one process can run
 // several sessions (tests, benchmarks).

@@ -60,6 +60,21 @@ void write_all_databases(const DatasetSpec &spec)
         write_twb(spec, static_cast<int>(i), [](int row, int stat) { return row * 10 + stat; });
 }
 
+// The rest of what start-up reads, taken from the bundled set: the interface file and both
+// map pictures (named in spec's configuration).
+void add_startup_files(DatasetSpec &spec)
+{
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(TW_SOURCE_DIR) / "data";
+    spec.extra_config += "StMapFile= stmap.pic\nCntyMapFile= cntymap.pic\n";
+    fs::copy_file(src / "app/tarnwick.inf", "tarnwick.inf", fs::copy_options::overwrite_existing);
+    fs::create_directories(spec.data_dir);
+    for (const char *pic : {"stmap.pic", "cntymap.pic"})
+        fs::copy_file(src / "dbase" / pic, spec.data_dir + pic, fs::copy_options::overwrite_existing);
+}
+
+const std::string kStartupChecked = "Map pictures: 2 checked, 0 bad\nInterface file |tarnwick.inf| read\n";
+
 TEST_F(CommandLineTest, CheckDataPrintsTheSummary)
 {
     DatasetSpec spec = small_dataset(4, 5, 3, 2);
@@ -67,6 +82,7 @@ TEST_F(CommandLineTest, CheckDataPrintsTheSummary)
     extra.slabel = "extra";
     spec.sections[1].stats.push_back(extra);
     spec.anchors = true;
+    add_startup_files(spec);
     write_dataset(spec);
     write_all_databases(spec);
     ProgramRun r = run("--check-data");
@@ -80,7 +96,8 @@ TEST_F(CommandLineTest, CheckDataPrintsTheSummary)
                      "Counties: 20\n"
                      "States: 4\n"
                      "County anchors: 20\n"
-                     "Databases: 3 checked, 0 bad\n");
+                     "Databases: 3 checked, 0 bad\n" +
+                         kStartupChecked);
     EXPECT_EQ(r.err, "");
 }
 
@@ -88,6 +105,7 @@ TEST_F(CommandLineTest, CheckDataChecksEveryDatabase)
 {
     // Two sections of 2 statistics, 2 x 3 counties: 6 + 57 rows of 8 bytes = 504 bytes.
     DatasetSpec spec = small_dataset(2, 3, 2, 2);
+    add_startup_files(spec);
     write_dataset(spec);
     const std::string first = "dbase/econ.twb", second = "dbase/health.twb";
     auto needs = [](const std::string &path, long long bytes) {
@@ -133,11 +151,56 @@ TEST_F(CommandLineTest, CheckDataChecksEveryDatabase)
         size_t at = r.out.find("County anchors: 0\n");
         ASSERT_NE(at, std::string::npos) << r.out;
         EXPECT_EQ(r.out.substr(at + 18),
-                  c.report + "Databases: 2 checked, " + std::to_string(bad) + " bad\n");
+                  c.report + "Databases: 2 checked, " + std::to_string(bad) + " bad\n" + kStartupChecked);
         // Each bad file is in the error log too.
         if (bad) {
             EXPECT_EQ(error_log(), kBanner + c.report);
         }
+    }
+}
+
+TEST_F(CommandLineTest, CheckDataChecksWhatStartUpReads)
+{
+    // Two sections of 2 statistics, 2 x 3 counties: 63 rows of 8 bytes.
+    DatasetSpec spec = small_dataset(2, 3, 2, 2);
+    add_startup_files(spec);
+    write_dataset(spec);
+    const std::string stmap = "dbase/stmap.pic", cntymap = "dbase/cntymap.pic";
+    const std::string good_maps = "Map pictures: 2 checked, 0 bad\n", read = "Interface file |tarnwick.inf| read\n";
+    auto one_bad_map = [&](const std::string &problem) {
+        return "Databases: 2 checked, 0 bad\n" + problem + "Map pictures: 2 checked, 1 bad\n" + read;
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> damage;  // applied to a sound copy
+        int status;
+        std::string tail;  // printed after the summary
+    } cases[] = {
+        {"sound", [] {}, 0, "Databases: 2 checked, 0 bad\n" + good_maps + read},
+        {"no state map", [&] { std::filesystem::remove(stmap); }, 1,
+         one_bad_map("Map file |" + stmap + "| cannot be opened: No such file or directory\n")},
+        {"no county map", [&] { std::filesystem::remove(cntymap); }, 1,
+         one_bad_map("Map file |" + cntymap + "| cannot be opened: No such file or directory\n")},
+        {"county map cut inside its header", [&] { std::filesystem::resize_file(cntymap, 6); }, 1,
+         one_bad_map("Map file |" + cntymap + "| is not a picture: its header or row table cannot be read\n")},
+        {"state map cut inside its row table", [&] { std::filesystem::resize_file(stmap, 20); }, 1,
+         one_bad_map("Map file |" + stmap + "| is not a picture: its header or row table cannot be read\n")},
+        {"broken interface file", [] { write_file("tarnwick.inf", "window (W1 0 0\n"); }, 255,
+         "Databases: 2 checked, 0 bad\n" + good_maps + "Error on line: 1.\nLine: ||\nMessage: parse error.\n"},
+        {"a database one row long", [] { std::filesystem::resize_file("dbase/econ.twb", 512); }, 1,
+         "Database file |dbase/econ.twb| holds 512 bytes; 504 are needed: 63 rows (6 counties and 57 states) "
+         "of 2 statistics, 4 bytes each\nDatabases: 2 checked, 1 bad\n" + good_maps + read},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        add_startup_files(spec);
+        write_all_databases(spec);
+        c.damage();
+        ProgramRun r = run("--check-data");
+        EXPECT_EQ(r.status, c.status);
+        size_t at = r.out.find("County anchors: 0\n");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at + 18), c.tail);
     }
 }
 
@@ -251,7 +314,8 @@ TEST_F(CommandLineTest, AWorkingDirectoryWithoutRoomForTheLogIsNamedAtStart)
 {
     // Tests run as root, whom permissions do not stop: /proc refuses new files to anyone,
     // and a directory named error.log cannot be written as a file.
-    const DatasetSpec spec = small_dataset();
+    DatasetSpec spec = small_dataset();
+    add_startup_files(spec);
     write_dataset(spec);
     write_all_databases(spec);
     write_file("end.txt", "end\n");
@@ -296,6 +360,30 @@ std::string bundled_app()
     fs::create_directory_symlink(src / "dbase", "work/dbase");
     fs::create_directory_symlink(src / "info", "work/info");
     return fs::absolute("work/app").string();
+}
+
+TEST_F(CommandLineTest, StartUpWarnsOfADatabaseLongerThanItsDictionary)
+{
+    // The bundled set with land.twb (6 statistics, 3142 + 57 rows) one row too long.
+    namespace fs = std::filesystem;
+    const fs::path dbase = fs::path(TW_SOURCE_DIR) / "data/dbase";
+    fs::create_directories("work/app");
+    fs::copy_file(fs::path(TW_SOURCE_DIR) / "data/app/config.kvc", "work/app/config.kvc");
+    fs::copy_file(fs::path(TW_SOURCE_DIR) / "data/app/tarnwick.inf", "work/app/tarnwick.inf");
+    fs::create_directory("work/dbase");
+    for (const fs::directory_entry &e : fs::directory_iterator(dbase))
+        if (e.path().filename() != "land.twb") fs::create_symlink(e.path(), "work/dbase" / e.path().filename());
+    fs::copy_file(dbase / "land.twb", "work/dbase/land.twb");
+    fs::resize_file("work/dbase/land.twb", 76776 + 24);
+    const std::string here = fs::current_path();
+    write_file("end.txt", "end\n");
+
+    const std::string problem = "Database file |../dbase/land.twb| holds 76800 bytes; 76776 are needed: 3199 rows "
+                                "(3142 counties and 57 states) of 6 statistics, 4 bytes each\n";
+    ProgramRun r = run("--headless --script " + here + "/end.txt", "", here + "/work/app");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.err, "tarnwick: warning: " + problem);
+    EXPECT_NE(read_file("work/app/error.log").find(problem), std::string::npos);
 }
 
 TEST_F(CommandLineTest, ScriptsAndFilesThatCannotServeAreRefused)

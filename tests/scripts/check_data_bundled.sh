@@ -6,7 +6,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Run from a copy of data/app so the source tree gets no error.log.
 mkdir -p "$work/app"
-cp "$src/data/app/config.kvc" "$work/app/"
+cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
 ln -s "$src/data/dbase" "$work/dbase"
 out=$(cd "$work/app" && "$build/tarnwick" --check-data)
 echo "$out"

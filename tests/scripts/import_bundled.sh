@@ -7,7 +7,7 @@ src=$1 build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app"
-cp "$src/data/app/config.kvc" "$work/app/"
+cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
 cp -r "$src/data/dbase" "$work/dbase"
 cd "$work/app"
 fixtures=$src/tests/fixtures/import

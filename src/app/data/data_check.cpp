@@ -2,12 +2,15 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "toolkit/file_handle.h"
 #include "toolkit/log.h"
+#include "toolkit/picture_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -44,7 +47,50 @@ std::string database_problem(const DataFileRec &rec, const std::string &path)
     return "";
 }
 
+// The problem of the map picture at path, or "" when it opens and its header and row table
+// read; start-up stops on either map.
+std::string picture_problem(const char *path)
+{
+    FILE *fp = std::fopen(path, "rb");
+    if (!fp) return std::string("Map file |") + path + "| cannot be opened: " + std::strerror(errno) + "\n";
+    FileHandle file(fp);
+    std::vector<uint16_t> mem(static_cast<size_t>(KVpicmemsize(fp)) / 2 + 1);
+    KVPicture pict{};
+    if (!KVinitpic(fp, &pict, reinterpret_cast<unsigned char *>(mem.data())))
+        return std::string("Map file |") + path + "| is not a picture: its header or row table cannot be read\n";
+    return "";
+}
+
 }  // namespace
+
+int check_map_pictures(FILE *out)
+{
+    int bad = 0;
+    for (const char *path : {StMapFile, CntyMapFile}) {
+        std::string problem = picture_problem(path);
+        if (problem.empty()) continue;
+        bad++;
+        report(out, problem);
+    }
+    std::fprintf(out, "Map pictures: 2 checked, %d bad\n", bad);
+    return bad;
+}
+
+void warn_database_sizes(FILE *terminal)
+{
+    for (const DataFileRec &rec : DataFileList.file_recs) {
+        if (rec.n_stats <= 0) continue;
+        std::string path = std::string(DataPath) + rec.name + ".twb";
+        struct stat st;
+        // A missing file is logged when a statistic is read. A file of another size was
+        // written for another dictionary: a longer one would be read without a word.
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        std::string problem = database_problem(rec, path);
+        if (problem.empty()) continue;
+        std::fprintf(terminal, "tarnwick: warning: %s", problem.c_str());
+        KVelog(0, "%s", problem.c_str());
+    }
+}
 
 int check_databases(FILE *out)
 {

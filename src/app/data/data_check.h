@@ -1,5 +1,5 @@
-// The check of `tarnwick --check-data` beyond what start-up reads: every section's
-// statistics database, whose values start-up leaves to be read when a statistic is shown.
+// The checks of `tarnwick --check-data`: every section's statistics database, whose values
+// start-up leaves to be read when a statistic is shown, and the map pictures.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +10,15 @@
 // nothing. Prints each bad file and a closing count on out, logs each as a warning;
 // returns the number of bad files.
 int check_databases(FILE *out);
+
+// Checks that both map pictures (StMapFile, CntyMapFile) open and that their header and
+// row table read. Prints each bad file and a closing count on out, logs each as a warning;
+// returns the number of bad files.
+int check_map_pictures(FILE *out);
+
+// Start-up's warning (on terminal and in the error log) about each existing database whose
+// size does not match its dictionary; start-up goes on.
+void warn_database_sizes(FILE *terminal);
 
 // What start_data loaded: sections with their statistics, counties, states, anchors.
 void print_data_summary(FILE *out);
