@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -303,14 +304,14 @@ int write_config_kvc(const char *path, const ConfigOutRec &c)
     return finish(std::move(fp), path);
 }
 
-int write_config_sections(const char *path, const std::string &config_text,
-                          const std::vector<ConfigSectionRec> &sections)
-{
-    std::vector<std::string> values;
-    if (!section_lines(sections, path, &values)) return 0;
-    std::string block = "nDataSections= " + std::to_string(values.size()) + "\n";
-    for (const std::string &v : values) block += "DataSection= " + v + "\n";
+namespace {
 
+// config_text written to path with block in place of the lines `ours` claims (at the first of
+// them, or at the end): ours sees what the keyword reader sees of a line (lower case, up to a
+// comment sign, leading blanks skipped) and answers 1 (replaced), 0 (kept) or -1 (refused).
+int rewrite_config(const char *path, const std::string &config_text, const std::string &block,
+                   const std::function<int(const std::string &)> &ours)
+{
     std::string out;
     bool placed = false;
     size_t at = 0;
@@ -319,20 +320,14 @@ int write_config_sections(const char *path, const std::string &config_text,
         end = end == std::string::npos ? config_text.size() : end + 1;
         std::string line = config_text.substr(at, end - at);
         at = end;
-        // What the keyword reader sees of the line: up to a comment sign.
         std::string text = lower(line.substr(0, line.find('#')));
         size_t first = text.find_first_not_of(" \t\r\n");
-        bool section_key = first != std::string::npos &&
-                           (text.compare(first, 14, "ndatasections=") == 0 ||
-                            text.compare(first, 12, "datasection=") == 0);
-        if (section_key) {
+        const int claim = first == std::string::npos ? 0 : ours(text.substr(first));
+        if (claim < 0) return 0;
+        if (claim > 0) {
             if (!placed) out += block;
             placed = true;
             continue;
-        }
-        if (text.find("datasection") != std::string::npos) {
-            KVelog(0, "Data sections of |%s| are not one to a line\n", path);
-            return 0;
         }
         out += line;
     }
@@ -346,36 +341,31 @@ int write_config_sections(const char *path, const std::string &config_text,
     return finish(std::move(fp), path);
 }
 
+}  // namespace
+
+int write_config_sections(const char *path, const std::string &config_text,
+                          const std::vector<ConfigSectionRec> &sections)
+{
+    std::vector<std::string> values;
+    if (!section_lines(sections, path, &values)) return 0;
+    std::string block = "nDataSections= " + std::to_string(values.size()) + "\n";
+    for (const std::string &v : values) block += "DataSection= " + v + "\n";
+    return rewrite_config(path, config_text, block, [path](const std::string &text) {
+        if (text.compare(0, 14, "ndatasections=") == 0 || text.compare(0, 12, "datasection=") == 0) return 1;
+        if (text.find("datasection") != std::string::npos) {
+            KVelog(0, "Data sections of |%s| are not one to a line\n", path);
+            return -1;
+        }
+        return 0;
+    });
+}
+
 int write_config_setting(const char *path, const std::string &config_text, const char *key,
                          const char *value)
 {
-    const std::string want = lower(key), line_out = std::string(key) + " " + value + "\n";
-    std::string out;
-    bool placed = false;
-    size_t at = 0;
-    while (at < config_text.size()) {
-        size_t end = config_text.find('\n', at);
-        end = end == std::string::npos ? config_text.size() : end + 1;
-        std::string line = config_text.substr(at, end - at);
-        at = end;
-        // What the keyword reader sees of the line: up to a comment sign.
-        std::string text = lower(line.substr(0, line.find('#')));
-        size_t first = text.find_first_not_of(" \t\r\n");
-        if (first != std::string::npos && text.compare(first, want.size(), want) == 0) {
-            if (!placed) out += line_out;
-            placed = true;
-            continue;
-        }
-        out += line;
-    }
-    if (!placed) {
-        if (!out.empty() && out.back() != '\n') out += '\n';
-        out += line_out;
-    }
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    std::fwrite(out.data(), 1, out.size(), fp.get());
-    return finish(std::move(fp), path);
+    const std::string want = lower(key);
+    return rewrite_config(path, config_text, std::string(key) + " " + value + "\n",
+                          [&want](const std::string &text) { return text.compare(0, want.size(), want) == 0 ? 1 : 0; });
 }
 
 TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int row0, int row1,
