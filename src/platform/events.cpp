@@ -6,8 +6,6 @@
 // key; expose and tick: type only).
 #include "platform/platform_internal.h"
 
-#include <SDL2/SDL_keycode.h>
-
 #include <climits>
 #include <cstdio>
 #include <deque>
@@ -69,32 +67,32 @@ void apply_input(const Input &in, KVEvent *cur)
     }
 }
 
-int translate_keydown(int keycode, unsigned mods)
+int translate_keydown(int key, bool ctrl)
 {
-    switch (keycode) {
-    case SDLK_LEFT:
+    switch (key) {
+    case KEY_LEFT:
         return KVK_LEFT;
-    case SDLK_RIGHT:
+    case KEY_RIGHT:
         return KVK_RIGHT;
-    case SDLK_UP:
+    case KEY_UP:
         return KVK_UP;
-    case SDLK_DOWN:
+    case KEY_DOWN:
         return KVK_DOWN;
-    case SDLK_DELETE:
-    case SDLK_BACKSPACE:
+    case KEY_DELETE:
+    case KEY_BACKSPACE:
         return KVK_BACKSPACE;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case KEY_RETURN:
+    case KEY_KP_ENTER:
         return KVK_ENTER;
-    case SDLK_TAB:
+    case KEY_TAB:
         return 9;
-    case SDLK_ESCAPE:
+    case KEY_ESCAPE:
         return 27;
     default:
         break;
     }
     // Control with a letter types the control code (Control-Q 17, Control-T 20).
-    if ((mods & KMOD_CTRL) && keycode >= 'a' && keycode <= 'z') return keycode - 'a' + 1;
+    if (ctrl && key >= 'a' && key <= 'z') return key - 'a' + 1;
     return -1;
 }
 

@@ -97,10 +97,21 @@ void reset_events();
 // Applies one input to the current event record (only the fields it carries).
 void apply_input(const Input &in, KVEvent *cur);
 
-// Key translation shared by the window and the scripts. keycode and mods are SDL's.
-// Returns the key code of the key going down, or -1 when the key makes no key event
-// by itself (printable keys come as text; other keys give EV_NONE).
-int translate_keydown(int keycode, unsigned mods);
+// Keys by name, as every backend reports them: a key that types a character is that
+// character (letters in lower case); the others are named here.
+enum KeyId {
+    KEY_LEFT = 256, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_DELETE, KEY_BACKSPACE, KEY_RETURN,
+    KEY_KP_ENTER, KEY_TAB, KEY_ESCAPE, KEY_SHIFT, KEY_CTRL, KEY_ALT, KEY_HOME, KEY_END,
+    KEY_PAGEUP, KEY_PAGEDOWN, KEY_INSERT, KEY_F1, KEY_F12 = KEY_F1 + 11,
+    KEY_OTHER // any other key without a character
+};
+// Key translation shared by the backends and the scripts: key is a KeyId (or a
+// character), ctrl whether Control is held. Returns the key code of the key going down,
+// or -1 when the key makes no key event by itself (printable keys come as text; other
+// keys give EV_NONE).
+int translate_keydown(int key, bool ctrl);
+// The KeyId of an SDL key code (the SDL window).
+int key_from_sdl(int sym);
 
 // Session scripts: parses text into inputs; on error returns false and sets *error.
 // A script delivers at most kMaxScriptInputs inputs (ticks counted one by one) and its
