@@ -6,6 +6,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace twp {
 
 static uint32_t VirtualMs = 0;
@@ -19,7 +23,7 @@ static uint32_t real_ms()
 }
 
 // Before KVPinit_system the backend is not chosen yet: ask the environment.
-static bool virtual_time() { return SystemOpen ? Headless : KVPis_headless() != 0; }
+static bool virtual_time() { return SystemOpen ? VirtualClock : KVPis_headless() != 0; }
 
 uint32_t now_ms() { return virtual_time() ? VirtualMs : real_ms(); }
 
@@ -44,7 +48,12 @@ void KVdelay(int ms)
         VirtualMs += static_cast<uint32_t>(ms);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A page must not block: the browser's timer wakes the program.
+    emscripten_sleep(static_cast<unsigned>(ms));
+#else
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+#endif
 }
 
 unsigned long KVPclock() { return VirtualMs; }

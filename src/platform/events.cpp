@@ -117,6 +117,7 @@ static void take_screenshot(const std::string &path)
 {
     // A replay that lost a picture it was asked for has failed, whatever comes after.
     if (!KVPsave_png(path.c_str())) fatal("Cannot write screenshot |%s|\n", path.c_str());
+    if (SystemOpen && !Headless) window_shot(path.c_str());
 }
 
 // The next event into ev. In run mode (KVPrun_events) only the expose flag and the queue
@@ -140,7 +141,7 @@ static bool fetch(KVEvent *ev, bool run_mode)
         }
         if (!Queue.empty()) {
             Input &front = Queue.front();
-            if (front.kind == IN_TICK && window) {
+            if (front.kind == IN_TICK && window && !VirtualClock) {
                 // Replayed on screen, ticks keep real time, so timed behaviour looks real.
                 uint32_t now = now_ms();
                 if (!tick_due(now)) {
@@ -166,14 +167,14 @@ static bool fetch(KVEvent *ev, bool run_mode)
                 if (run_mode) return false;
                 quit_program();
             }
-            if (in.kind == IN_TICK && !window) KVPadvance_clock(10);
+            if (in.kind == IN_TICK && (!window || VirtualClock)) KVPadvance_clock(10);
             apply_input(in, &Current);
             *ev = Current;
             return true;
         }
-        if (!window || run_mode) {
+        if (!window || run_mode || VirtualClock) {
             if (run_mode) return false;
-            quit_program(); // headless: the input is exhausted
+            quit_program(); // headless or a replay on the virtual clock: the input is exhausted
         }
         if (!Live.empty()) {
             Input in = Live.front();

@@ -54,6 +54,9 @@ void reset_slots();
 // Backend and system.
 extern bool Headless; // backend chosen at KVPinit_system
 extern bool SystemOpen;
+// Time is virtual (ticks, KVdelay and tests move it): headless, and in a browser while a
+// session script replays, so a replay there draws what it draws headless.
+extern bool VirtualClock;
 [[noreturn]] void fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void quit_program();
 void reset_system_handlers();
@@ -117,7 +120,8 @@ bool load_script_file(const std::string &path, std::string *error);
 std::string chosen_script();
 void reset_script_choice();
 
-// The SDL window backend.
+// The window backend: the SDL window (sdl_window.cpp) or the browser's canvas
+// (web_window.cpp).
 bool window_open(const char *title, std::string *error);
 void window_close();
 void window_present();
@@ -126,6 +130,10 @@ void window_present();
 void window_pump(bool drop_input);
 void window_wait(int ms);
 void window_beep();
+// Offers a written file to the user (a download in the browser; nothing on the desktop).
+void window_offer(const char *path);
+// A session script's screenshot was written: the browser hands the canvas to the page.
+void window_shot(const char *path);
 extern bool ExposePending;
 extern bool ClosePending;
 

@@ -303,4 +303,8 @@ void window_beep()
     SDL_QueueAudio(Audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
+// Written files are where the user asked for them already.
+void window_offer(const char *) {}
+void window_shot(const char *) {}
+
 }  // namespace twp

@@ -1,0 +1,246 @@
+'use strict';
+// The page around the program: starts it on the canvas (tarnwick.js, made by Emscripten),
+// fits the canvas to the window by whole-number scaling, keeps the user's own subjects in
+// the browser's IndexedDB, imports a CSV the user opens or drops, and replays a session
+// script given as ?script=URL.
+//
+// Files: the bundled data is preloaded into /tarnwick (app/, dbase/, info/), where the
+// program runs as in the source tree. /user is kept in IndexedDB: config.kvc (and its
+// .bak) and the data files of imported subjects, copied into /tarnwick before the program
+// starts and back out after an import.
+//
+// ?script=URL replays a session script on the program's virtual clock (as the headless
+// backend does; the session ends with the script). With &report, each screenshot of the
+// script (the canvas as shown) and then the session's end are posted back to the server
+// under report/, for the browser test and the benchmarks.
+(function () {
+    const canvas = document.getElementById('canvas');
+    const messages = document.getElementById('messages');
+    const bar = document.getElementById('bar');
+    const form = document.getElementById('import');
+    const chooser = document.getElementById('csv');
+    const forget = document.getElementById('forget');
+    const params = new URLSearchParams(location.search);
+    const scriptUrl = params.get('script');
+    const report = params.has('report');
+    const USER = '/user', APP = '/tarnwick/app', DBASE = '/tarnwick/dbase';
+    const UPLOAD = '/tmp/upload.csv';
+
+    let running = null;    // the program's module while it runs
+    let bundled = null;    // names of the data files the site brings
+    let pendingCsv = null; // the bytes of a CSV waiting for its subject's name
+    let queued = null;     // what to run once the program has closed
+
+    function say(text) {
+        messages.textContent += text + '\n';
+        messages.scrollTop = messages.scrollHeight;
+        fit();
+    }
+
+    // The largest whole-number scale at which the canvas and the lines under it fit.
+    function fit() {
+        let below = 16 + bar.offsetHeight + 8;
+        if (!form.hidden) below += form.offsetHeight + 8;
+        if (messages.textContent) below += messages.offsetHeight + 8;
+        const s = Math.max(1, Math.floor(Math.min(window.innerWidth / 640,
+                                                  (window.innerHeight - below) / 480)));
+        canvas.style.width = 640 * s + 'px';
+        canvas.style.height = 480 * s + 'px';
+    }
+    window.addEventListener('resize', fit);
+    fit();
+
+    function exists(FS, path) {
+        try { FS.stat(path); return true; } catch (e) { return false; }
+    }
+    function files(FS, dir) {
+        if (!exists(FS, dir)) return [];
+        return FS.readdir(dir).filter(n => n !== '.' && n !== '..' &&
+                                           FS.isFile(FS.stat(dir + '/' + n).mode));
+    }
+    function copy(FS, from, to) { FS.writeFile(to, FS.readFile(from)); }
+
+    // The user's files over the bundled ones.
+    function copyIn(FS) {
+        if (!bundled) bundled = files(FS, DBASE);
+        for (const n of files(FS, USER)) copy(FS, USER + '/' + n, APP + '/' + n);
+        for (const n of files(FS, USER + '/dbase')) copy(FS, USER + '/dbase/' + n, DBASE + '/' + n);
+        forget.hidden = !exists(FS, USER + '/config.kvc');
+    }
+
+    // After an import: the configuration and every data file the site does not bring.
+    function copyOut(FS, done) {
+        if (!exists(FS, USER + '/dbase')) FS.mkdir(USER + '/dbase');
+        for (const n of ['config.kvc', 'config.kvc.bak'])
+            if (exists(FS, APP + '/' + n)) copy(FS, APP + '/' + n, USER + '/' + n);
+        const own = files(FS, DBASE).filter(n => !bundled.includes(n));
+        for (const n of files(FS, USER + '/dbase'))
+            if (!own.includes(n)) FS.unlink(USER + '/dbase/' + n);
+        for (const n of own) copy(FS, DBASE + '/' + n, USER + '/dbase/' + n);
+        FS.syncfs(false, err => done(err));
+    }
+
+    function forgetAll(FS, done) {
+        for (const n of files(FS, USER + '/dbase')) FS.unlink(USER + '/dbase/' + n);
+        for (const n of files(FS, USER)) FS.unlink(USER + '/' + n);
+        FS.syncfs(false, err => done(err));
+    }
+
+    // One run of the program: args as on its command line; ready(FS) runs in its file
+    // system before main, ended(status, FS) after it ended.
+    function start(args, ready, ended) {
+        const mod = {
+            canvas: canvas,
+            arguments: args,
+            print: say,
+            printErr: say,
+            preRun: [function () {
+                const FS = mod.FS;
+                FS.mkdir(USER);
+                FS.mount(FS.filesystems.IDBFS, {}, USER);
+                mod.addRunDependency('user-files');
+                FS.syncfs(true, err => {
+                    if (err) say('Your own subjects could not be read from this browser: ' + err);
+                    mod.removeRunDependency('user-files');
+                });
+            }],
+            onRuntimeInitialized: function () {
+                copyIn(mod.FS);
+                mod.FS.chdir(APP);
+                if (ready) ready(mod.FS);
+            },
+            onExit: function (status) {
+                if (running === mod) running = null;
+                if (ended) ended(status, mod.FS);
+                if (queued) {
+                    const next = queued;
+                    queued = null;
+                    next();
+                }
+            },
+        };
+        running = mod;
+        createTarnwick(mod);
+        return mod;
+    }
+
+    // The program on the user's data; it ends when the user quits (or a replay ends).
+    function startProgram() {
+        const t0 = performance.now();
+        canvas.focus();
+        start([], null, () => say('The program has ended. Reload the page to start it again.'));
+        return t0;
+    }
+
+    // Runs fn once the program has closed (as by its window's close box).
+    function whenClosed(fn) {
+        if (!running) return fn();
+        queued = fn;
+        if (running.twClose) running.twClose();
+    }
+
+    function importCsv(bytes, subject, states, replace) {
+        whenClosed(() => {
+            messages.textContent = '';
+            const args = ['--import', UPLOAD, '--subject', subject];
+            if (states) args.push('--states', states);
+            if (replace) args.push('--replace');
+            start(args, FS => FS.writeFile(UPLOAD, bytes), (status, FS) => {
+                const again = () => { fit(); startProgram(); };
+                if (status !== 0) return again();
+                copyOut(FS, err => {
+                    if (err) say('The subject could not be kept in this browser: ' + err);
+                    again();
+                });
+            });
+        });
+    }
+
+    function offer(file) {
+        if (!file) return;
+        if (file.size > 64 * 1024 * 1024) {
+            say('|' + file.name + '| is larger than 64 MB: not imported.');
+            return;
+        }
+        file.arrayBuffer().then(buf => {
+            pendingCsv = new Uint8Array(buf);
+            document.getElementById('subject').value =
+                file.name.replace(/\.[^.]*$/, '').replace(/[_|]+/g, ' ').slice(0, 60);
+            form.hidden = false;
+            fit();
+            document.getElementById('subject').focus();
+        });
+    }
+
+    chooser.addEventListener('change', () => { offer(chooser.files[0]); chooser.value = ''; });
+    document.addEventListener('dragover', e => {
+        e.preventDefault();
+        document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    document.addEventListener('drop', e => {
+        e.preventDefault();
+        document.body.classList.remove('dropping');
+        if (e.dataTransfer.files.length) offer(e.dataTransfer.files[0]);
+    });
+    form.addEventListener('submit', e => {
+        e.preventDefault();
+        const subject = document.getElementById('subject').value.trim();
+        if (!subject || !pendingCsv) return;
+        form.hidden = true;
+        importCsv(pendingCsv, subject, document.getElementById('states').value,
+                  document.getElementById('replace').checked);
+        pendingCsv = null;
+    });
+    document.getElementById('cancel').addEventListener('click', () => {
+        form.hidden = true;
+        pendingCsv = null;
+        fit();
+        canvas.focus();
+    });
+    forget.addEventListener('click', () => {
+        if (!confirm('Remove the subjects you imported from this browser?')) return;
+        whenClosed(() => {
+            messages.textContent = '';
+            start(['--version'], null, (status, FS) => forgetAll(FS, () => { fit(); startProgram(); }));
+        });
+    });
+
+    // ---- a replayed session script ----------------------------------------------------
+
+    function post(what, body) {
+        return fetch('report/' + what, {method: 'POST', body: body}).catch(() => {});
+    }
+
+    function replay(text) {
+        const sent = [];
+        const shots = [];
+        let firstFrame = null;
+        const mod = start(['--script', '/tmp/session.txt'], FS => FS.writeFile('/tmp/session.txt', text),
+            status => {
+                say('The replay has ended (status ' + status + ').');
+                if (!report) return;
+                Promise.all(sent).then(() => post('end', JSON.stringify({
+                    status: status, firstFrame: firstFrame, shots: shots,
+                    load: performance.now()})));
+            });
+        mod.onFrame = () => { if (firstFrame === null) firstFrame = performance.now(); };
+        mod.onScreenshot = (path, shown) => {
+            const name = path.substring(path.lastIndexOf('/') + 1);
+            shots.push({name: name, at: performance.now()});
+            if (!report) return;
+            // The canvas as shown, read back now (the frame was put just before).
+            const data = shown.toDataURL('image/png');
+            sent.push(post('shot/' + encodeURIComponent(name), data));
+        };
+    }
+
+    if (scriptUrl) {
+        fetch(scriptUrl).then(r => {
+            if (!r.ok) throw new Error('HTTP ' + r.status);
+            return r.text();
+        }).then(replay, e => say('Cannot read the session script |' + scriptUrl + '|: ' + e.message));
+    } else {
+        startProgram();
+    }
+})();
