@@ -11,8 +11,9 @@
 //
 // ?script=URL replays a session script on the program's virtual clock (as the headless
 // backend does; the session ends with the script). With &report, each screenshot of the
-// script (the canvas as shown) and then the session's end are posted back to the server
-// under report/, for the browser test and the benchmarks.
+// script (the canvas as shown), each file the program offers as a download, and then the
+// session's end are posted back to the server under report/, for the browser test and the
+// benchmarks.
 (function () {
     const canvas = document.getElementById('canvas');
     const messages = document.getElementById('messages');
@@ -225,6 +226,13 @@
                     load: performance.now()})));
             });
         mod.onFrame = () => { if (firstFrame === null) firstFrame = performance.now(); };
+        // Files the program offers go to the server instead of the downloads.
+        mod.onOffer = (path, data) => {
+            if (!report) return false;
+            sent.push(post('file/' + encodeURIComponent(path.substring(path.lastIndexOf('/') + 1)),
+                           new Blob([data])));
+            return true;
+        };
         mod.onScreenshot = (path, shown) => {
             const name = path.substring(path.lastIndexOf('/') + 1);
             shots.push({name: name, at: performance.now()});

@@ -147,6 +147,8 @@ EM_JS(void, tw_web_offer, (const char *path), {
     var name = UTF8ToString(path);
     try {
         var data = FS.readFile(name);
+        // The page may take the file itself (a replay that reports to its server).
+        if (Module.onOffer && Module.onOffer(name, data)) return;
         var blob = new Blob([data], {type: 'application/octet-stream'});
         var a = document.createElement('a');
         a.href = URL.createObjectURL(blob);

@@ -2,7 +2,8 @@
 # The web site in a real browser: headless Chromium opens it from a server on 127.0.0.1 and
 # replays tests/sessions/web.txt in the page; each screenshot, read from the canvas as the
 # page shows it, must be the headless backend's screenshot of the same script pixel for
-# pixel (the introduction, a mapped statistic, a ranking, the spreadsheet).
+# pixel (the introduction, a mapped statistic, a ranking, the spreadsheet), and the screen
+# dump the session makes is offered as a download, the same file as the headless one.
 # Arguments: source dir, build dir; the site is $TW_WEB_SITE (make test builds it there) or
 # build-web/site in the source dir. Exit 77 (skipped) when the site or Chromium is missing.
 set -u
@@ -43,3 +44,11 @@ for shot in "$work"/headless/*.png; do
 done
 [ "$n" = 4 ] || fail "expected 4 screenshots, got $n"
 echo "ok: $n screenshots of the page equal the headless backend's"
+
+# The screen dump the session made was offered to the user, byte for byte the headless one.
+dumps=("$work"/app/tarnwk00.*)
+[ -f "${dumps[0]}" ] || fail "the headless replay wrote no screen dump"
+dump=$(basename "${dumps[0]}")
+[ -f "$work/browser/files/$dump" ] || fail "the page offered no $dump"
+cmp "${dumps[0]}" "$work/browser/files/$dump" || fail "the page's $dump differs from the headless one"
+echo "ok: the page offered the screen dump $dump"

@@ -6,9 +6,10 @@ reports: each screenshot of the script (the canvas as shown, PNG) and the end of
     replay_in_browser.py SITE_DIR SCRIPT OUT_DIR [--timeout S] [--runs N] [--window W,H]
 
 SITE_DIR is served on 127.0.0.1 (a free port) with the script at /session.txt; the page is
-opened as index.html?script=session.txt&report, which posts to report/shot/NAME and
-report/end. Screenshots go to OUT_DIR/NAME; the end reports (one per run) are printed as
-JSON lines. Exit status 0 when every run ended with status 0 in time, else 1.
+opened as index.html?script=session.txt&report, which posts to report/shot/NAME,
+report/file/NAME (a file the program offers as a download) and report/end. Screenshots go
+to OUT_DIR/NAME, offered files to OUT_DIR/files/NAME; the end reports (one per run) are
+printed as JSON lines. Exit status 0 when every run ended with status 0 in time, else 1.
 """
 import argparse
 import base64
@@ -80,6 +81,11 @@ def main():
                 png = base64.b64decode(data[data.index(",") + 1:])
                 with open(os.path.join(args.out, name), "wb") as f:
                     f.write(png)
+            elif path.startswith("/report/file/"):
+                name = os.path.basename(urllib.parse.unquote(path[len("/report/file/"):]))
+                os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
+                with open(os.path.join(args.out, "files", name), "wb") as f:
+                    f.write(body)
             elif path == "/report/end":
                 state["end"] = json.loads(body)
                 ended.set()
