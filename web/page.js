@@ -9,6 +9,7 @@
 // .bak) and the data files of imported subjects, copied into /tarnwick before the program
 // starts and back out after an import.
 //
+// ?import=URL&subject=NAME imports a CSV beside the site, as the file chooser does.
 // ?script=URL replays a session script on the program's virtual clock (as the headless
 // backend does; the session ends with the script). With &report, each screenshot of the
 // script (the canvas as shown), each file the program offers as a download, and then the
@@ -25,11 +26,11 @@
     const scriptUrl = params.get('script');
     const report = params.has('report');
     const USER = '/user', APP = '/tarnwick/app', DBASE = '/tarnwick/dbase';
-    const UPLOAD = '/tmp/upload.csv';
+    const UPLOADS = '/tmp/uploads';
 
     let running = null;    // the program's module while it runs
     let bundled = null;    // names of the data files the site brings
-    let pendingCsv = null; // the bytes of a CSV waiting for its subject's name
+    let pendingCsv = null; // a CSV waiting for its subject's name: {name, bytes}
     let queued = null;     // what to run once the program has closed
 
     function say(text) {
@@ -74,7 +75,8 @@
         if (!exists(FS, USER + '/dbase')) FS.mkdir(USER + '/dbase');
         for (const n of ['config.kvc', 'config.kvc.bak'])
             if (exists(FS, APP + '/' + n)) copy(FS, APP + '/' + n, USER + '/' + n);
-        const own = files(FS, DBASE).filter(n => !bundled.includes(n));
+        // (The import's lock is its own, not data.)
+        const own = files(FS, DBASE).filter(n => !bundled.includes(n) && n !== 'import.lock');
         for (const n of files(FS, USER + '/dbase'))
             if (!own.includes(n)) FS.unlink(USER + '/dbase/' + n);
         for (const n of own) copy(FS, DBASE + '/' + n, USER + '/dbase/' + n);
@@ -140,18 +142,22 @@
         if (running.twClose) running.twClose();
     }
 
-    function importCsv(bytes, subject, states, replace) {
+    // The import as on the command line (tarnwick --import), in a run of its own, of the
+    // file under its own name (the import names it in the subject's dictionary); then
+    // after(status), by default the program again with the new subject.
+    function importCsv(bytes, name, subject, states, replace, after) {
+        after = after || (() => { fit(); startProgram(); });
+        const path = UPLOADS + '/' + (name.replace(/[^A-Za-z0-9._ -]+/g, '_').slice(-60) || 'data.csv');
         whenClosed(() => {
             messages.textContent = '';
-            const args = ['--import', UPLOAD, '--subject', subject];
+            const args = ['--import', path, '--subject', subject];
             if (states) args.push('--states', states);
             if (replace) args.push('--replace');
-            start(args, FS => FS.writeFile(UPLOAD, bytes), (status, FS) => {
-                const again = () => { fit(); startProgram(); };
-                if (status !== 0) return again();
+            start(args, FS => { FS.mkdirTree(UPLOADS); FS.writeFile(path, bytes); }, (status, FS) => {
+                if (status !== 0) return after(status);
                 copyOut(FS, err => {
                     if (err) say('The subject could not be kept in this browser: ' + err);
-                    again();
+                    after(err ? 1 : 0);
                 });
             });
         });
@@ -164,7 +170,7 @@
             return;
         }
         file.arrayBuffer().then(buf => {
-            pendingCsv = new Uint8Array(buf);
+            pendingCsv = {name: file.name, bytes: new Uint8Array(buf)};
             document.getElementById('subject').value =
                 file.name.replace(/\.[^.]*$/, '').replace(/[_|]+/g, ' ').slice(0, 60);
             form.hidden = false;
@@ -189,7 +195,7 @@
         const subject = document.getElementById('subject').value.trim();
         if (!subject || !pendingCsv) return;
         form.hidden = true;
-        importCsv(pendingCsv, subject, document.getElementById('states').value,
+        importCsv(pendingCsv.bytes, pendingCsv.name, subject, document.getElementById('states').value,
                   document.getElementById('replace').checked);
         pendingCsv = null;
     });
@@ -223,7 +229,7 @@
                 if (!report) return;
                 Promise.all(sent).then(() => post('end', JSON.stringify({
                     status: status, firstFrame: firstFrame, shots: shots,
-                    load: performance.now()})));
+                    load: performance.now(), output: messages.textContent})));
             });
         mod.onFrame = () => { if (firstFrame === null) firstFrame = performance.now(); };
         // Files the program offers go to the server instead of the downloads.
@@ -243,11 +249,33 @@
         };
     }
 
-    if (scriptUrl) {
-        fetch(scriptUrl).then(r => {
+    // A file beside the site (the same origin only).
+    function fetchHere(url) {
+        const at = new URL(url, location.href);
+        if (at.origin !== location.origin) return Promise.reject(new Error('not on this site'));
+        return fetch(at).then(r => {
             if (!r.ok) throw new Error('HTTP ' + r.status);
-            return r.text();
-        }).then(replay, e => say('Cannot read the session script |' + scriptUrl + '|: ' + e.message));
+            return r.arrayBuffer();
+        });
+    }
+
+    const importUrl = params.get('import');
+    if (importUrl) {
+        // ?import=CSV&subject=NAME[&states=sum|mean][&replace]: a CSV beside the site
+        // imported as the file chooser does (with &report, the end is posted, not the
+        // program started).
+        const subject = (params.get('subject') || '').trim();
+        const after = report ? (status => post('end', JSON.stringify({
+            status: status, output: messages.textContent}))) : undefined;
+        if (!subject) say('?import needs &subject=NAME');
+        else fetchHere(importUrl).then(
+            buf => importCsv(new Uint8Array(buf), importUrl.replace(/[?#].*$/, '').replace(/^.*\//, ''),
+                             subject, params.get('states') || '',
+                             params.has('replace'), after),
+            e => say('Cannot read |' + importUrl + '|: ' + e.message));
+    } else if (scriptUrl) {
+        fetchHere(scriptUrl).then(buf => replay(new TextDecoder().decode(buf)),
+            e => say('Cannot read the session script |' + scriptUrl + '|: ' + e.message));
     } else {
         startProgram();
     }

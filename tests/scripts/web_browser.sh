@@ -28,7 +28,7 @@ sed "s|@OUT@|$work/headless|" "$src/tests/sessions/web.txt" > "$work/headless.tx
     fail "the headless replay failed"
 # In the page the screenshots are written in its own file system, and the canvas is sent.
 sed "s|@OUT@|/tmp|" "$src/tests/sessions/web.txt" > "$work/browser.txt"
-python3 "$src/tests/web/replay_in_browser.py" "$site" "$work/browser.txt" "$work/browser" \
+python3 "$src/tests/web/replay_in_browser.py" "$site" "$work/browser" --script "$work/browser.txt" \
     --timeout 120 > "$work/report.json" || { cat "$work/report.json"; fail "the replay in Chromium failed"; }
 cat "$work/report.json"
 

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Replays a session script in the web site, in headless Chromium, and keeps what the page
-reports: each screenshot of the script (the canvas as shown, PNG) and the end of the session
-(times in ms since the page's navigation started).
+"""Opens the web site in headless Chromium and keeps what the page reports: each screenshot
+of a replayed session script (the canvas as shown, PNG), each file the program offers as a
+download, and the end of the session (times in ms since the page's navigation started).
 
-    replay_in_browser.py SITE_DIR SCRIPT OUT_DIR [--timeout S] [--runs N] [--window W,H]
+    replay_in_browser.py SITE_DIR OUT_DIR [--script FILE] [--serve NAME=FILE]...
+                         [--visit Q]... [--timeout S] [--runs N] [--window W,H]
 
-SITE_DIR is served on 127.0.0.1 (a free port) with the script at /session.txt; the page is
-opened as index.html?script=session.txt&report, which posts to report/shot/NAME,
-report/file/NAME (a file the program offers as a download) and report/end. Screenshots go
-to OUT_DIR/NAME, offered files to OUT_DIR/files/NAME; the end reports (one per run) are
-printed as JSON lines. Exit status 0 when every run ended with status 0 in time, else 1.
+SITE_DIR is served on 127.0.0.1 (a free port), with the script at /session.txt and each
+--serve file at /NAME; each visit opens the page as index.html?Q (default
+script=session.txt&report), which posts to report/shot/NAME, report/file/NAME and
+report/end. Screenshots go to OUT_DIR/NAME, offered files to OUT_DIR/files/NAME (with
+several visits, to OUT_DIR/1/..., OUT_DIR/2/...); the end report of each visit is printed
+as a JSON line. The visits of one run share one browser profile (its IndexedDB, kept per
+origin: the port stays the same), and every run starts from a fresh one. Exit status 0 when
+every visit ended with status 0 in time, else 1 (77 without Chromium).
 """
 import argparse
 import base64
@@ -41,16 +45,25 @@ def chromium_command(url, profile, window):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("site")
-    ap.add_argument("script")
     ap.add_argument("out")
+    ap.add_argument("--script")
+    ap.add_argument("--serve", action="append", default=[])
+    ap.add_argument("--visit", action="append")
     ap.add_argument("--timeout", type=float, default=120)
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--window", default="800,600")
     args = ap.parse_args()
     site = os.path.abspath(args.site)
-    with open(args.script, "rb") as f:
-        script = f.read()
-    os.makedirs(args.out, exist_ok=True)
+    served = {}
+    if args.script:
+        with open(args.script, "rb") as f:
+            served["/session.txt"] = f.read()
+    for item in args.serve:
+        name, path = item.split("=", 1)
+        with open(path, "rb") as f:
+            served["/" + name] = f.read()
+    visits = args.visit or ["script=session.txt&report"]
+    out = {"dir": args.out}
 
     ended = threading.Event()
     state = {"end": None}
@@ -63,12 +76,13 @@ def main():
             pass
 
         def do_GET(self):
-            if urllib.parse.urlparse(self.path).path == "/session.txt":
+            body = served.get(urllib.parse.urlparse(self.path).path)
+            if body is not None:
                 self.send_response(200)
                 self.send_header("Content-Type", "text/plain")
-                self.send_header("Content-Length", str(len(script)))
+                self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
-                self.wfile.write(script)
+                self.wfile.write(body)
                 return
             super().do_GET()
 
@@ -79,12 +93,12 @@ def main():
                 name = os.path.basename(urllib.parse.unquote(path[len("/report/shot/"):]))
                 data = body.decode("ascii")
                 png = base64.b64decode(data[data.index(",") + 1:])
-                with open(os.path.join(args.out, name), "wb") as f:
+                with open(os.path.join(out["dir"], name), "wb") as f:
                     f.write(png)
             elif path.startswith("/report/file/"):
                 name = os.path.basename(urllib.parse.unquote(path[len("/report/file/"):]))
-                os.makedirs(os.path.join(args.out, "files"), exist_ok=True)
-                with open(os.path.join(args.out, "files", name), "wb") as f:
+                os.makedirs(os.path.join(out["dir"], "files"), exist_ok=True)
+                with open(os.path.join(out["dir"], "files", name), "wb") as f:
                     f.write(body)
             elif path == "/report/end":
                 state["end"] = json.loads(body)
@@ -94,41 +108,52 @@ def main():
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/index.html?script=session.txt&report" % server.server_address[1]
+    base = "http://127.0.0.1:%d/index.html?" % server.server_address[1]
 
     ok = True
     for _ in range(args.runs):
-        ended.clear()
-        state["end"] = None
         profile = tempfile.mkdtemp(prefix="tw-chromium-")
-        cmd = chromium_command(url, profile, args.window)
-        if not cmd:
-            print("chromium is not installed", file=sys.stderr)
-            return 77
-        started = time.monotonic()
-        browser = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            if not ended.wait(args.timeout):
-                print("the page did not end its session within %g s" % args.timeout, file=sys.stderr)
-                ok = False
-            elif browser.poll() is not None and state["end"] is None:
-                ok = False
+            for i, query in enumerate(visits):
+                out["dir"] = os.path.join(args.out, str(i + 1)) if len(visits) > 1 else args.out
+                os.makedirs(out["dir"], exist_ok=True)
+                end = visit(base + query, profile, args, ended, state)
+                if end is None:
+                    return 77
+                if end is False or end.get("status") != 0:
+                    ok = False
         finally:
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
-                browser.wait()
             shutil.rmtree(profile, ignore_errors=True)
-        end = state["end"]
-        if end is not None:
-            end["wall"] = (time.monotonic() - started) * 1000
-            print(json.dumps(end))
-            if end.get("status") != 0:
-                ok = False
     server.shutdown()
     return 0 if ok else 1
+
+
+def visit(url, profile, args, ended, state):
+    """One visit of the page; its end report, False when it sent none in time, None
+    without Chromium."""
+    ended.clear()
+    state["end"] = None
+    cmd = chromium_command(url, profile, args.window)
+    if not cmd:
+        print("chromium is not installed", file=sys.stderr)
+        return None
+    started = time.monotonic()
+    browser = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        if not ended.wait(args.timeout):
+            print("the page did not end its session within %g s" % args.timeout, file=sys.stderr)
+            return False
+    finally:
+        browser.terminate()
+        try:
+            browser.wait(10)
+        except subprocess.TimeoutExpired:
+            browser.kill()
+            browser.wait()
+    end = state["end"]
+    end["wall"] = (time.monotonic() - started) * 1000
+    print(json.dumps(end))
+    return end
 
 
 if __name__ == "__main__":
