@@ -10,10 +10,11 @@
 # Several groups may be named at once (setup.sh test data).
 set -euo pipefail
 
-# Building and running the program
+# Building and running the program (SDL2_ttf, FreeType, HarfBuzz and the fonts only for the
+# build's glyph tables: the program itself does not load them)
 RUN_PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev fonts-liberation
+  libsdl2-dev libsdl2-ttf-dev libfreetype-dev libharfbuzz-dev fonts-liberation
 )
 
 # The tests: GoogleTest and benchmarks, the real window under Xvfb, image readers that are

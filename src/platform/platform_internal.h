@@ -45,14 +45,8 @@ void begin_primitive();
 void plot(int x, int y);
 void hspan(int x0, int x1, int y); // inclusive
 
-// Fonts: the font files as built into the program.
-struct FontFile {
-    const unsigned char *data;
-    size_t size;
-};
-FontFile regular_font_file();
-FontFile bold_font_file();
-void close_fonts();
+// Fonts: back to the small one, as at start.
+void reset_fonts();
 
 // Off-screen slots.
 void reset_slots();

@@ -95,7 +95,7 @@ void closegraph()
     if (SystemOpen && !Headless) window_close();
     SystemOpen = false;
     reset_slots();
-    close_fonts();
+    reset_fonts();
 }
 
 void KVPpresent()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The files a start-up opens: the program runs headless on the bundled data to its first
-# full screen (text included) and opens no font file, as its fonts are built in.
+# full screen (text included) and opens no font file and loads no font engine (SDL2_ttf,
+# FreeType, HarfBuzz), as its text is drawn from glyph tables built in.
 # Arguments: source dir, build dir. Exit 77 (skipped) only when strace is missing.
 set -u
 src=$(cd "$1" && pwd)
@@ -24,4 +25,5 @@ strace -f -e trace=open,openat -o "$work/trace.txt" "$prog" --headless --script 
 [ -s "$work/first.png" ] || fail "no first screen"
 grep -q 'config.kvc' "$work/trace.txt" || fail "strace saw no file opened"
 if grep -Ei '\.(ttf|otf|pfb)"' "$work/trace.txt"; then fail "a font file was opened"; fi
+if grep -E 'lib(SDL2_ttf|freetype|harfbuzz)' "$work/trace.txt"; then fail "a font engine was loaded"; fi
 echo "start-up files test passed"
