@@ -28,15 +28,20 @@ protected:
         PlatformTest::TearDown();
     }
 
+    // What the program hands SDL2_ttf: control characters and Latin-1 as blanks.
+    static std::string as_drawn(std::string s)
+    {
+        for (char &c : s)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
+        return s;
+    }
+
     // Draws s both ways at (x, y) and compares; a difference is shown as both pictures.
     // The framebuffer is left clear.
     bool same_pixels(TTF_Font *ttf, int x, int y, const std::string &s)
     {
         std::set<std::pair<int, int>> want;
-        std::string drawn = s;
-        for (char &c : drawn)
-            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
-        ttf_text::draw(ttf, x, y, drawn, [&](int px, int py) { want.insert({px, py}); });
+        ttf_text::draw(ttf, x, y, as_drawn(s), [&](int px, int py) { want.insert({px, py}); });
 
         std::vector<char> buf(s.begin(), s.end());
         buf.push_back(0);
@@ -106,10 +111,7 @@ TEST_F(GlyphTables, LinesDrawAndMeasureAsSdlTtfDrawsThem)
         TTF_Font *ttf = font == SMALL ? fonts.regular : fonts.bold;
         for (const std::string &s : lines) {
             same_pixels(ttf, 12, 60, s);
-            std::string drawn = s;
-            for (char &c : drawn)
-                if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
-            EXPECT_EQ(KVtextwidth(s.c_str()), ttf_text::width(ttf, drawn)) << "|" << s << "|";
+            EXPECT_EQ(KVtextwidth(s.c_str()), ttf_text::width(ttf, as_drawn(s))) << "|" << s << "|";
         }
     }
 }
