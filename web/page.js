@@ -123,6 +123,7 @@
             },
         };
         running = mod;
+        window.tarnwick = mod; // the running program, for the browser's console and tests
         createTarnwick(mod);
         return mod;
     }
@@ -222,16 +223,20 @@
     function replay(text) {
         const sent = [];
         const shots = [];
-        let firstFrame = null;
+        let firstFrame = null, lastFrame = null, frames = 0;
         const mod = start(['--script', '/tmp/session.txt'], FS => FS.writeFile('/tmp/session.txt', text),
             status => {
                 say('The replay has ended (status ' + status + ').');
                 if (!report) return;
                 Promise.all(sent).then(() => post('end', JSON.stringify({
-                    status: status, firstFrame: firstFrame, shots: shots,
+                    status: status, firstFrame: firstFrame, lastFrame: lastFrame, frames: frames, shots: shots,
                     load: performance.now(), output: messages.textContent})));
             });
-        mod.onFrame = () => { if (firstFrame === null) firstFrame = performance.now(); };
+        mod.onFrame = () => {
+            lastFrame = performance.now();
+            if (firstFrame === null) firstFrame = lastFrame;
+            frames++;
+        };
         // Files the program offers go to the server instead of the downloads.
         mod.onOffer = (path, data) => {
             if (!report) return false;

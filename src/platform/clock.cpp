@@ -6,10 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace twp {
 
 static uint32_t VirtualMs = 0;
@@ -49,8 +45,9 @@ void KVdelay(int ms)
         return;
     }
 #ifdef __EMSCRIPTEN__
-    // A page must not block: the browser's timer wakes the program.
-    emscripten_sleep(static_cast<unsigned>(ms));
+    // A page must not block, and only the event loop's wait may sleep (handlers are not
+    // built to resume); the page keeps a fatal message in view, which is what the wait is for.
+    return;
 #else
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 #endif

@@ -136,7 +136,8 @@ int KVPfrom_bstore(int slot, int left, int top);
 
 void KVPstart_timer();
 unsigned long KVPread_timer(); // ms since KVPstart_timer (32-bit wrap)
-// Waits ms milliseconds: sleeps with the window, advances the virtual clock headless.
+// Waits ms milliseconds: sleeps with the window, advances the virtual clock headless (in a
+// browser it returns at once: a page must not block).
 void KVdelay(int ms);
 void KVbell();
 // Offers a file the program has just written (a screen dump, a table) to the user: in a

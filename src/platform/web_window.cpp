@@ -24,7 +24,7 @@ EM_JS(int, tw_web_open, (int key_left, int key_other), {
     var ctx = canvas.getContext('2d', {alpha: false});
     if (!ctx) return 0;
     var tw = {ctx: ctx, image: ctx.createImageData(640, 480), lut: new Uint32Array(256),
-              queue: [], held: false, listeners: []};
+              queue: [], held: false, idle: false, listeners: []};
     Module.twWindow = tw;
     var IN_MOVE = 0, IN_PRESS = 1, IN_RELEASE = 2, IN_KEYDOWN = 3, IN_TEXT = 4, IN_UNCOVER = 5,
         IN_CLOSE = 6;
@@ -43,7 +43,7 @@ EM_JS(int, tw_web_open, (int key_left, int key_other), {
     listen(canvas, 'pointerdown', function(e) {
         if (e.button !== 0) return;
         canvas.focus();
-        canvas.setPointerCapture(e.pointerId);
+        try { canvas.setPointerCapture(e.pointerId); } catch (x) {}
         tw.held = true;
         var p = at(e);
         push(IN_PRESS, p[0], p[1], 0);
@@ -162,6 +162,11 @@ EM_JS(void, tw_web_offer, (const char *path), {
     }
 });
 
+// Whether the program waits for input with none left to handle (for the page and its tests).
+EM_JS(void, tw_web_idle, (int idle), {
+    if (Module.twWindow) Module.twWindow.idle = idle !== 0;
+});
+
 EM_JS(void, tw_web_shot, (const char *path), {
     if (Module.onScreenshot) Module.onScreenshot(UTF8ToString(path), Module.canvas);
 });
@@ -251,7 +256,9 @@ void window_pump(bool drop_input)
 void window_wait(int ms)
 {
     // The browser's timer wakes the program; its events wait in the page's queue.
+    tw_web_idle(1);
     emscripten_sleep(ms < 1 ? 1 : ms);
+    tw_web_idle(0);
     LastYield = emscripten_get_now();
 }
 

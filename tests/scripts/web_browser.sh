@@ -3,7 +3,8 @@
 # replays tests/sessions/web.txt in the page; each screenshot, read from the canvas as the
 # page shows it, must be the headless backend's screenshot of the same script pixel for
 # pixel (the introduction, a mapped statistic, a ranking, the spreadsheet), and the screen
-# dump the session makes is offered as a download, the same file as the headless one.
+# dump the session makes is offered as a download, the same file as the headless one. Then
+# the same session once more as the page's own pointer and key events, on real time.
 # Arguments: source dir, build dir; the site is $TW_WEB_SITE (make test builds it there) or
 # build-web/site in the source dir. Exit 77 (skipped) when the site or Chromium is missing.
 set -u
@@ -52,3 +53,22 @@ dump=$(basename "${dumps[0]}")
 [ -f "$work/browser/files/$dump" ] || fail "the page offered no $dump"
 cmp "${dumps[0]}" "$work/browser/files/$dump" || fail "the page's $dump differs from the headless one"
 echo "ok: the page offered the screen dump $dump"
+
+# The same session as the page's own pointer and key events on the canvas, drawn twice as
+# large (the window fits two times 640x480), on real time as a user has it: the same pixels,
+# and the dump arrives as a download.
+sed "s|@OUT@|/tmp|" "$src/tests/sessions/web.txt" > "$work/driven.txt"
+python3 "$src/tests/web/replay_in_browser.py" "$site" "$work/driven" --script "$work/driven.txt" \
+    --inject "$src/tests/web/drive.js" --visit "" --window 1400,1300 --expect-download "$dump" \
+    --timeout 120 > "$work/driven.json" || { cat "$work/driven.json"; fail "the driven session in Chromium failed"; }
+for shot in "$work"/headless/*.png; do
+    name=$(basename "$shot")
+    [ -f "$work/driven/$name" ] || fail "the driven page sent no $name"
+    diff=$(compare -metric AE "$shot" "$work/driven/$name" null: 2>&1)
+    [ "$diff" = 0 ] || fail "$name: $diff pixels differ between the driven page and the headless backend"
+done
+grep -q '"width": 1280, "height": 960' "$work/driven.json" ||
+    { cat "$work/driven.json"; fail "the page did not scale the canvas to 1280x960 in a 1400x1300 window"; }
+echo "ok: pointer and key events of the page at scale 2 draw the same screens"
+cmp "${dumps[0]}" "$work/driven/downloads/$dump" || fail "the downloaded $dump differs from the headless one"
+echo "ok: the screen dump was downloaded"

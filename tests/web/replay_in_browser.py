@@ -4,14 +4,16 @@ of a replayed session script (the canvas as shown, PNG), each file the program o
 download, and the end of the session (times in ms since the page's navigation started).
 
     replay_in_browser.py SITE_DIR OUT_DIR [--script FILE] [--serve NAME=FILE]...
-                         [--visit Q]... [--timeout S] [--runs N] [--window W,H]
+                         [--visit Q]... [--inject JS] [--timeout S] [--runs N] [--window W,H]
 
 SITE_DIR is served on 127.0.0.1 (a free port), with the script at /session.txt and each
 --serve file at /NAME; each visit opens the page as index.html?Q (default
 script=session.txt&report), which posts to report/shot/NAME, report/file/NAME and
 report/end. Screenshots go to OUT_DIR/NAME, offered files to OUT_DIR/files/NAME (with
 several visits, to OUT_DIR/1/..., OUT_DIR/2/...); the end report of each visit is printed
-as a JSON line. The visits of one run share one browser profile (its IndexedDB, kept per
+as a JSON line. Downloads of the page land in OUT_DIR/downloads; a visit waits for those
+named by --expect-download (and any still being written) before the browser is closed. --inject adds a script of the test's own to the page (served with
+index.html, after the page's scripts). The visits of one run share one browser profile (its IndexedDB, kept per
 origin: the port stays the same), and every run starts from a fresh one. Exit status 0 when
 every visit ended with status 0 in time, else 1 (77 without Chromium).
 """
@@ -49,6 +51,8 @@ def main():
     ap.add_argument("--script")
     ap.add_argument("--serve", action="append", default=[])
     ap.add_argument("--visit", action="append")
+    ap.add_argument("--inject")
+    ap.add_argument("--expect-download", action="append", default=[])
     ap.add_argument("--timeout", type=float, default=120)
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--window", default="800,600")
@@ -62,6 +66,12 @@ def main():
         name, path = item.split("=", 1)
         with open(path, "rb") as f:
             served["/" + name] = f.read()
+    if args.inject:
+        with open(args.inject, "rb") as f:
+            served["/__inject.js"] = f.read()
+        with open(os.path.join(site, "index.html"), "rb") as f:
+            page = f.read()
+        served["/index.html"] = page.replace(b"</body>", b'<script src="__inject.js"></script>\n</body>')
     visits = args.visit or ["script=session.txt&report"]
     out = {"dir": args.out}
 
@@ -79,7 +89,9 @@ def main():
             body = served.get(urllib.parse.urlparse(self.path).path)
             if body is not None:
                 self.send_response(200)
-                self.send_header("Content-Type", "text/plain")
+                path = urllib.parse.urlparse(self.path).path
+                kind = {".html": "text/html", ".js": "text/javascript"}.get(os.path.splitext(path)[1], "text/plain")
+                self.send_header("Content-Type", kind)
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
@@ -113,6 +125,11 @@ def main():
     ok = True
     for _ in range(args.runs):
         profile = tempfile.mkdtemp(prefix="tw-chromium-")
+        # Downloads go where the test looks for them, never to the user's own folder.
+        os.makedirs(os.path.join(profile, "Default"))
+        with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
+            json.dump({"download": {"default_directory": os.path.abspath(os.path.join(args.out, "downloads")),
+                                    "prompt_for_download": False}}, f)
         try:
             for i, query in enumerate(visits):
                 out["dir"] = os.path.join(args.out, str(i + 1)) if len(visits) > 1 else args.out
@@ -143,6 +160,14 @@ def visit(url, profile, args, ended, state):
         if not ended.wait(args.timeout):
             print("the page did not end its session within %g s" % args.timeout, file=sys.stderr)
             return False
+        downloads = os.path.join(args.out, "downloads")
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            have = os.listdir(downloads) if os.path.isdir(downloads) else []
+            if all(n in have for n in args.expect_download) and \
+                    not any(n.endswith(".crdownload") for n in have):
+                break
+            time.sleep(0.05)
     finally:
         browser.terminate()
         try:
