@@ -83,6 +83,8 @@ bench: setup-test
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 	@echo "== start-up to the first frame"; bash bench/startup.sh $(BUILD)
+	$(MAKE) --no-print-directory web-site
+	@echo "== the web site in headless Chromium"; bash bench/web.sh $(BUILD) $(BUILD_WEB)/site
 
 # libFuzzer targets under clang with ASan/UBSan, in their own build tree.
 fuzz: setup-fuzz
