@@ -4,37 +4,22 @@
 # visit with the same browser profile (its IndexedDB) shows and maps the subject exactly as
 # the headless backend does after `tarnwick --import` of the same file. A failed import on a
 # third visit keeps the subject. Arguments: source dir, build dir; the site as in
-# web_browser.sh. Exit 77 (skipped) when the site or Chromium is missing.
+# tests/support/web_test.sh. Exit 77 (skipped) when the site or Chromium is missing.
 set -u
 src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
-site=${TW_WEB_SITE:-$src/build-web/site}
-fail() { echo "FAIL: $*"; exit 1; }
-[ -f "$site/tarnwick.wasm" ] || { echo "no web site in $site (make web builds it): skipped"; exit 77; }
-command -v chromium >/dev/null 2>&1 || { echo "chromium is not installed: skipped"; exit 77; }
-command -v compare >/dev/null 2>&1 || fail "ImageMagick's compare is missing"
-[ -x "$build/tarnwick" ] || fail "$build/tarnwick not built"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/headless"
-cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
-cp -r "$src/data/dbase" "$work/dbase"
-ln -s "$src/data/info" "$work/info"
+web_copy_dbase=copy
+. "$src/tests/support/web_test.sh"
 csv=$src/tests/fixtures/import/census_geo_id.csv
 
 (cd "$work/app" && "$build/tarnwick" --import "$csv" --subject "Census test" >/dev/null) ||
     fail "the import on the desktop failed"
-sed "s|@OUT@|$work/headless|" "$src/tests/sessions/web_import.txt" > "$work/headless.txt"
-(cd "$work/app" && "$build/tarnwick" --headless --script "$work/headless.txt") ||
-    fail "the headless replay failed"
-sed "s|@OUT@|/tmp|" "$src/tests/sessions/web_import.txt" > "$work/browser.txt"
-
+replay_headless "$src/tests/sessions/web_import.txt"
 printf 'a,b\n"unclosed,1\n' > "$work/bad.csv"
 
 # Four visits with one browser profile: the import; a visit that maps the subject; a file
 # that is no CSV of counties, which fails to import; the subject again, nothing lost.
-python3 "$src/tests/web/replay_in_browser.py" "$site" "$work/browser" --script "$work/browser.txt" \
+python3 "$browse" "$site" "$work/browser" --script "$work/browser.txt" \
     --serve census.csv="$csv" --serve bad.csv="$work/bad.csv" --timeout 120 \
     --visit "import=census.csv&subject=Census%20test&report" --visit "script=session.txt&report" \
     --visit "import=bad.csv&subject=Bad&report" --visit "script=session.txt&report" > "$work/report.json"
@@ -45,15 +30,7 @@ statuses=$(python3 -c 'import json, sys; print(*[json.loads(l)["status"] for l i
 sed -n 1p "$work/report.json" | grep -q 'as the subject |Census test|' || fail "the page did not report the import"
 sed -n 3p "$work/report.json" | grep -q 'import failed' || fail "the page did not say why the import failed"
 
-same_shots() { # $1: directory of the page's screenshots
-    for shot in "$work"/headless/*.png; do
-        name=$(basename "$shot")
-        [ -f "$1/$name" ] || fail "the page sent no $name"
-        diff=$(compare -metric AE "$shot" "$1/$name" null: 2>&1)
-        [ "$diff" = 0 ] || fail "$name: $diff pixels differ between the page and the headless backend"
-    done
-}
-same_shots "$work/browser/2"
+same_shots "$work/browser/2" "the second visit"
 echo "ok: the imported subject is kept across visits and drawn as on the desktop"
-same_shots "$work/browser/4"
+same_shots "$work/browser/4" "the visit after a failed import"
 echo "ok: a failed import keeps the subjects imported before"
