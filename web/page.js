@@ -130,17 +130,21 @@
 
     // The program on the user's data; it ends when the user quits (or a replay ends).
     function startProgram() {
-        const t0 = performance.now();
         canvas.focus();
         start([], null, () => say('The program has ended. Reload the page to start it again.'));
-        return t0;
     }
 
-    // Runs fn once the program has closed (as by its window's close box).
+    // Runs fn once the program has closed (as by its window's close box; a program still
+    // starting is closed as soon as its window is open).
     function whenClosed(fn) {
         if (!running) return fn();
         queued = fn;
-        if (running.twClose) running.twClose();
+        const close = () => {
+            if (!running) return;
+            if (running.twClose) running.twClose();
+            else setTimeout(close, 50);
+        };
+        close();
     }
 
     // The import as on the command line (tarnwick --import), in a run of its own, of the
@@ -210,7 +214,12 @@
         if (!confirm('Remove the subjects you imported from this browser?')) return;
         whenClosed(() => {
             messages.textContent = '';
-            start(['--version'], null, (status, FS) => forgetAll(FS, () => { fit(); startProgram(); }));
+            start(['--version'], null, (status, FS) => forgetAll(FS, err => {
+                messages.textContent = '';
+                say(err ? 'Your subjects could not be removed: ' + err
+                        : 'Your subjects were removed from this browser.');
+                startProgram();
+            }));
         });
     });
 

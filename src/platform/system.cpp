@@ -72,6 +72,12 @@ int KVPinit_system(const char *appl_name, int, char **)
 {
     if (SystemOpen) closegraph();
     Headless = KVPis_headless() != 0;
+    std::string script = chosen_script();
+#ifdef __EMSCRIPTEN__
+    VirtualClock = Headless || !script.empty();
+#else
+    VirtualClock = Headless;
+#endif
     if (!Headless) {
         std::string error;
         if (!window_open(appl_name ? appl_name : "", &error))
@@ -83,12 +89,6 @@ int KVPinit_system(const char *appl_name, int, char **)
     KVtextheight(""); // loads and measures both fonts now, as start-up did
     // The first event the program sees is an expose.
     ExposePending = true;
-    std::string script = chosen_script();
-#ifdef __EMSCRIPTEN__
-    VirtualClock = Headless || !script.empty();
-#else
-    VirtualClock = Headless;
-#endif
     if (!script.empty()) {
         std::string error;
         if (!load_script_file(script, &error))

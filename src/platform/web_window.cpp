@@ -81,8 +81,9 @@ EM_JS(int, tw_web_open, (int key_left, int key_other), {
             var c = e.key.charCodeAt(0);
             if (c >= 32 && c <= 126) push(IN_TEXT, 0, 0, c);
         }
-        // The program's keys are not the page's (Backspace, Tab, arrows, space, Control-...).
-        e.preventDefault();
+        // The program's keys are not the page's (Backspace, Tab, arrows, space, Control-S
+        // ...); function keys and the rest stay the browser's.
+        if (e.key.length === 1 || (i >= 0 && name.charAt(0) !== 'F')) e.preventDefault();
     });
     listen(document, 'visibilitychange', function() {
         if (document.visibilityState === 'visible') push(IN_UNCOVER, 0, 0, 0);
@@ -173,6 +174,9 @@ EM_JS(void, tw_web_shot, (const char *path), {
 // clang-format on
 
 namespace twp {
+
+// The page's list of key names follows KeyId from KEY_LEFT on.
+static_assert(KEY_F1 == KEY_LEFT + 18 && KEY_OTHER == KEY_LEFT + 30, "web key names out of step with KeyId");
 
 static bool Open = false;
 static double LastYield = 0;

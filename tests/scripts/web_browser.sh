@@ -32,7 +32,7 @@ echo "ok: the page offered the screen dump $dump"
 # large (the window fits two times 640x480), on real time as a user has it: the same pixels,
 # and the dump arrives as a download.
 python3 "$browse" "$site" "$work/driven" --script "$work/browser.txt" \
-    --inject "$src/tests/web/drive.js" --visit "" --window 1400,1300 --expect-download "$dump" \
+    --inject "$src/tests/web/drive.js" --visit "drive=session.txt" --window 1400,1300 --expect-download "$dump" \
     --timeout 120 > "$work/driven.json" || { cat "$work/driven.json"; fail "the driven session in Chromium failed"; }
 same_shots "$work/driven" "the driven page"
 grep -q '"width": 1280, "height": 960' "$work/driven.json" ||

@@ -1,10 +1,15 @@
 'use strict';
-// Added to the page by replay_in_browser.py --inject: plays the session script at
-// /session.txt as the page's own pointer and key events on the canvas (at its place and
+// Added to the page by replay_in_browser.py --inject: with ?drive=FILE, plays the session
+// script FILE as the page's own pointer and key events on the canvas (at its place and
 // scale on the page), while the program runs as for a user, on real time. Before each
 // screenshot line it waits until the program has handled everything and sleeps waiting for
 // input, then posts the canvas to report/shot/NAME; at the end (or an "end" line), report/end.
+// Two lines of its own act on the page around the canvas:
+//   page-click SELECTOR   clicks that element (a question it asks is answered yes)
+//   page-wait TEXT        waits until the page's messages hold TEXT
 (function () {
+    const file = new URLSearchParams(location.search).get('drive');
+    if (!file) return;
     const canvas = document.getElementById('canvas');
     const sleep = ms => new Promise(r => setTimeout(r, ms));
     const post = (what, body) => fetch('report/' + what, {method: 'POST', body: body});
@@ -47,14 +52,36 @@
         canvas.dispatchEvent(new KeyboardEvent('keyup', {key: k, code: k, ctrlKey: ctrl, bubbles: true}));
     }
 
-    async function play(text) {
-        while (!window.tarnwick || !window.tarnwick.twWindow) await sleep(10);
+    // A program running on the canvas, other than the one given.
+    async function started(not) {
+        while (!window.tarnwick || window.tarnwick === not || !window.tarnwick.twWindow) await sleep(10);
         await settle();
-        let last = {x: 0, y: 0};
+    }
+
+    async function play(text) {
+        await started();
+        let last = {x: 0, y: 0}, before = null;
         for (const raw of text.split('\n')) {
             const line = raw.trim();
             if (!line || line[0] === '#') continue;
             const w = line.split(/\s+/), cmd = w[0].toLowerCase();
+            const rest = line.substring(w[0].length).trim();
+            if (cmd === 'page-click') {
+                window.confirm = () => true;
+                before = window.tarnwick;
+                document.querySelector(rest).click();
+                continue;
+            }
+            if (cmd === 'page-wait') {
+                const messages = document.getElementById('messages');
+                for (let i = 0; !messages.textContent.includes(rest); i++) {
+                    if (i > 3000) throw new Error('the page never said |' + rest + '|');
+                    await sleep(10);
+                }
+                // The program the page starts again.
+                await started(before);
+                continue;
+            }
             const x = parseInt(w[1], 10), y = parseInt(w[2], 10);
             if (cmd === 'move') { pointer('pointermove', x, y); last = {x, y}; }
             else if (cmd === 'click') {
@@ -76,7 +103,7 @@
         await settle();
     }
 
-    fetch('session.txt').then(r => r.text()).then(play).then(
+    fetch(file).then(r => r.text()).then(play).then(
         // The canvas's place and size on the page go with the end, for the test to check.
         () => post('end', JSON.stringify({status: 0, canvas: canvas.getBoundingClientRect(),
                                           window: [innerWidth, innerHeight]})),
