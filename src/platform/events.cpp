@@ -167,7 +167,10 @@ static bool fetch(KVEvent *ev, bool run_mode)
                 if (run_mode) return false;
                 quit_program();
             }
-            if (in.kind == IN_TICK && (!window || VirtualClock)) KVPadvance_clock(10);
+            if (in.kind == IN_TICK && (!window || VirtualClock)) {
+                KVPadvance_clock(10);
+                if (window) window_yield();
+            }
             apply_input(in, &Current);
             *ev = Current;
             return true;

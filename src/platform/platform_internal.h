@@ -129,6 +129,8 @@ void window_present();
 // while a script is replaying); sets the expose and close flags.
 void window_pump(bool drop_input);
 void window_wait(int ms);
+// A tick of a replay on the virtual clock: lets the browser have its turn now and then.
+void window_yield();
 void window_beep();
 // Offers a written file to the user (a download in the browser; nothing on the desktop).
 void window_offer(const char *path);

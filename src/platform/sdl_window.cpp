@@ -303,6 +303,9 @@ void window_beep()
     SDL_QueueAudio(Audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
+// A replay on the virtual clock runs straight on: SDL keeps the window shown meanwhile.
+void window_yield() {}
+
 // Written files are where the user asked for them already.
 void window_offer(const char *) {}
 void window_shot(const char *) {}

@@ -207,13 +207,6 @@ void window_present()
 void window_pump(bool drop_input)
 {
     if (!Open) return;
-    // A replay on the virtual clock never waits: it lets the page draw and read its input
-    // every frame's worth of time all the same.
-    double now = emscripten_get_now();
-    if (now - LastYield >= 16) {
-        emscripten_sleep(0);
-        LastYield = emscripten_get_now();
-    }
     int buf[256];
     for (int n; (n = tw_web_take(buf, 256)) > 0;) {
         for (int i = 0; i < n; i += 4) {
@@ -263,6 +256,16 @@ void window_wait(int ms)
     tw_web_idle(1);
     emscripten_sleep(ms < 1 ? 1 : ms);
     tw_web_idle(0);
+    LastYield = emscripten_get_now();
+}
+
+void window_yield()
+{
+    // A replay on the virtual clock never waits: where its script lets time pass, the page
+    // gets its turn (to show the frame, take its events) once a frame's worth of real time
+    // has gone by.
+    if (!Open || emscripten_get_now() - LastYield < 16) return;
+    emscripten_sleep(0);
     LastYield = emscripten_get_now();
 }
 
