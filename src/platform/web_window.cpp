@@ -128,7 +128,6 @@ EM_JS(void, tw_web_beep, (), {
     try {
         var AC = window.AudioContext || window.webkitAudioContext;
         if (!AC) return;
-        var tw = Module.twWindow || {};
         var ac = Module.twAudio || (Module.twAudio = new AC());
         // 120 ms of an 880 Hz tone with short fades, as the desktop's bell.
         var t = ac.currentTime, osc = ac.createOscillator(), gain = ac.createGain();
