@@ -4,7 +4,8 @@
 # page shows it, must be the headless backend's screenshot of the same script pixel for
 # pixel (the introduction, a mapped statistic, a ranking, the spreadsheet), and the screen
 # dump the session makes is offered as a download, the same file as the headless one. Then
-# the same session once more as the page's own pointer and key events, on real time.
+# the same session once more as the page's own pointer and key events, on real time, and
+# Control-Q ends the program.
 # Arguments: source dir, build dir; the site as in tests/support/web_test.sh. Exit 77
 # (skipped) when the site or Chromium is missing.
 set -u
@@ -40,3 +41,10 @@ grep -q '"width": 1280, "height": 960' "$work/driven.json" ||
 echo "ok: pointer and key events of the page at scale 2 draw the same screens"
 cmp "${dumps[0]}" "$work/driven/downloads/$dump" || fail "the downloaded $dump differs from the headless one"
 echo "ok: the screen dump was downloaded"
+
+# Control-Q ends the program in the page as on the desktop (the program's own exit, from a
+# handler), and the page says it has ended.
+python3 "$browse" "$site" "$work/quit" --serve quit.txt="$src/tests/sessions/web_quit.txt" \
+    --inject "$src/tests/web/drive.js" --visit "drive=quit.txt" --timeout 60 > "$work/quit.json" ||
+    { cat "$work/quit.json"; fail "Control-Q did not end the program in the page"; }
+echo "ok: Control-Q ends the program in the page"

@@ -4,9 +4,10 @@
 // scale on the page), while the program runs as for a user, on real time. Before each
 // screenshot line it waits until the program has handled everything and sleeps waiting for
 // input, then posts the canvas to report/shot/NAME; at the end (or an "end" line), report/end.
-// Two lines of its own act on the page around the canvas:
+// Lines of its own act on the page around the canvas:
 //   page-click SELECTOR   clicks that element (a question it asks is answered yes)
 //   page-wait TEXT        waits until the page's messages hold TEXT
+//   page-started          waits until the page has started the program again
 (function () {
     const file = new URLSearchParams(location.search).get('drive');
     if (!file) return;
@@ -60,7 +61,8 @@
 
     async function play(text) {
         await started();
-        let last = {x: 0, y: 0}, before = null;
+        let last = {x: 0, y: 0};
+        const before = window.tarnwick;
         for (const raw of text.split('\n')) {
             const line = raw.trim();
             if (!line || line[0] === '#') continue;
@@ -68,7 +70,6 @@
             const rest = line.substring(w[0].length).trim();
             if (cmd === 'page-click') {
                 window.confirm = () => true;
-                before = window.tarnwick;
                 document.querySelector(rest).click();
                 continue;
             }
@@ -78,7 +79,9 @@
                     if (i > 3000) throw new Error('the page never said |' + rest + '|');
                     await sleep(10);
                 }
-                // The program the page starts again.
+                continue;
+            }
+            if (cmd === 'page-started') {
                 await started(before);
                 continue;
             }
@@ -100,7 +103,7 @@
             } else if (cmd === 'end') break;
             else throw new Error('the driver does not play |' + line + '|');
         }
-        await settle();
+        if (window.tarnwick && window.tarnwick.twWindow) await settle();
     }
 
     fetch(file).then(r => r.text()).then(play).then(
