@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // ---------------------------------------------------------------------------------------
 // Events
@@ -193,6 +194,11 @@ void KVPadvance_clock(unsigned long ms);
 
 // Writes the framebuffer, through the palette, to a PNG file (8-bit indexed). 1 or 0.
 int KVPsave_png(const char *path);
+// Writes width x height palette indexes (one a byte, top row first) as an 8-bit indexed PNG
+// whose palette holds `colors` entries of 8-bit red, green, blue (rgb: 3 bytes an entry);
+// every index must be below `colors`. 1, or 0 when the file could not be written.
+int KVPwrite_png(FILE *out, const unsigned char *pixels, int width, int height, const unsigned char *rgb,
+                 int colors);
 
 int KVPbell_count();    // bells since start or reset
 int KVPpresent_count(); // frames shown since start or reset

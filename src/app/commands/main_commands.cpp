@@ -153,7 +153,9 @@ int confirmdump(const char *, int, int, int)
 
 int set_format(const char *item, int, int, int)
 {
-    if (item && KVstricmp(item, "BMP") == 0)
+    if (item && KVstricmp(item, "PNG") == 0)
+        GraphFileFmt = PNG_16;
+    else if (item && KVstricmp(item, "BMP") == 0)
         GraphFileFmt = BMP_16;
     else if (item && KVstricmp(item, "PSC") == 0)
         GraphFileFmt = PS_COLOR;
