@@ -2,6 +2,7 @@
 
 #include "app/commands/command_table.h"
 #include "app/commands/main_commands.h"
+#include "app/commands/preferences.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -230,6 +231,8 @@ int check_log_place()
 void start_interface(int argc, char **argv)
 {
     register_commands();
+    KVPset_window_scale(WindowScale);
+    KVPset_scale_handler(remember_window_scale);
     KVinterfaceinit("Tarnwick", InterfaceFile, UseBstore ? BSTORE : NOBSTORE, "w", G640x480x16,
                     argc, argv);
     if (!compose_path(VersionFile, InfoPath, "version.txt"))

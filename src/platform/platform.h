@@ -192,6 +192,16 @@ unsigned long KVPclock();
 void KVPset_clock(unsigned long ms);
 void KVPadvance_clock(unsigned long ms);
 
+// The window shows the surface enlarged by a whole number (each pixel a square, no
+// smoothing); pointer positions are mapped back to surface pixels. The scale to open with is
+// set before KVPinit_system: 0 (the default) is the largest that fits the display with room
+// to spare; a larger one than the display holds shrinks to fit. In the window Control-plus
+// and Control-minus step it within what fits (a bell at either end), and the handler is told
+// of each new scale. Headless nothing is shown: the scale stays 1.
+void KVPset_window_scale(int scale);
+int KVPwindow_scale();
+void KVPset_scale_handler(void (*handler)(int scale));
+
 // Writes the framebuffer, through the palette, to a PNG file (8-bit indexed). 1 or 0.
 int KVPsave_png(const char *path);
 // Writes width x height palette indexes (one a byte, top row first) as an 8-bit indexed PNG
