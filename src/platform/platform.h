@@ -137,6 +137,9 @@ int KVPfrom_bstore(int slot, int left, int top);
 
 void KVPstart_timer();
 unsigned long KVPread_timer(); // ms since KVPstart_timer (32-bit wrap)
+// The program's clock in ms (32-bit wrap), for measuring pauses between inputs: the system's
+// with the window, the virtual clock headless (moved by ticks).
+unsigned long KVPnow_ms();
 // Waits ms milliseconds: sleeps with the window, advances the virtual clock headless.
 void KVdelay(int ms);
 void KVbell();
