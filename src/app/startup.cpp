@@ -11,6 +11,7 @@
 #include "app/data/places.h"
 #include "app/data/stats_db.h"
 #include "app/views/dialogs.h"
+#include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_view.h"
@@ -270,6 +271,7 @@ void reset_program_state()
     reset_on_show();
     reset_pick_window();
     reset_dialogs();
+    reset_find_place_window();
     reset_progress_window();
     reset_map_drawing();
     reset_metric();
