@@ -81,25 +81,20 @@ void screen_row(int y, unsigned char *row, void *)
 
 unsigned char rowbuf[KVDUMPWD];
 
+// A 16-colour encoder run over the screen inside the common frame.
+int framed_16(FILE *outfile, int (*encode)(FILE *, const unsigned char *, KVRowSource, void *))
+{
+    DumpFrame f;
+    begin_dump(&f);
+    const int ok = encode(outfile, Interface_Palette, screen_row, nullptr);
+    end_dump(f);
+    return ok;
+}
+
 }  // namespace
 
-int KVPscreen_to_bmp(FILE *outfile)
-{
-    DumpFrame f;
-    begin_dump(&f);
-    const int ok = write_bmp16(outfile, Interface_Palette, screen_row, nullptr);
-    end_dump(f);
-    return ok;
-}
-
-int KVPscreen_to_png(FILE *outfile)
-{
-    DumpFrame f;
-    begin_dump(&f);
-    const int ok = write_png16(outfile, Interface_Palette, screen_row, nullptr);
-    end_dump(f);
-    return ok;
-}
+int KVPscreen_to_bmp(FILE *outfile) { return framed_16(outfile, write_bmp16); }
+int KVPscreen_to_png(FILE *outfile) { return framed_16(outfile, write_png16); }
 
 int KVPscreen_to_ps(FILE *outfile, int use_color)
 {

@@ -50,6 +50,19 @@ protected:
         ADD_FAILURE() << "no county " << name;
         return -1;
     }
+    // Opens the pick window with a menu's item and picks the first subject's first statistic.
+    static void pick_first_statistic(const char *menu, const char *item)
+    {
+        run(choose_item(menu, item));
+        int wx, wy;
+        KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
+        for (const char *area : {"PickRect1", "PickRect2"}) {
+            int ax, ay;
+            KVgetdragareaspecs("PickList", area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+            run("click " + std::to_string(wx + ax + 30) + " " + std::to_string(wy + ay + 7) + "\n");
+        }
+        run(click_button("PickList", "Done"));
+    }
     static int state_named(const char *abbrev)
     {
         for (int s = 0; s < static_cast<int>(State.size()); s++)
@@ -113,15 +126,8 @@ TEST_F(FindPlace, TypedNamesFindTheirPlacesClosestFirst)
 TEST_F(FindPlace, TypingListsMatchesAndEnterFindsThePlaceOnMapAndGraph)
 {
     begin();
-    run(choose_item("Cnty", "One"));
     // The first subject's first statistic for counties.
-    int wx, wy, ax, ay;
-    KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
-    KVgetdragareaspecs("PickList", "PickRect1", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
-    run("click " + std::to_string(wx + ax + 30) + " " + std::to_string(wy + ay + 7) + "\n");
-    KVgetdragareaspecs("PickList", "PickRect2", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
-    run("click " + std::to_string(wx + ax + 30) + " " + std::to_string(wy + ay + 7) + "\n");
-    run(click_button("PickList", "Done"));
+    pick_first_statistic("Cnty", "One");
     ASSERT_EQ(DivType, CNTY);
 
     run(choose_item("Cnty", "Place"));
@@ -164,14 +170,7 @@ TEST_F(FindPlace, AStateFoundInTheSpreadsheetAndTheWindowsWaysOut)
 {
     begin();
     // A ranking of states: the first statistic of the states' own subject.
-    run(choose_item("St", "Rank"));
-    int wx, wy, ax, ay;
-    KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
-    KVgetdragareaspecs("PickList", "PickRect1", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
-    run("click " + std::to_string(wx + ax + 30) + " " + std::to_string(wy + ay + 7) + "\n");
-    KVgetdragareaspecs("PickList", "PickRect2", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
-    run("click " + std::to_string(wx + ax + 30) + " " + std::to_string(wy + ay + 7) + "\n");
-    run(click_button("PickList", "Done"));
+    pick_first_statistic("St", "Rank");
     run(click_button("SetRank", "Done"));
     ASSERT_EQ(DivType, STATE);
     run(choose_item("View", "SpMa"));
