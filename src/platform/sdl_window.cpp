@@ -19,6 +19,7 @@
 namespace twp {
 
 static SDL_Window *Window = nullptr;
+static SDL_Surface *IndexSurface = nullptr; // wraps Frame as an 8-bit paletted surface (x1)
 static unsigned ShownPalette = ~0u;
 static SDL_PixelFormat *ShownFormat = nullptr; // the format ShownPixel was made for
 static uint32_t ShownPixel[256];               // each palette index as a pixel of the window
@@ -71,6 +72,13 @@ bool window_open(const char *title, std::string *error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    IndexSurface = SDL_CreateRGBSurfaceWithFormatFrom(Frame, kWidth, kHeight, 8, kWidth,
+                                                      SDL_PIXELFORMAT_INDEX8);
+    if (!IndexSurface) {
+        *error = SDL_GetError();
+        window_close();
+        return false;
+    }
     ShownPalette = ~0u;
     ShownFormat = nullptr;
     SkipScaleKeyText = false;
@@ -97,6 +105,8 @@ void window_close()
     close_audio();
     AudioFailed = false;
     ShownFormat = nullptr;
+    if (IndexSurface) SDL_FreeSurface(IndexSurface);
+    IndexSurface = nullptr;
     if (Window) SDL_DestroyWindow(Window);
     Window = nullptr;
     DisplayFd = -1;
@@ -108,6 +118,14 @@ void window_close()
 // copies of that row below it are made by the caller.
 static void scale_row(const uint8_t *src, uint8_t *dst, int bpp, int scale, int shown_wd)
 {
+    if (bpp == 4 && shown_wd == kWidth * scale) {
+        uint32_t *out = reinterpret_cast<uint32_t *>(dst);
+        for (int sx = 0; sx < kWidth; sx++) {
+            const uint32_t p = ShownPixel[src[sx]];
+            for (int k = 0; k < scale; k++) *out++ = p;
+        }
+        return;
+    }
     if (bpp == 4) {
         uint32_t *out = reinterpret_cast<uint32_t *>(dst);
         for (int x = 0, sx = 0; sx < kWidth && x < shown_wd; sx++) {
@@ -129,18 +147,29 @@ static void scale_row(const uint8_t *src, uint8_t *dst, int bpp, int scale, int 
 
 void window_present()
 {
-    if (!Window) return;
+    if (!Window || !IndexSurface) return;
     SDL_Surface *target = SDL_GetWindowSurface(Window);
     if (!target) return;
     if (ShownPalette != Palette.version || ShownFormat != target->format) {
-        for (int i = 0; i < 256; i++)
+        SDL_Color colors[256];
+        for (int i = 0; i < 256; i++) {
+            colors[i] = {Palette.rgb[i][0], Palette.rgb[i][1], Palette.rgb[i][2], 255};
             ShownPixel[i] = SDL_MapRGB(target->format, Palette.rgb[i][0], Palette.rgb[i][1], Palette.rgb[i][2]);
+        }
+        SDL_SetPaletteColors(IndexSurface->format->palette, colors, 0, 256);
         ShownPalette = Palette.version;
         ShownFormat = target->format;
     }
+    const int scale = shown_scale(), bpp = target->format->BytesPerPixel;
+    if (scale == 1) {
+        // SDL's own conversion is the quickest at x1.
+        SDL_BlitSurface(IndexSurface, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(Window);
+        NeedPump = true;
+        return;
+    }
     // Nearest neighbour by whole numbers: every surface pixel a square of scale x scale.
     // Until a new size has reached the window, the surface shown may be smaller or larger.
-    const int scale = shown_scale(), bpp = target->format->BytesPerPixel;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     uint8_t *pixels = static_cast<uint8_t *>(target->pixels);
     const size_t row_bytes = static_cast<size_t>(std::min(target->w, kWidth * scale)) * bpp;
