@@ -1087,4 +1087,12 @@ TEST_F(Picking, TypingFindsPlacesInThePickListsAndTheGraphList)
     EXPECT_EQ(ListRecs[LIST_GRAPH].curr_page, row + 1);
     run("key enter\n");
     EXPECT_EQ(HighlightCnty, la);
+
+    // Subjects and statistics, by their long names.
+    run(choose_item("Cnty", "One"));
+    run(over("PickList", "PickRect1") + "type lab\nkey enter\n");
+    ASSERT_EQ(PickState, PICKING_STAT);
+    EXPECT_STREQ(stat_subj_label(ListRecs[LIST_LEFT].slot_picked), "Labour force 2009");
+    run(over("PickList", "PickRect2") + "type unemployment r\nkey enter\n");
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_picked, stat_named("Unemployment_rate"));
 }
