@@ -202,6 +202,22 @@ TEST_F(FindPlace, AStateFoundInTheSpreadsheetAndTheWindowsWaysOut)
     EXPECT_LT(row, names.curr_page - 1 + 10);
 }
 
+// "DC" names a state that is a single county: with counties on show it is found as both,
+// outlined on the state map and marked on the county graph.
+TEST_F(FindPlace, AStateThatIsOneCountyIsFoundAsBoth)
+{
+    begin();
+    pick_first_statistic("Cnty", "One");
+    ASSERT_EQ(DivType, CNTY);
+    run("key ctrl+f\ntype DC\nkey enter\n");
+    const int dc = state_named("DC");
+    EXPECT_EQ(HighlightSt, dc);
+    EXPECT_EQ(HighlightCnty, State[dc].fipsstart);
+    const ListRec &g = ListRecs[LIST_GRAPH];
+    ASSERT_GE(g.slot_picked, 0);
+    EXPECT_NE(std::string(graph_list_label(g.slot_picked)).find("District of Columbia, DC"), std::string::npos);
+}
+
 // Control-F opens the window from anywhere but over a dialog; a pick under way is given up.
 TEST_F(FindPlace, ControlFOpensTheWindowExceptOverADialog)
 {
