@@ -2,7 +2,8 @@
 # The window at a whole-number scale under Xvfb, on the bundled data. At x2 real clicks at
 # twice the coordinates (the help's Done, then the File menu) hit the same controls as the
 # same clicks at x1, and the X screen is the x1 screen enlarged pixel for pixel;
-# Control-minus and Control-plus step the scale and remember it in config.kvc. Without a
+# Control-minus and Control-plus step the scale and remember it in config.kvc (the File
+# menu stays open: neither key nor the "-" or "+" it types reached the program). Without a
 # remembered scale the window opens at the largest that fits the display with room to
 # spare. Nothing waits on the program's speed: each step polls for the state it expects.
 # Arguments: source dir, build dir. Exit 77 (skipped) only when xvfb-run is missing.
