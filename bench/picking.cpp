@@ -1,11 +1,13 @@
 // Speed of picking and the maps under the pointer on the bundled data, headless: mapping a
 // county statistic from "Done" until both maps and the graph are drawn, one readout under
-// the pointer on each map, and opening the county list of the state with most counties.
+// the pointer on each map, opening the county list of the state with most counties, and the
+// places matched by a name as "Find a place..." matches it at each key.
 #include "program_session.h"
 
 #include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/place_names.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
@@ -85,6 +87,20 @@ void BM_OpenCountyListOfLargestState(benchmark::State &state)
     tw_session::stop();
 }
 BENCHMARK(BM_OpenCountyListOfLargestState)->Unit(benchmark::kMicrosecond);
+
+// Every place matched against a name typed so far: one key's work in "Find a place...".
+void BM_MatchPlaces(benchmark::State &state)
+{
+    tw_session::start(tw_session::scratch_app_dir());
+    const char *typed[] = {"l", "cook il", "los angeles"};
+    const char *name = typed[state.range(0)];
+    int total = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(match_places(name, 100, &total));
+    state.SetLabel(name);
+    state.counters["matches"] = total;
+    tw_session::stop();
+}
+BENCHMARK(BM_MatchPlaces)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Speed of the drawing primitives on the framebuffer, and of showing one full frame in a
-// window (SDL's dummy video driver when no display is set, so it runs anywhere).
+// window at x1 and x3 (SDL's dummy video driver when no display is set, so it runs anywhere;
+// x3 needs a display of 1920x1440 or more, e.g. xvfb-run -s "-screen 0 2048x1536x24").
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
@@ -11,13 +12,16 @@
 namespace {
 
 bool WindowOpen = false;
+int WindowScale = 1;
 
-void open_surface(bool window)
+void open_surface(bool window, int scale = 1)
 {
     static bool opened = false;
-    if (opened && window == WindowOpen) return;
+    if (opened && window == WindowOpen && (!window || scale == WindowScale)) return;
     if (window && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     KVPset_headless(window ? 0 : 1);
+    KVPset_window_scale(scale);
+    WindowScale = scale;
     KVPinit_system("bench");
     unsigned char pal[16 * 3];
     for (int i = 0; i < 16 * 3; i++) pal[i] = static_cast<unsigned char>(4 * (i / 3));
@@ -95,17 +99,23 @@ void BM_FastrowPicture(benchmark::State &state)
 }
 BENCHMARK(BM_FastrowPicture);
 
-// One full frame shown in the window: palette conversion and the copy to the display.
+// One full frame shown in the window: palette conversion, the enlargement by the window's
+// scale and the copy to the display.
 void BM_PresentFrame(benchmark::State &state)
 {
-    open_surface(true);
+    const int scale = static_cast<int>(state.range(0));
+    open_surface(true, scale);
+    if (KVPwindow_scale() != scale) {
+        state.SkipWithError("the display cannot hold the window at this scale");
+        return;
+    }
     for (auto _ : state) {
         KVPdraw_pixel(0, 0); // something changed, so the frame is shown
         KVPpresent();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PresentFrame);
+BENCHMARK(BM_PresentFrame)->Arg(1)->Arg(3);
 
 }  // namespace
 

@@ -18,13 +18,13 @@ RUN_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libfreetype-dev libharfbuzz-dev fonts-liberation
 )
 
-# The tests: GoogleTest and benchmarks, the real window under Xvfb, image readers that are
+# The tests: GoogleTest and benchmarks, the real window under Xvfb (and its pointer and keys), image readers that are
 # not ours (giflib, ImageMagick, Ghostscript), the desktop entry and manual page checks, the
 # files a start-up opens (strace), the web site and the browser it is tested in (Emscripten,
 # Chromium)
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
   libgif-dev giflib-tools imagemagick ghostscript
   desktop-file-utils man-db strace
   emscripten chromium

@@ -2,6 +2,7 @@
 
 #include "app/commands/command_table.h"
 #include "app/commands/main_commands.h"
+#include "app/commands/preferences.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -10,6 +11,7 @@
 #include "app/data/places.h"
 #include "app/data/stats_db.h"
 #include "app/views/dialogs.h"
+#include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_view.h"
@@ -230,6 +232,8 @@ int check_log_place()
 void start_interface(int argc, char **argv)
 {
     register_commands();
+    KVPset_window_scale(WindowScale);
+    KVPset_scale_handler(remember_window_scale);
     KVinterfaceinit("Tarnwick", InterfaceFile, UseBstore ? BSTORE : NOBSTORE, "w", G640x480x16,
                     argc, argv);
     if (!compose_path(VersionFile, InfoPath, "version.txt"))
@@ -267,6 +271,7 @@ void reset_program_state()
     reset_on_show();
     reset_pick_window();
     reset_dialogs();
+    reset_find_place_window();
     reset_progress_window();
     reset_map_drawing();
     reset_metric();

@@ -37,6 +37,8 @@ void KVPstart_timer() { TimerStart = now_ms(); }
 
 unsigned long KVPread_timer() { return static_cast<uint32_t>(now_ms() - TimerStart); }
 
+unsigned long KVPnow_ms() { return now_ms(); }
+
 void KVdelay(int ms)
 {
     if (ms <= 0) return;

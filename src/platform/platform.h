@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // ---------------------------------------------------------------------------------------
 // Events
@@ -136,6 +137,9 @@ int KVPfrom_bstore(int slot, int left, int top);
 
 void KVPstart_timer();
 unsigned long KVPread_timer(); // ms since KVPstart_timer (32-bit wrap)
+// The program's clock in ms (32-bit wrap), for measuring pauses between inputs: the system's
+// with the window, the virtual clock headless (moved by ticks).
+unsigned long KVPnow_ms();
 // Waits ms milliseconds: sleeps with the window, advances the virtual clock headless (in a
 // browser it returns at once: a page must not block).
 void KVdelay(int ms);
@@ -196,8 +200,23 @@ unsigned long KVPclock();
 void KVPset_clock(unsigned long ms);
 void KVPadvance_clock(unsigned long ms);
 
+// The window shows the surface enlarged by a whole number (each pixel a square, no
+// smoothing); pointer positions are mapped back to surface pixels. The scale to open with is
+// set before KVPinit_system: 0 (the default) is the largest that fits the display with room
+// to spare; a larger one than the display holds shrinks to fit. In the window Control-plus
+// and Control-minus step it within what fits (a bell at either end), and the handler is told
+// of each new scale. Headless nothing is shown: the scale stays 1.
+void KVPset_window_scale(int scale);
+int KVPwindow_scale();
+void KVPset_scale_handler(void (*handler)(int scale));
+
 // Writes the framebuffer, through the palette, to a PNG file (8-bit indexed). 1 or 0.
 int KVPsave_png(const char *path);
+// Writes width x height palette indexes (one a byte, top row first) as an 8-bit indexed PNG
+// whose palette holds `colors` entries of 8-bit red, green, blue (rgb: 3 bytes an entry);
+// every index must be below `colors`. 1, or 0 when the file could not be written.
+int KVPwrite_png(FILE *out, const unsigned char *pixels, int width, int height, const unsigned char *rgb,
+                 int colors);
 
 const char *KVPoffered_file(); // the last file offered since start or reset ("" if none)
 int KVPbell_count();    // bells since start or reset

@@ -177,8 +177,8 @@ std::string zlib_compress(const uint8_t *data, size_t n)
     return z;
 }
 
-bool write_png_indexed(const std::string &path, const uint8_t *pixels, int width, int height,
-                       const uint8_t (*rgb)[3], int colors)
+// The whole PNG file in memory.
+static std::string png_file(const uint8_t *pixels, int width, int height, const uint8_t *rgb, int colors)
 {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::string ihdr;
@@ -186,9 +186,7 @@ bool write_png_indexed(const std::string &path, const uint8_t *pixels, int width
     put32(ihdr, static_cast<uint32_t>(height));
     ihdr += std::string("\x08\x03\x00\x00\x00", 5); // 8 bits, indexed, deflate, no filter, no interlace
     chunk(png, "IHDR", ihdr);
-    std::string plte;
-    for (int i = 0; i < colors; i++) plte.append(reinterpret_cast<const char *>(rgb[i]), 3);
-    chunk(png, "PLTE", plte);
+    chunk(png, "PLTE", std::string(reinterpret_cast<const char *>(rgb), static_cast<size_t>(colors) * 3));
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<size_t>(height) * (width + 1));
     for (int y = 0; y < height; y++) {
@@ -197,7 +195,13 @@ bool write_png_indexed(const std::string &path, const uint8_t *pixels, int width
     }
     chunk(png, "IDAT", zlib_compress(raw.data(), raw.size()));
     chunk(png, "IEND", std::string());
+    return png;
+}
 
+bool write_png_indexed(const std::string &path, const uint8_t *pixels, int width, int height,
+                       const uint8_t (*rgb)[3], int colors)
+{
+    const std::string png = png_file(pixels, width, height, &rgb[0][0], colors);
     std::ofstream f(path, std::ios::binary);
     if (!f) return false;
     f.write(png.data(), static_cast<std::streamsize>(png.size()));
@@ -206,3 +210,11 @@ bool write_png_indexed(const std::string &path, const uint8_t *pixels, int width
 }
 
 }  // namespace twp
+
+int KVPwrite_png(FILE *out, const unsigned char *pixels, int width, int height, const unsigned char *rgb,
+                 int colors)
+{
+    if (!out || width <= 0 || height <= 0 || colors < 1 || colors > 256) return 0;
+    const std::string png = twp::png_file(pixels, width, height, rgb, colors);
+    return std::fwrite(png.data(), 1, png.size(), out) == png.size() ? 1 : 0;
+}

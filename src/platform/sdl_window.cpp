@@ -1,5 +1,6 @@
-// The window backend on SDL2: a 640x480 window that shows the framebuffer through the
-// palette, turns SDL's messages into input, waits without spinning, and beeps.
+// The window backend on SDL2: a window that shows the 640x480 framebuffer through the
+// palette at a whole-number scale, turns SDL's messages into input, waits without spinning,
+// and beeps.
 #include "platform/platform_internal.h"
 
 #include <SDL2/SDL.h>
@@ -9,6 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +19,12 @@
 namespace twp {
 
 static SDL_Window *Window = nullptr;
-static SDL_Surface *IndexSurface = nullptr; // wraps Frame as an 8-bit paletted surface
+static SDL_Surface *IndexSurface = nullptr; // wraps Frame as an 8-bit paletted surface (x1)
 static unsigned ShownPalette = ~0u;
+static SDL_PixelFormat *ShownFormat = nullptr; // the format ShownPixel was made for
+static uint32_t ShownPixel[256];               // each palette index as a pixel of the window
+// Text typed with a scale key (Control-= types "=") is not the user's typing.
+static bool SkipScaleKeyText = false;
 
 // Waiting: on X11 the layer polls the display connection itself and pumps SDL only when
 // the connection has something to read (or a while has passed), so an idle tick costs
@@ -56,8 +62,11 @@ bool window_open(const char *title, std::string *error)
         *error = "no display (set DISPLAY, or use --headless --script FILE for scripted use)";
         return false;
     }
-    Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                              SDL_WINDOW_SHOWN);
+    SDL_Rect usable{0, 0, kWidth, kHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int scale = start_scale(usable.w, usable.h);
+    Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                              kHeight * scale, SDL_WINDOW_SHOWN);
     if (!Window) {
         *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,6 +80,8 @@ bool window_open(const char *title, std::string *error)
         return false;
     }
     ShownPalette = ~0u;
+    ShownFormat = nullptr;
+    SkipScaleKeyText = false;
     DisplayFd = -1;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -93,6 +104,7 @@ void window_close()
 {
     close_audio();
     AudioFailed = false;
+    ShownFormat = nullptr;
     if (IndexSurface) SDL_FreeSurface(IndexSurface);
     IndexSurface = nullptr;
     if (Window) SDL_DestroyWindow(Window);
@@ -102,19 +114,74 @@ void window_close()
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+// Each shown pixel of surface row y, scale times over, into one row of the window; the
+// copies of that row below it are made by the caller.
+static void scale_row(const uint8_t *src, uint8_t *dst, int bpp, int scale, int shown_wd)
+{
+    if (bpp == 4 && shown_wd == kWidth * scale) {
+        uint32_t *out = reinterpret_cast<uint32_t *>(dst);
+        for (int sx = 0; sx < kWidth; sx++) {
+            const uint32_t p = ShownPixel[src[sx]];
+            for (int k = 0; k < scale; k++) *out++ = p;
+        }
+        return;
+    }
+    if (bpp == 4) {
+        uint32_t *out = reinterpret_cast<uint32_t *>(dst);
+        for (int x = 0, sx = 0; sx < kWidth && x < shown_wd; sx++) {
+            const uint32_t p = ShownPixel[src[sx]];
+            for (int k = 0; k < scale && x < shown_wd; k++) out[x++] = p;
+        }
+        return;
+    }
+    for (int x = 0, sx = 0; sx < kWidth && x < shown_wd; sx++) {
+        const uint32_t p = ShownPixel[src[sx]];
+        for (int k = 0; k < scale && x < shown_wd; k++, x++) {
+            uint8_t *at = dst + static_cast<size_t>(x) * bpp;
+            if (bpp == 1) *at = static_cast<uint8_t>(p);
+            else if (bpp == 2) *reinterpret_cast<uint16_t *>(at) = static_cast<uint16_t>(p);
+            else std::memcpy(at, &p, 3);  // the low three bytes on a little-endian host
+        }
+    }
+}
+
 void window_present()
 {
     if (!Window || !IndexSurface) return;
-    if (ShownPalette != Palette.version) {
-        SDL_Color colors[256];
-        for (int i = 0; i < 256; i++)
-            colors[i] = {Palette.rgb[i][0], Palette.rgb[i][1], Palette.rgb[i][2], 255};
-        SDL_SetPaletteColors(IndexSurface->format->palette, colors, 0, 256);
-        ShownPalette = Palette.version;
-    }
     SDL_Surface *target = SDL_GetWindowSurface(Window);
     if (!target) return;
-    SDL_BlitSurface(IndexSurface, nullptr, target, nullptr);
+    if (ShownPalette != Palette.version || ShownFormat != target->format) {
+        SDL_Color colors[256];
+        for (int i = 0; i < 256; i++) {
+            colors[i] = {Palette.rgb[i][0], Palette.rgb[i][1], Palette.rgb[i][2], 255};
+            ShownPixel[i] = SDL_MapRGB(target->format, Palette.rgb[i][0], Palette.rgb[i][1], Palette.rgb[i][2]);
+        }
+        SDL_SetPaletteColors(IndexSurface->format->palette, colors, 0, 256);
+        ShownPalette = Palette.version;
+        ShownFormat = target->format;
+    }
+    const int scale = shown_scale(), bpp = target->format->BytesPerPixel;
+    if (scale == 1) {
+        // SDL's own conversion is the quickest at x1.
+        SDL_BlitSurface(IndexSurface, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(Window);
+        NeedPump = true;
+        return;
+    }
+    // Nearest neighbour by whole numbers: every surface pixel a square of scale x scale.
+    // Until a new size has reached the window, the surface shown may be smaller or larger.
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    uint8_t *pixels = static_cast<uint8_t *>(target->pixels);
+    const size_t row_bytes = static_cast<size_t>(std::min(target->w, kWidth * scale)) * bpp;
+    for (int sy = 0; sy < kHeight; sy++) {
+        const int y0 = sy * scale;
+        if (y0 >= target->h) break;
+        uint8_t *first = pixels + static_cast<size_t>(y0) * target->pitch;
+        scale_row(Frame[sy], first, bpp, scale, std::min(target->w, kWidth * scale));
+        for (int k = 1; k < scale && y0 + k < target->h; k++)
+            std::memcpy(pixels + static_cast<size_t>(y0 + k) * target->pitch, first, row_bytes);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     SDL_UpdateWindowSurface(Window);
     // Showing the frame talks to the display, which may queue events inside Xlib.
     NeedPump = true;
@@ -143,13 +210,46 @@ int key_from_sdl(int sym)
     return KEY_OTHER;
 }
 
+// A position in the window, as a pixel of the surface.
 static Input at(InputKind kind, int x, int y)
 {
     Input in{kind};
-    in.x = x;
-    in.y = y;
+    in.x = to_surface(x);
+    in.y = to_surface(y);
     in.has_pos = true;
     return in;
+}
+
+// Control-plus (also Control-= on the key that carries "+", and the keypad's) and
+// Control-minus: -1, 1 for a step of the scale, 0 for any other key.
+static int scale_step_of(const SDL_Keysym &k)
+{
+    if (!(k.mod & KMOD_CTRL)) return 0;
+    switch (k.sym) {
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return 1;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return -1;
+    default: return 0;
+    }
+}
+
+// The window at a new scale, centred again on the display it is on.
+static void rescale(int step)
+{
+    int display = SDL_GetWindowDisplayIndex(Window);
+    SDL_Rect usable{0, 0, kWidth, kHeight};
+    SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
+    const int scale = stepped_scale(step, usable.w, usable.h);
+    if (!scale) {
+        KVbell();
+        return;
+    }
+    SDL_SetWindowSize(Window, kWidth * scale, kHeight * scale);
+    SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display));
+    uncovered();
 }
 
 void window_pump(bool drop_input)
@@ -181,6 +281,7 @@ void window_pump(bool drop_input)
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
                 // The window's surface may be new: show the whole frame again. The program
                 // is not asked to redraw: what it drew is all in the frame.
                 uncovered();
@@ -198,6 +299,13 @@ void window_pump(bool drop_input)
                 in = at(e.type == SDL_MOUSEBUTTONDOWN ? IN_PRESS : IN_RELEASE, e.button.x, e.button.y);
             break;
         case SDL_KEYDOWN: {
+            // The scale is the window's own: the program sees neither the key nor its text.
+            if (int step = scale_step_of(e.key.keysym)) {
+                rescale(step);
+                SkipScaleKeyText = true;
+                continue;
+            }
+            SkipScaleKeyText = false;
             int code = translate_keydown(key_from_sdl(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0);
             if (code >= 0) {
                 in.kind = IN_KEY;
@@ -206,6 +314,10 @@ void window_pump(bool drop_input)
             break;
         }
         case SDL_TEXTINPUT:
+            if (SkipScaleKeyText) {
+                SkipScaleKeyText = false;
+                continue;
+            }
             // Typed characters; only ASCII has a code the program knows.
             for (const char *c = e.text.text; *c; c++) {
                 unsigned char u = static_cast<unsigned char>(*c);

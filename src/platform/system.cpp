@@ -160,6 +160,7 @@ void KVPreset_platform()
     reset_clock();
     reset_system_handlers();
     reset_script_choice();
+    reset_window_scale();
     BellCount = 0;
     PresentCount = 0;
     Offered.clear();

@@ -6,6 +6,7 @@
 
 #include "toolkit/drawing.h"
 #include "toolkit/interface_model.h"
+#include "toolkit/lists.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 
@@ -287,6 +288,8 @@ void KVPkeyevent(int x, int y, int ch)
     // Control-Q is the user's own quit: the key function decides how (it may ask first);
     // without one the program ends as a quit does.
     if (ch == 17 && !InfState.keyfunc) KVquit(nullptr);
+    // Typing in a list finds a name in it; an open menu keeps every key from the lists.
+    if (!menu_open() && KVlistkey(ch)) return;
     if (!InfState.keyfunc) return;
     dismiss_menu_for_key();
     int wx = 0, wy = 0;

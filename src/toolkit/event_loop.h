@@ -12,7 +12,9 @@
 //                                           current window's corner; Control-Q too (the
 //                                           user's quit; without a key function it ends
 //                                           the program as KVquit does); an open menu is
-//                                           closed before the key function runs
+//                                           closed before the key function runs; a key
+//                                           a list takes for its type-ahead (lists.h)
+//                                           goes no further
 //   popup menu item:                        func(item name, 0, 0, 0)
 //   popup menu dismissed without a choice:  func("", 0, 0, 0)
 // An empty binding is never called.

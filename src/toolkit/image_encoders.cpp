@@ -2,8 +2,11 @@
 
 #include "toolkit/log.h"
 
+#include "platform/platform.h"
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +177,24 @@ int write_bmp16(FILE *out, const unsigned char *palette, KVRowSource rows, void 
             KVelog(0, "Error writing Bit Map pixels to file.\n");
             return 0;
         }
+    }
+    return 1;
+}
+
+int write_png16(FILE *out, const unsigned char *palette, KVRowSource rows, void *ctx)
+{
+    unsigned char colors[16 * 3];
+    for (int i = 0; i < 16 * 3; i++) colors[i] = component(palette[i]);
+    std::vector<unsigned char> pixels(static_cast<size_t>(KVDUMPWD) * KVDUMPHT);
+    for (int y = 0; y < KVDUMPHT; y++) {
+        unsigned char *row = &pixels[static_cast<size_t>(y) * KVDUMPWD];
+        rows(y, row, ctx);
+        // Sixteen colours, as in the BMP: an index beyond 15 keeps its low four bits.
+        for (int x = 0; x < KVDUMPWD; x++) row[x] &= 0x0F;
+    }
+    if (!KVPwrite_png(out, pixels.data(), KVDUMPWD, KVDUMPHT, colors, 16)) {
+        KVelog(0, "Error writing PNG file.\n");
+        return 0;
     }
     return 1;
 }

@@ -1,4 +1,4 @@
-// The screen as a 16-colour BMP or as an Encapsulated PostScript image (colour or grey).
+// The screen as a 16-colour BMP or PNG, or as an Encapsulated PostScript image (colour or grey).
 // The encoders only see rows of palette indexes from a row source and a palette of 6-bit
 // components; reading the screen and marking progress belong to the caller's row source.
 #pragma once
@@ -18,6 +18,10 @@ using KVRowSource = void (*)(int y, unsigned char *row, void *ctx);
 // 16-colour BMP, bottom row first. Writes the headers, the colour table and the rows; logs
 // a failed write as the message of its part. 1 on success, 0 on failure.
 int write_bmp16(FILE *out, const unsigned char *palette, KVRowSource rows, void *ctx);
+
+// 16-colour PNG (8-bit indexed, palette entries 0-15), top row first. 1 on success, 0 on a
+// failed write (logged).
+int write_png16(FILE *out, const unsigned char *palette, KVRowSource rows, void *ctx);
 
 // Landscape EPS of the screen: hex RGB per pixel (use_color) or one grey byte per pixel.
 // 1 on success, 0 on failure (logged).

@@ -7,6 +7,7 @@
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -15,6 +16,11 @@ std::unique_ptr<KVlistType> Lists[KV_MAX_LISTS];
 
 // The list's oldslot as it was at the end of the last KVdrawlistitem (of any list).
 static int prev_slot = -1;
+
+// Type-ahead: the list keys go to, the name typed so far and when its last letter came.
+static int FocusList = -1;
+static std::string Typed;
+static unsigned long TypedAt = 0;
 
 static KVlistType *checked_list(int list, const char *operation)
 {
@@ -81,6 +87,10 @@ int KVlistsetup(const char *wname, const char *daname, int cols, const char *lab
 int KVdismantlelist(int list)
 {
     if (list >= 0 && list < KV_MAX_LISTS) Lists[list].reset();
+    if (list == FocusList) {
+        FocusList = -1;
+        Typed.clear();
+    }
     return -1;
 }
 
@@ -237,6 +247,11 @@ void KVhandlelist(int list, int relx, int rely, int status)
 {
     KVlistType *l = checked_list(list, "KVhandlelist");
     if (!l) return;
+    // Keys go to the list the pointer was in last, also once it has left it.
+    if (status != MOUSE_OUTSIDE && FocusList != list) {
+        FocusList = list;
+        Typed.clear();
+    }
     if (status == MOUSE_OUTSIDE) {
         KVdrawlistitem(list, Unhighlight, -1);
         if (l->out_func) l->out_func();
@@ -254,8 +269,136 @@ void KVhandlelist(int list, int relx, int rely, int status)
     }
 }
 
+// ---- type-ahead ---------------------------------------------------------------------------
+
+void KVlisttypeahead(int list, KVListCountFunc count_func, KVListLabelFunc name_func,
+                     KVListShowFunc show_func)
+{
+    KVlistType *l = checked_list(list, "KVlisttypeahead");
+    if (!l) return;
+    l->count_func = count_func;
+    l->name_func = name_func;
+    l->show_func = show_func;
+}
+
+namespace {
+
+bool starts_with(const char *name, const std::string &prefix)
+{
+    if (!name) return false;
+    for (size_t i = 0; i < prefix.size(); i++) {
+        if (!name[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+const char *name_of(const KVlistType &l, int item)
+{
+    KVListLabelFunc f = l.name_func ? l.name_func : l.label_func;
+    return f ? f(item) : nullptr;
+}
+
+// The first item from `from` on (wrapping round to it) whose name starts with prefix; -1
+// for none.
+int find_item(const KVlistType &l, const std::string &prefix, int from)
+{
+    const int n = l.count_func(FocusList);
+    if (n <= 0) return -1;
+    if (from < 0 || from >= n) from = 0;
+    for (int k = 0; k < n; k++) {
+        const int item = (from + k) % n;
+        if (starts_with(name_of(l, item), prefix)) return item;
+    }
+    return -1;
+}
+
+// The list that takes keys now, or nullptr.
+KVlistType *focus_list()
+{
+    if (FocusList < 0 || FocusList >= KV_MAX_LISTS || !Lists[FocusList]) return nullptr;
+    KVlistType *l = Lists[FocusList].get();
+    if (!l->count_func || l->winnum >= InfState.numwindows || l->winnum >= (int)Win.size()) return nullptr;
+    const KVWindow &w = Win[l->winnum];
+    if (w.active != InfState.level || l->areanum >= w.numbuttons || l->areanum >= (int)w.wb.size()) return nullptr;
+    return w.wb[l->areanum].active == ENABLED ? l : nullptr;
+}
+
+// The item brought into view and highlighted, as the pointer would.
+void jump_to(int list, int item)
+{
+    KVlistType *l = Lists[list].get();
+    KVPsetcurrentwindow(l->winnum);
+    if (l->show_func) l->show_func(list, item);
+    l = Lists[list].get();  // the application may have set the list up again
+    if (!l) return;
+    KVPsetcurrentwindow(l->winnum);
+    KVdrawlistitem(list, Unhighlight, -1);
+    l->oldslot = item;
+    KVdrawlistitem(list, Highlight, item);
+    if (Lists[list] && Lists[list]->in_func) Lists[list]->in_func(item);
+}
+
+// Enter: the drag area's own function gets a click on the highlighted item's cell, so that
+// whatever the application does with a click (or refuses) holds for the key too.
+void click_highlighted(const KVlistType &l)
+{
+    const int cell = l.oldslot - l.firstitem;
+    if (l.oldslot < 0 || cell < 0 || cell >= l.currpagesize) {
+        KVbell();
+        return;
+    }
+    const KVButton &a = area_of(l);
+    const int relx = l.itemx + (cell % l.cols) * (l.itemwd + l.colgap) + l.itemwd / 2;
+    const int rely = l.itemy + (cell / l.cols) * (l.itemht + l.rowgap) + l.itemht / 2;
+    KVPsetcurrentwindow(l.winnum);
+    if (a.func) a.func(a.name, relx, rely, MOUSE_CLICK);
+}
+
+}  // namespace
+
+int KVlistkey(int ch)
+{
+    KVlistType *l = focus_list();
+    if (!l) return 0;
+    const int list = FocusList;
+    if (ch == KVK_BACKSPACE) {
+        Typed.clear();
+        return 1;
+    }
+    if (ch == KVK_ENTER) {
+        Typed.clear();
+        click_highlighted(*l);
+        return 1;
+    }
+    if (ch < 32 || ch > 126) return 0;
+    const unsigned long now = KVPnow_ms();
+    if (now - TypedAt > TYPEAHEAD_PAUSE_MS) Typed.clear();
+    TypedAt = now;
+    std::string prefix = Typed + static_cast<char>(ch);
+    int item = find_item(*l, prefix, 0);
+    // The same letter again steps to the next name with that letter, as in any list.
+    if (item < 0 && prefix.find_first_not_of(prefix[0]) == std::string::npos) {
+        prefix.resize(1);
+        item = find_item(*l, prefix, l->oldslot + 1);
+    }
+    if (item < 0) {
+        KVbell();  // the letters typed so far stand
+        return 1;
+    }
+    Typed = prefix;
+    const int saved = InfState.cw;
+    jump_to(list, item);
+    KVPsetcurrentwindow(saved);
+    return 1;
+}
+
 void KVreset_lists()
 {
     for (auto &l : Lists) l.reset();
     prev_slot = -1;
+    FocusList = -1;
+    Typed.clear();
+    TypedAt = 0;
 }

@@ -11,6 +11,11 @@
 // Drawing goes to the current window: KVlistfromitem makes the list's window current
 // itself; for the other operations the caller does (the event loop does so before it
 // calls a drag function).
+//
+// Type-ahead (KVlisttypeahead): letters typed while the pointer is over a list (or after it
+// last was) move the highlight to the first item whose name starts with them, brought into
+// view by the application; the letters typed run on until a pause of TYPEAHEAD_PAUSE_MS on
+// the program's clock or Backspace. Enter then acts as a click on the highlighted item.
 #pragma once
 
 #include <memory>
@@ -27,6 +32,11 @@ using KVListLabelFunc = const char *(*)(int item);       // the item's text
 using KVListTextFunc = void (*)(int list, int item);     // sets colour (and font)
 using KVListItemFunc = void (*)(int item);               // pointer onto item; item chosen
 using KVListOutFunc = void (*)();                        // pointer left the items
+using KVListCountFunc = int (*)(int list);               // how many items the list has
+using KVListShowFunc = void (*)(int list, int item);     // brings item into view
+
+// A pause longer than this between two typed letters starts a new name.
+constexpr unsigned long TYPEAHEAD_PAUSE_MS = 1000;
 
 struct KVlistType {
     char wname[81];  // window holding the drag area
@@ -48,6 +58,9 @@ struct KVlistType {
     int pagenum;                // page last shown by KVlistpage
     unsigned char bgcolor;      // colour of an unhighlighted cell
     int winnum, areanum;        // the window and drag area, found once at setup
+    KVListCountFunc count_func; // type-ahead (KVlisttypeahead); empty: none
+    KVListLabelFunc name_func;  // the name typed letters match; empty: label_func
+    KVListShowFunc show_func;
 };
 
 // The lists, by handle; an empty entry is a free handle.
@@ -88,6 +101,18 @@ void selectitem(int list, int column, int row);
 // The pointer over cell (column, row): moves the highlight and calls in_func or out_func
 // when the item under the pointer changed.
 void processinside(int list, int column, int row);
+
+// Gives the list type-ahead: count_func tells how many items it has, name_func the name of
+// an item that typed letters match (nullptr: its label), show_func brings an item into view
+// (scrolls the list; the list then highlights it).
+void KVlisttypeahead(int list, KVListCountFunc count_func, KVListLabelFunc name_func,
+                     KVListShowFunc show_func);
+
+// A key for the list the pointer is over or last was over, if it has type-ahead and its
+// drag area is enabled in a window at the current level: letters, digits and punctuation
+// (the name typed so far grows), Backspace (it starts again) and Enter (a click on the
+// highlighted item, sent through the drag area's function). 1 when the key was the list's.
+int KVlistkey(int ch);
 
 // Frees every list.
 void KVreset_lists();

@@ -16,6 +16,7 @@ const char *dump_extension(int filetype)
     case 2:
     case 3: return ".ps";
     case 4: return ".gif";
+    case 5: return ".png";
     default: return nullptr;
     }
 }
@@ -40,7 +41,7 @@ int find_dump_name(const char *base, const char *ext, char *fname)
 
 namespace {
 
-enum { BMP_KIND = 1, PS_GRAY_KIND = 2, PS_COLOR_KIND = 3, GIF_KIND = 4 };
+enum { BMP_KIND = 1, PS_GRAY_KIND = 2, PS_COLOR_KIND = 3, GIF_KIND = 4, PNG_KIND = 5 };
 constexpr int kNUMCOLORS = 16;
 constexpr int kCOLORRES = 6;
 
@@ -80,16 +81,20 @@ void screen_row(int y, unsigned char *row, void *)
 
 unsigned char rowbuf[KVDUMPWD];
 
-}  // namespace
-
-int KVPscreen_to_bmp(FILE *outfile)
+// A 16-colour encoder run over the screen inside the common frame.
+int framed_16(FILE *outfile, int (*encode)(FILE *, const unsigned char *, KVRowSource, void *))
 {
     DumpFrame f;
     begin_dump(&f);
-    const int ok = write_bmp16(outfile, Interface_Palette, screen_row, nullptr);
+    const int ok = encode(outfile, Interface_Palette, screen_row, nullptr);
     end_dump(f);
     return ok;
 }
+
+}  // namespace
+
+int KVPscreen_to_bmp(FILE *outfile) { return framed_16(outfile, write_bmp16); }
+int KVPscreen_to_png(FILE *outfile) { return framed_16(outfile, write_png16); }
 
 int KVPscreen_to_ps(FILE *outfile, int use_color)
 {
@@ -165,7 +170,9 @@ int KVdumpscreen(char *fname, int filetype)
                 KVelog(0, "Cannot open graphics output file |%s|.\n", name);
             } else {
                 std::snprintf(fname, KV_NAME_LEN, "%s", name);
-                ok = filetype == BMP_KIND ? KVPscreen_to_bmp(out) : KVPscreen_to_ps(out, filetype == PS_COLOR_KIND);
+                ok = filetype == BMP_KIND   ? KVPscreen_to_bmp(out)
+                     : filetype == PNG_KIND ? KVPscreen_to_png(out)
+                                            : KVPscreen_to_ps(out, filetype == PS_COLOR_KIND);
                 // Data still buffered can fail to reach the disk only now.
                 if (std::fclose(out) != 0) ok = 0;
             }

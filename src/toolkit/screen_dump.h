@@ -1,11 +1,11 @@
-// Screen dumps: the file names "tarnwk00.bmp" ... "tarnwk99.bmp" and friends.
+// Screen dumps: the file names "tarnwk00.png" ... "tarnwk99.png" and friends.
 #pragma once
 
 #include <cstdio>
 
 // Kinds of dump file (the application's GraphicsFileType): 0 none, 1 16-colour BMP,
-// 2 grey PostScript, 3 colour PostScript, 4 GIF.
-// The extension of a kind (".bmp", ".ps", ".gif"), or nullptr for none or an unknown kind.
+// 2 grey PostScript, 3 colour PostScript, 4 GIF, 5 16-colour PNG.
+// The extension of a kind (".bmp", ".ps", ".gif", ".png"), or nullptr for none or an unknown kind.
 const char *dump_extension(int filetype);
 
 // The first name base + two digits (00 to 99) + ext that names nothing in the working
@@ -25,6 +25,7 @@ int KVdumpscreen(char *fname, int filetype);
 // 1 on success, 0 on failure (logged). The BMP and PostScript writers leave closing the file
 // to the caller; KVPscreen_to_gif writes the file GIF_Create opened and closes it.
 int KVPscreen_to_bmp(FILE *outfile);
+int KVPscreen_to_png(FILE *outfile);
 int KVPscreen_to_ps(FILE *outfile, int use_color);
 int KVPscreen_to_gif();
 

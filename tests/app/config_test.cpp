@@ -62,6 +62,7 @@ TEST_F(ConfigTest, EveryKeySetsItsGlobal)
                    "confirmquit= True\n"
                    "countymapx= 120\n"
                    "countymapy= 45\n"
+                   "windowscale= 3\n"
                    "nDataSections= 2\n"
                    "DataSection= econ |Economy and jobs|\n"
                    "DataSection= health\n");
@@ -80,6 +81,7 @@ TEST_F(ConfigTest, EveryKeySetsItsGlobal)
     EXPECT_EQ(ConfirmQuit, 1);
     EXPECT_EQ(CntyMapX, 120);
     EXPECT_EQ(CntyMapY, 45);
+    EXPECT_EQ(WindowScale, 3);
     ASSERT_EQ(DataFileList.n_files, 2);
     ASSERT_EQ(DataFileList.file_recs.size(), 2u);
     EXPECT_EQ(DataFileList.file_recs[0].name, "econ");
@@ -135,6 +137,13 @@ TEST_F(ConfigTest, ValuesThatChangeNothing)
     EXPECT_EQ(CntyMapX, -1);         // an unreadable number leaves the value
     EXPECT_EQ(CntyMapY, -5);
     EXPECT_EQ(DataFileList.n_files, 0);
+}
+
+TEST_F(ConfigTest, AWindowScaleBelowZeroFitsTheDisplay)
+{
+    configure_with("windowscale= -2\n");
+    EXPECT_EQ(WindowScale, 0);
+    EXPECT_EQ(error_log().substr(kBanner.size()), "windowscale= -2 is not a scale; the window fits the display\n");
 }
 
 TEST_F(ConfigTest, MagnificationStaysBetweenOneAndEight)

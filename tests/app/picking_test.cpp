@@ -1046,3 +1046,53 @@ TEST_F(Ranking, MessagesSayWhatDarkMeansAndWhySubjectsAreGrey)
 }
 
 }  // namespace
+
+// Type-ahead, as a user types it: a state and a county in the pick window, each chosen with
+// Enter, then a county in the graph's ranked list, found on the map with Enter.
+TEST_F(Picking, TypingFindsPlacesInThePickListsAndTheGraphList)
+{
+    begin();
+    map_statistic(stat_named("Unemployment_rate"), CNTY);
+    const int cook = county_named("Cook, IL"), la = county_named("Los Angeles, CA");
+    run(choose_item("Cnty", "Mfind"));
+    auto over = [](const char *window, const char *area) {
+        int wx, wy, ax, ay, awd;
+        KVgetwindowspecs(window, &wx, &wy, nullptr, nullptr, nullptr);
+        KVgetdragareaspecs(window, area, &ax, &ay, &awd, nullptr, nullptr, nullptr);
+        return move_to(wx + ax + awd / 2, wy + ay + 4);
+    };
+    auto highlighted = [](int rec) { return Lists[ListRecs[rec].handle]->oldslot; };
+    run(over("PickList", "PickRect1") + "type Il\n");
+    EXPECT_EQ(highlighted(LIST_LEFT), state_slot(state_named("IL")));
+    run("key enter\n");
+    EXPECT_EQ(ListRecs[LIST_LEFT].slot_picked, state_slot(state_named("IL")));
+    ASSERT_EQ(PickState, PICKING_CNTY);
+    EXPECT_EQ(StartCt, State[state_named("IL")].fipsstart);
+    // Cook is beyond the first page of Illinois's counties: the list scrolls to it.
+    run(over("PickList", "PickRect2") + "type cook\n");
+    EXPECT_EQ(highlighted(LIST_RIGHT), cook - StartCt);
+    const int first = ListRecs[LIST_RIGHT].curr_page - 1;
+    EXPECT_TRUE(cook - StartCt >= first && cook - StartCt < first + PICK_ITEMS_PER_PAGE) << first;
+    run("key enter\n");
+    EXPECT_EQ(StartCt + ListRecs[LIST_RIGHT].slot_picked, cook);
+    run(click_button("PickList", "FindOnMap"));
+    EXPECT_EQ(HighlightCnty, cook);
+    run(click_button("PickList", "Cancel"));
+
+    // The graph's list is in rank order; typing finds a county by its name, wherever it ranks.
+    run(over("GraphView", "DivNameDA") + "ticks 101\ntype los angeles\n");
+    const int row = highlighted(LIST_GRAPH);
+    ASSERT_GE(row, 0);
+    EXPECT_NE(std::string(graph_list_label(row)).find("Los Angeles, CA"), std::string::npos);
+    EXPECT_EQ(ListRecs[LIST_GRAPH].curr_page, row + 1);
+    run("key enter\n");
+    EXPECT_EQ(HighlightCnty, la);
+
+    // Subjects and statistics, by their long names.
+    run(choose_item("Cnty", "One"));
+    run(over("PickList", "PickRect1") + "type lab\nkey enter\n");
+    ASSERT_EQ(PickState, PICKING_STAT);
+    EXPECT_STREQ(stat_subj_label(ListRecs[LIST_LEFT].slot_picked), "Labour force 2009");
+    run(over("PickList", "PickRect2") + "type unemployment r\nkey enter\n");
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_picked, stat_named("Unemployment_rate"));
+}

@@ -79,6 +79,7 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
         {"GraphView", {"Next3", "Prev3", "DivNameDA", "GraphDA", "ScrollBar3"}},
         {"SpreadSheet", {"Next4", "Prev4", "CellArea", "UserStats", "ScrollBar4"}},
         {"Map", {"StMapArea", "CntyMapArea"}},
+        {"FindPlace", {"FindList", "FindGo", "FindCancel"}},
         {"SetRank", {"Done", "ValOdom0", "ValOdom7", "WgtOdom0", "WgtOdom7", "ValsLbl0", "ValsLbl7"}},
     };
     for (const auto &b : buttons) {
@@ -91,14 +92,15 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
                             "PickLab1", "PickLab2", "PickSel0", "PickSel1", "PickSel2", "FileType",
                             "Message", "PercentComplete", "Name", "Rank", "NameLabel", "Value",
                             "RankLabel", "ValueLabel", "SpreadName", "SpreadRow", "StatLabel",
-                            "ValOdomLbl", "WgtOdomLbl", "StatName", "VERSION", "ItemDescr1", "ListTitle"};
+                            "ValOdomLbl", "WgtOdomLbl", "StatName", "VERSION", "ItemDescr1", "ListTitle",
+                            "FindText", "FindRow", "FindCount"};
     for (const char *f : fields) EXPECT_GE(getname(InfState.fields, InfState.numfields, f, nullptr), 0) << f;
     struct { const char *menu; std::vector<std::string> items; } menus[] = {
         {"View", {"GrMa", "GrSp", "RaGr", "RaMa", "RaSp", "SpMa"}},
         {"Prefs", {"Thk", "Thn", "Add", "Rem", "RQu", "VQu", "Cur", "Pt", "Mag", "Shr"}},
-        {"Cnty", {"Gfind", "Mfind", "One", "Rank"}},
-        {"St", {"Gfind", "Mfind", "One", "Rank"}},
-        {"GFFormat", {"BMP", "PSC", "PSG"}},
+        {"Cnty", {"Gfind", "Mfind", "One", "Rank", "Place"}},
+        {"St", {"Gfind", "Mfind", "One", "Rank", "Place"}},
+        {"GFFormat", {"PNG", "BMP", "PSC", "PSG"}},
         {"File", {}},
         {"Help", {}},
     };
@@ -109,9 +111,9 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
             EXPECT_GE(getname(Popups[p].item, Popups[p].numitems, item.c_str(), nullptr), 0)
                 << m.menu << " " << item;
     }
-    std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "bmp16msg", "gif16msg",
+    std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "bmp16msg", "gif16msg", "png16msg",
                                          "pscolormsg", "psgraymsg", "nofilemsg"};
-    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 37})
         for (int j = 0; j < 3; j++) messages.push_back("hm" + std::to_string(10 * k + j));
     for (const std::string &m : messages)
         EXPECT_GE(getname(InfState.msgs, InfState.nummsgs, m.c_str(), nullptr), 0) << m;
@@ -523,6 +525,7 @@ TEST_F(ProgramScreen, DumpsInEveryFormatFromTheDialogAndControlS)
         {"PSC", "tarnwk00.ps", "PS"},
         {"PSG", "tarnwk01.ps", "PS"},
         {"GIF", "tarnwk00.gif", "GIF 640 480"},
+        {"PNG", "tarnwk00.png", "PNG 640 480"},
     };
     std::vector<unsigned char> before = screen();
     for (const Case &c : cases) {
@@ -544,10 +547,12 @@ TEST_F(ProgramScreen, DumpsInEveryFormatFromTheDialogAndControlS)
     int status = -1;
     std::string diff = tw_readers::run("compare -metric AE tarnwk00.bmp screen.png null: 2>&1", &status, true);
     EXPECT_EQ(diff.substr(0, 1), "0") << diff;
-    // Control-S: the format chosen last (GIF), no dialog.
+    diff = tw_readers::run("compare -metric AE tarnwk00.png tarnwk00.bmp null: 2>&1", &status, true);
+    EXPECT_EQ(diff.substr(0, 1), "0") << diff;
+    // Control-S: the format chosen last (PNG), no dialog.
     run("code 19\n");
-    EXPECT_TRUE(tw_test::file_exists("tarnwk01.gif"));
-    EXPECT_EQ(identify("tarnwk01.gif"), "GIF 640 480");
+    EXPECT_TRUE(tw_test::file_exists("tarnwk01.png"));
+    EXPECT_EQ(identify("tarnwk01.png"), "PNG 640 480");
 }
 
 // The windows that open over the views stay exactly as they are when another window passes
@@ -624,8 +629,8 @@ TEST_F(ProgramScreen, ControlSWithAMenuOpenLeavesTheMenusWorking)
         run("click 620 300\n");
         EXPECT_EQ(InfState.activepopupwindow, -1);
     }
-    EXPECT_TRUE(tw_test::file_exists("tarnwk05.bmp"));
-    EXPECT_FALSE(tw_test::file_exists("tarnwk06.bmp"));
+    EXPECT_TRUE(tw_test::file_exists("tarnwk05.png"));
+    EXPECT_FALSE(tw_test::file_exists("tarnwk06.png"));
 }
 
 // A folder where all hundred names are taken: the alert says so and nothing is written.
@@ -634,7 +639,7 @@ TEST_F(ProgramScreen, DumpWithEveryNameTakenRaisesTheAlert)
     begin();
     for (int i = 0; i < 100; i++) {
         char name[32];
-        std::snprintf(name, sizeof name, "tarnwk%02d.bmp", i);
+        std::snprintf(name, sizeof name, "tarnwk%02d.png", i);
         tw_test::write_file(name, "x");
     }
     run("code 19\n");

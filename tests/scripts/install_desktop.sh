@@ -88,13 +88,13 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash "$tmp/inner.sh" || fail "
 grep -qF "Control-Q" "$user/error.log" && fail "Control-Q was logged as an error"
 
 [ -s "$user/error.log" ] || fail "no error.log in $user"
-[ -s "$user/tarnwk00.bmp" ] || { cat "$user/error.log"; fail "no dump in $user"; }
-[ "$(stat -c %s "$user/tarnwk00.bmp")" = 153718 ] || fail "the dump is not a 640x480 BMP"
+[ -s "$user/tarnwk00.png" ] || { cat "$user/error.log"; fail "no dump in $user"; }
+[ "$(identify -format '%m %w %h' "$user/tarnwk00.png")" = "PNG 640 480" ] || fail "the dump is not a 640x480 PNG"
 [ -z "$(ls -A "$tmp/cwd")" ] || fail "files in the working directory: $(ls -A "$tmp/cwd")"
 changed=$(find "$stage" -newer "$tmp/before")
 [ -z "$changed" ] || fail "the program wrote into the installation: $changed"
 # The dump is the screen as it was when Control-S was pressed.
-[ "$(compare -metric AE "$user/tarnwk00.bmp" "$tmp/main.png" null: 2>&1)" = 0 ] \
+[ "$(compare -metric AE "$user/tarnwk00.png" "$tmp/main.png" null: 2>&1)" = 0 ] \
     || fail "the dump differs from the screen"
 
 # The same session headless, from the build tree on the bundled data: the same screens.

@@ -9,6 +9,14 @@ need_xvfb() {
     fi
 }
 fail() { echo "FAIL: $*"; exit 1; }
+# A tree like the source's in $1 (made by the caller): app/ with the shipped configuration
+# and interface file, dbase/ and info/ linked to those of source dir $2.
+lay_out_tree() {
+    mkdir "$1/app"
+    cp "$2/data/app/config.kvc" "$2/data/app/tarnwick.inf" "$1/app/"
+    ln -s "$2/data/dbase" "$1/dbase"
+    ln -s "$2/data/info" "$1/info"
+}
 # Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs.
 suppress_desktop_leaks() { # $1: directory for the suppressions file
     printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > "$1/lsan.supp"

@@ -166,6 +166,18 @@ TEST_F(ImageEncodersTest, FailedWritesAreLoggedByPart)
         EXPECT_EQ(write_limited(tc.bmp, tc.color, tc.limit), 0) << tc.msg;
         EXPECT_NE(error_log().find(tc.msg), std::string::npos) << tc.msg;
     }
+    {
+        // A PNG that does not fit is a failure, not a short file reported as saved.
+        KVreset_logs();
+        Screen png{blocks(), {}};
+        const auto pal = tw_fixture::palette6();
+        std::vector<char> mem(1001);
+        FILE *f = fmemopen(mem.data(), 1000, "w");
+        setvbuf(f, nullptr, _IONBF, 0);
+        EXPECT_EQ(write_png16(f, pal.data(), screen_rows, &png), 0);
+        std::fclose(f);
+        EXPECT_NE(error_log().find("Error writing PNG file.\n"), std::string::npos);
+    }
 
     // The PostScript body: find the preamble's length, then cut inside a line of pixels, at
     // its newline and inside the trailer.

@@ -357,3 +357,131 @@ TEST_F(Lists3, DrivenByTheEventLoop)
     EXPECT_EQ(without_labels(), Strings({"in 3", "out"}));
     EXPECT_EQ(KVPget_pixel(cell_x(0) + 1, cell_y(1) + 1), C_WHITE);
 }
+
+// ---- type-ahead ---------------------------------------------------------------------------
+
+namespace {
+
+// A list of eight names, three rows shown; the show callback scrolls the list so that the
+// item found stands on its top row.
+const char *const Names[] = {"Adams", "Alcona", "Alger", "Allegan", "Baraga", "Barry", "Bay", "Benzie"};
+constexpr int NumNames = 8;
+
+const char *name_label(int item) { return item >= 0 && item < NumNames ? Names[item] : ""; }
+int name_count(int) { return NumNames; }
+void name_show(int list, int item)
+{
+    ListCalls.push_back("show " + std::to_string(item));
+    const KVlistType &l = *Lists[list];
+    if (item < l.firstitem || item >= l.firstitem + l.currpagesize) KVlistfromitem(list, item);
+}
+
+class TypeAhead : public EventLoopTest {
+protected:
+    void SetUp() override
+    {
+        EventLoopTest::SetUp();
+        Pages = {3};
+        ListCalls.clear();
+        init(std::string(Interface) + "FUNCTION(KeyFn 0 0)\n");
+        KVcharfunc("KeyFn");
+        KVsetcurrentnamedwindow("ListWin");
+        list_ = KVlistsetup("ListWin", "ListDA", 1, "Cell", 6, 2, JUST_LEFT, page_size, name_label,
+                            settext, in_item, out_items, click_item);
+        KVlisttypeahead(list_, name_count, nullptr, name_show);
+        ListHandle = list_;
+        KVlistpage(list_, 1);
+        // The pointer over the list's first cell, then away from the list: keys still go to it.
+        run("move " + std::to_string(cell_x(0)) + " " + std::to_string(cell_y(0)) + "\nmove 600 30\n");
+        ListCalls.clear();
+    }
+    int highlighted() const { return Lists[list_]->oldslot; }
+    int list_ = -1;
+};
+
+}  // namespace
+
+TEST_F(TypeAhead, LettersFindTheFirstNameThatStartsWithThem)
+{
+    const struct {
+        const char *typed;  // script lines
+        int item;           // highlighted afterwards
+        int bells;
+    } steps[] = {
+        {"type a", 0, 0},
+        {"type L", 1, 0},           // "al", in any case
+        {"type l", 3, 0},           // "all"
+        {"type x", 3, 1},           // "allx" names nothing: a bell, "all" stands
+        {"ticks 99\ntype e", 3, 0},  // 990 ms is no pause: "alle"
+        {"ticks 101\ntype b", 4, 0}, // a pause: a new name
+        {"type a", 4, 0},
+        {"type y", 6, 0},           // "bay"
+        {"key backspace\ntype be", 7, 0},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.typed);
+        const int bells = KVPbell_count();
+        run(std::string(s.typed) + "\n");
+        EXPECT_EQ(highlighted(), s.item);
+        EXPECT_EQ(KVPbell_count() - bells, s.bells);
+    }
+    // Each item found was brought into view, highlighted and reported as the pointer's
+    // would be; the key function never saw a letter.
+    EXPECT_EQ(Lists[list_]->firstitem, 7);
+    EXPECT_EQ(grab(cell_x(0) + 2, cell_y(0) + 2, 1, 1)[0], C_YELLOW);
+    EXPECT_EQ(without_labels(), Strings({"show 0", "in 0", "show 1", "in 1", "show 3", "in 3", "show 3", "in 3",
+                                         "show 4", "in 4", "show 4", "in 4", "show 6", "in 6", "show 4", "in 4",
+                                         "show 7", "in 7"}));
+    EXPECT_TRUE(calls_of("KeyFn").empty());
+}
+
+TEST_F(TypeAhead, TheSameLetterAgainStepsThroughItsNames)
+{
+    run("type bbbbb\n");
+    EXPECT_EQ(highlighted(), 4);  // Baraga, Barry, Bay, Benzie, then round to Baraga
+    EXPECT_EQ(calls_of("KeyFn").size(), 0u);
+    const Strings in = [] {
+        Strings out;
+        for (const std::string &c : without_labels())
+            if (c.compare(0, 3, "in ") == 0) out.push_back(c);
+        return out;
+    }();
+    EXPECT_EQ(in, Strings({"in 4", "in 5", "in 6", "in 7", "in 4"}));
+}
+
+TEST_F(TypeAhead, EnterClicksTheHighlightedItemThroughTheDragArea)
+{
+    run("type barr\nkey enter\n");
+    // The drag area's function got the click at the middle of the item's cell (row 1).
+    EXPECT_EQ(calls_of("ListDrag ListDA:").back(), "ListDrag ListDA:49,25,5");
+    EXPECT_EQ(without_labels().back(), "click 5");
+    // With nothing highlighted Enter only rings.
+    run("move " + std::to_string(cell_x(0)) + " " + std::to_string(cell_y(2) + 40) + "\n");
+    const int bells = KVPbell_count();
+    ListCalls.clear();
+    run("key enter\n");
+    EXPECT_EQ(KVPbell_count(), bells + 1);
+    EXPECT_TRUE(without_labels().empty());
+}
+
+TEST_F(TypeAhead, KeysGoToTheKeyFunctionWhenNoListTakesThem)
+{
+    const struct {
+        const char *what;
+        void (*set_up)(int list);
+    } cases[] = {
+        {"a list without type-ahead", [](int l) { KVlisttypeahead(l, nullptr, nullptr, nullptr); }},
+        {"its drag area disabled", [](int) { KVdisablebutton("ListWin", "ListDA", 0); }},
+        {"a window over it at a higher level", [](int) { KVdrawnamedwindow("root", NOBSTORE, 1); }},
+        {"the list dismantled", [](int l) { KVdismantlelist(l); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.set_up(list_);
+        Calls.clear();
+        run("type a\n");
+        EXPECT_EQ(calls_of("KeyFn").size(), 1u);
+    }
+}

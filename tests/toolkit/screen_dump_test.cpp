@@ -25,7 +25,8 @@ TEST_F(DumpNameTest, ExtensionsByKind)
     EXPECT_STREQ(dump_extension(2), ".ps");
     EXPECT_STREQ(dump_extension(3), ".ps");
     EXPECT_STREQ(dump_extension(4), ".gif");
-    EXPECT_EQ(dump_extension(5), nullptr);
+    EXPECT_STREQ(dump_extension(5), ".png");
+    EXPECT_EQ(dump_extension(6), nullptr);
     EXPECT_EQ(dump_extension(-1), nullptr);
 }
 
@@ -151,7 +152,8 @@ TEST_F(DumpTest, DumpsDecodeToTheFramebuffer)
     const struct {
         int kind;
         const char *name;
-    } dumps[] = {{1, "tarnwk00.bmp"}, {4, "tarnwk00.gif"}, {3, "tarnwk00.ps"}, {2, "tarnwk01.ps"}};
+    } dumps[] = {{1, "tarnwk00.bmp"}, {4, "tarnwk00.gif"}, {3, "tarnwk00.ps"}, {2, "tarnwk01.ps"},
+                 {5, "tarnwk00.png"}};
     Bytes screen;
     for (const auto &d : dumps) {
         screen = paint();
@@ -159,7 +161,7 @@ TEST_F(DumpTest, DumpsDecodeToTheFramebuffer)
         ASSERT_EQ(KVdumpscreen(name, d.kind), 1);
         EXPECT_STREQ(name, d.name);
     }
-    EXPECT_EQ(redraws(), 4);
+    EXPECT_EQ(redraws(), 5);
 
     int rc = -1;
     if (have("convert")) {
@@ -169,6 +171,11 @@ TEST_F(DumpTest, DumpsDecodeToTheFramebuffer)
         const std::string gif = run("convert gif:tarnwk00.gif -depth 8 rgb:-", &rc);
         EXPECT_EQ(rc, 0);
         EXPECT_TRUE(Bytes(gif.begin(), gif.end()) == rgb_of(screen, to8bit)) << "GIF";
+        // The PNG holds the very colours of the BMP, pixel for pixel.
+        const std::string png = run("convert png:tarnwk00.png -depth 8 rgb:-", &rc);
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(png == bmp) << "PNG";
+        EXPECT_EQ(run("identify -format '%m %w %h' tarnwk00.png", &rc), "PNG 640 480");
     }
     if (have("gif2rgb")) {
         run("gif2rgb -1 -o t.rgb tarnwk00.gif", &rc);
@@ -190,7 +197,7 @@ TEST_F(DumpTest, DumpsDecodeToTheFramebuffer)
 TEST_F(DumpTest, ProgressMarksThenStateRestoredAndRedrawn)
 {
     init_recording_redraw();
-    for (int kind : {1, 2, 4}) {
+    for (int kind : {1, 2, 4, 5}) {
         SCOPED_TRACE(kind);
         KVPset_clip_rect(0, 0, 640, 480);
         KVsetcolor(C_BLACK);
@@ -263,18 +270,18 @@ TEST_F(DumpTest, TenDumpsThenAFullDirectory)
 TEST_F(DumpTest, BadKindsAndUnopenableFiles)
 {
     init_recording_redraw();
-    for (int kind : {0, 5}) {
+    for (int kind : {0, 6}) {
         KVreset_logs();
         char name[81] = "tarnwk";
         EXPECT_EQ(KVdumpscreen(name, kind), 0);
         EXPECT_NE(error_log().find("Invalid screen save file type.\n"), std::string::npos);
     }
-    for (int kind : {1, 4}) {
+    for (int kind : {1, 4, 5}) {
         KVreset_logs();
         char name[81] = "nodir/tarnwk";
         EXPECT_EQ(KVdumpscreen(name, kind), 0);
         const std::string want = std::string("Cannot open graphics output file |nodir/tarnwk00") +
-                                 (kind == 1 ? ".bmp" : ".gif") + "|.\n";
+                                 dump_extension(kind) + "|.\n";
         EXPECT_NE(error_log().find(want), std::string::npos);
         EXPECT_NE(error_log().find("Error:  Screen not copied to output file.\n"), std::string::npos);
     }

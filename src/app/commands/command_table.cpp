@@ -4,6 +4,7 @@
 #include "app/commands/main_commands.h"
 #include "app/commands/pick_states.h"
 #include "app/commands/preferences.h"
+#include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
@@ -95,6 +96,10 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"SetViews", call_set_views},
     {"CntyMapMagn", change_cnty_map_magn},
     {"TargDrag", target_drag},
+    {"FindPlace", find_place},
+    {"FindGo", find_go},
+    {"FindCancel", find_cancel},
+    {"FindListDrag", find_list_drag},
 };
 
 void register_commands() { KVregistercommands(FuncNames, NumFuncs); }

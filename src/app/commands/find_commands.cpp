@@ -1,10 +1,17 @@
 #include "app/commands/find_commands.h"
 
+#include "app/commands/pick_states.h"
+#include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
+#include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
+#include "toolkit/interface_model.h"
 #include "toolkit/log.h"
+#include "toolkit/toolkit.h"
 
 int call_find_on_map(const char *, int, int, int)
 {
@@ -34,5 +41,124 @@ int call_find_on_graph(const char *, int, int, int)
         const int s = getstate(ListRecs[LIST_LEFT].slot_picked);
         if (s >= 0) find_on_graph(s, PickFunction);
     }
+    return 1;
+}
+
+// ---- "Find a place..." ----------------------------------------------------------------------
+
+namespace {
+
+int MessageBefore = 1;  // the help message the window's own replaced
+
+void close_find_window()
+{
+    dismantle_find_list();
+    KVremovenamedwindow(FIND_WIN);
+    if (!UseBstore) redraw_all();
+    KVdisplayhelpmessage(MessageBefore);
+}
+
+void find_match(int item)
+{
+    if (item < 0 || item >= static_cast<int>(FindMatches.size())) {
+        KVbell();
+        return;
+    }
+    const PlaceMatch m = FindMatches[item];
+    // The window goes first: what it covered is the place's views.
+    close_find_window();
+    find_place_on_views(m.kind, m.index);
+}
+
+void find_list_click(int item) { find_match(item); }
+
+// The counties of state s: the first and one past the last.
+void counties_of(int s, int *first, int *end)
+{
+    *first = State[s].fipsstart;
+    *end = *first;
+    while (*end < NumCounties && County[*end].fips / 1000 == s) ++*end;
+}
+
+}  // namespace
+
+void find_place_on_views(int kind, int index)
+{
+    if (kind == CNTY) {
+        if (index < 0 || index >= NumCounties) return;
+        HighlightCnty = static_cast<int16_t>(index);
+        find_on_map(index, FIND_CNTY_ON_MAP);
+        // The graph and the spreadsheet show the county, or its state when states are on show.
+        if (DivType == CNTY) division_picked("Map", index);
+        if (DivType == STATE) division_picked("Map", County[index].fips / 1000);
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(State.size())) return;
+    HighlightSt = static_cast<int16_t>(index);
+    find_on_map(index, FIND_STATE_ON_MAP);
+    if (DivType == STATE) division_picked("Map", index);
+    // A state that is one county (the District of Columbia) is that county too.
+    int first, end;
+    counties_of(index, &first, &end);
+    if (end - first == 1) {
+        HighlightCnty = static_cast<int16_t>(first);
+        find_on_map(first, FIND_CNTY_ON_MAP);
+        if (DivType == CNTY) division_picked("Map", first);
+    }
+}
+
+int find_place(const char *, int, int, int)
+{
+    if (window_shown(FIND_WIN)) return 1;
+    // Over a question, an alert or the help the window would hide what is asked.
+    if (InfState.level > 1) {
+        KVbell();
+        return 1;
+    }
+    if (window_shown("PickList")) pick_cancel("", 0, 0, 0);
+    FindTyped.clear();
+    MessageBefore = KVgetcurrmsg();
+    KVdrawnamedwindow(FIND_WIN, bstore_mode(), 1);
+    setup_find_list(find_list_click);
+    refresh_find_place();
+    KVdisplayhelpmessage(FIND_HELP_MESSAGE);
+    return 1;
+}
+
+int find_place_key(int ch)
+{
+    switch (ch) {
+    case KVK_ENTER: return find_go("", 0, 0, 0);
+    case 27: return find_cancel("", 0, 0, 0);
+    case KVK_UP: move_find_choice(-1); return 1;
+    case KVK_DOWN: move_find_choice(1); return 1;
+    case KVK_BACKSPACE:
+        if (FindTyped.empty()) {
+            KVbell();
+            return 1;
+        }
+        FindTyped.pop_back();
+        refresh_find_place();
+        return 1;
+    default: break;
+    }
+    if (ch < 32 || ch > 126 || !find_text_fits(FindTyped + static_cast<char>(ch))) {
+        KVbell();
+        return 1;
+    }
+    FindTyped += static_cast<char>(ch);
+    refresh_find_place();
+    return 1;
+}
+
+int find_go(const char *, int, int, int)
+{
+    find_match(FindChosen);
+    return 1;
+}
+
+int find_cancel(const char *, int, int, int)
+{
+    if (window_shown(FIND_WIN)) close_find_window();
     return 1;
 }

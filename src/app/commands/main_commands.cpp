@@ -2,17 +2,20 @@
 // key function and the introduction.
 #include "app/commands/main_commands.h"
 
+#include "app/commands/find_commands.h"
 #include "app/commands/preferences.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
 #include "app/data/stats_db.h"
 #include "app/views/dialogs.h"
+#include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
+#include "toolkit/interface_model.h"
 #include "toolkit/log.h"
 #include "toolkit/screen_dump.h"
 #include "toolkit/toolkit.h"
@@ -153,7 +156,9 @@ int confirmdump(const char *, int, int, int)
 
 int set_format(const char *item, int, int, int)
 {
-    if (item && KVstricmp(item, "BMP") == 0)
+    if (item && KVstricmp(item, "PNG") == 0)
+        GraphFileFmt = PNG_16;
+    else if (item && KVstricmp(item, "BMP") == 0)
         GraphFileFmt = BMP_16;
     else if (item && KVstricmp(item, "PSC") == 0)
         GraphFileFmt = PS_COLOR;
@@ -206,6 +211,11 @@ int key_func(const char *, int, int, int ch)
 {
     if (ch == 19) return dumpscreen("", 0, 0, 0);   // Control-S
     if (ch == 17) return confirmquit("", 0, 0, 0);  // Control-Q, the File menu's Quit
+    if (ch == 6) return find_place("", 0, 0, 0);    // Control-F, "Find a place..."
+    // Typing belongs to the find window while nothing lies over it.
+    int level = 0;
+    KVgetwindowspecs(FIND_WIN, nullptr, nullptr, nullptr, nullptr, &level);
+    if (level > 0 && level == InfState.level) return find_place_key(ch);
     return 1;
 }
 

@@ -134,3 +134,9 @@ int full_coverage(const char *, int, int, int)
     set_views(pair.c_str(), 1);
     return 1;
 }
+
+void remember_window_scale(int scale)
+{
+    WindowScale = scale;
+    remember_setting("windowscale=", std::to_string(scale).c_str());
+}

@@ -13,3 +13,6 @@ int change_cnty_map_magn(const char *item, int x, int y, int code);
 int full_coverage(const char *item, int x, int y, int code);
 // The one of the two coverage items that turns the setting over is the one shown.
 void show_coverage_items();
+// The window's scale, changed with Control-plus and Control-minus, remembered in config.kvc
+// (the platform calls it with each new scale).
+void remember_window_scale(int scale);

@@ -33,6 +33,7 @@ int UseBstore = 1;
 int ConfirmQuit = 0;
 int CntyMapX = -1, CntyMapY = -1;
 int FullCoverage = 0;
+int WindowScale = 0;
 unsigned char HighlightBorderColor = 0, BorderColor = 0;
 
 // The county map is magnified 1 to 8 times; the preferences step between these bounds
@@ -118,6 +119,18 @@ static int key_introhelpdesired(int *)
 static int key_fullcoverage(int *)
 {
     FullCoverage = KVrdboolean();
+    return 1;
+}
+
+static int key_windowscale(int *)
+{
+    int scale = WindowScale;
+    read_int(&scale);
+    if (scale < 0) {
+        KVelog(0, "windowscale= %d is not a scale; the window fits the display\n", scale);
+        scale = 0;
+    }
+    WindowScale = scale;
     return 1;
 }
 
@@ -244,6 +257,7 @@ static const ConfigKey ConfigKeys[] = {
     {"bstore=", key_bstore},
     {"confirmquit=", key_confirmquit},
     {"fullcoverage=", key_fullcoverage},
+    {"windowscale=", key_windowscale},
     {"countymapx=", key_countymapx},
     {"countymapy=", key_countymapy},
     {"nDataSections=", key_ndatasections},
@@ -325,6 +339,7 @@ void reset_config()
     ConfirmQuit = 0;
     CntyMapX = CntyMapY = -1;
     FullCoverage = 0;
+    WindowScale = 0;
     HighlightBorderColor = BorderColor = 0;
     DataFileList = DataFileListT{};
 }

@@ -23,6 +23,9 @@ extern int CntyMapX, CntyMapY;
 // Rank only the divisions that have a value of every statistic of the metric (key
 // "fullcoverage=", off by default); the Options menu turns it on and off and remembers it.
 extern int FullCoverage;
+// The window's whole-number scale (key "windowscale="); 0, the default, is the largest that
+// fits the display with room to spare.
+extern int WindowScale;
 extern unsigned char HighlightBorderColor, BorderColor;
 
 // Reads Home + "config.kvc"; stops the program on failure.

@@ -31,7 +31,8 @@ division DivType = NO_TYPE, NewDivType = NO_TYPE;
 int ProgramState = NOTHING_SHOWN;
 int RankvsVal = 0;
 GraphStyleT GraphStyle = LINE;
-GraphicsFileType GraphFileFmt = BMP_16;
+// PNG by default: it is what users open.
+GraphicsFileType GraphFileFmt = PNG_16;
 PickStateT PickState = NOT_PICKING;
 int16_t HighlightSt = NO_HIGHLIGHT, HighlightCnty = NO_HIGHLIGHT;
 int16_t UserCnty = -1;
@@ -124,7 +125,7 @@ void reset_data_model()
     ProgramState = NOTHING_SHOWN;
     RankvsVal = 0;
     GraphStyle = LINE;
-    GraphFileFmt = BMP_16;
+    GraphFileFmt = PNG_16;
     PickState = NOT_PICKING;
     HighlightSt = HighlightCnty = NO_HIGHLIGHT;
     UserCnty = -1;

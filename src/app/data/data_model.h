@@ -68,7 +68,7 @@ enum ListRecIndex {
     LIST_SPREAD_NAMES = 4,
     LIST_SPREAD_CELLS = 5
 };
-enum GraphicsFileType { NO_FILE = 0, BMP_16 = 1, PS_GRAY = 2, PS_COLOR = 3, GIF_16 = 4 };
+enum GraphicsFileType { NO_FILE = 0, BMP_16 = 1, PS_GRAY = 2, PS_COLOR = 3, GIF_16 = 4, PNG_16 = 5 };
 
 // ---- data sections and the dictionary -----------------------------------------------
 struct DataFileRec {

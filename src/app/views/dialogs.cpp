@@ -98,6 +98,7 @@ void show_dump_format()
     case PS_GRAY: msg = "psgraymsg"; break;
     case PS_COLOR: msg = "pscolormsg"; break;
     case GIF_16: msg = "gif16msg"; break;
+    case PNG_16: msg = "png16msg"; break;
     default: msg = "nofilemsg"; break;
     }
     if (!window_shown("Dump")) return;

@@ -451,17 +451,41 @@ int graph_list_size(int, int page_n)
     return left < rows ? (left < 0 ? 0 : left) : rows;
 }
 
+namespace {
+
+// The name of the division of a row, as its label writes it.
+void row_name(int slot, char *name, size_t n)
+{
+    name[0] = '\0';
+    const int div = row_division(slot);
+    if (DivType != STATE)
+        division_name(name, div, CNTY);
+    else if (div >= 0 && div < static_cast<int>(State.size()))
+        std::snprintf(name, n, "%s", State[div].name);
+}
+
+// Type-ahead finds a row by its division's name; the list moves as its bar would move it.
+const char *graph_list_name(int slot)
+{
+    static char name[NAME_LEN];
+    if (slot < 0 || slot >= geom().n) return "";
+    row_name(slot, name, sizeof name);
+    return name;
+}
+
+int graph_list_count(int) { return ListRecs[LIST_GRAPH].n_items; }
+
+void graph_list_show(int, int item) { scroll_list_to(LIST_GRAPH, item, geom().rows); }
+
+}  // namespace
+
 const char *graph_list_label(int slot)
 {
     GraphGeom g = geom();
     label[0] = '\0';
     if (slot < 0 || slot >= g.n) return label;
-    const int div = row_division(slot);
-    char name[NAME_LEN] = "";
-    if (DivType != STATE)
-        division_name(name, div, CNTY);
-    else if (div >= 0 && div < static_cast<int>(State.size()))
-        std::snprintf(name, sizeof name, "%s", State[div].name);
+    char name[NAME_LEN];
+    row_name(slot, name, sizeof name);
     double v = sorted_value(g.n - 1 - slot);
     char value[40];
     if (no_value(v))
@@ -564,6 +588,7 @@ void init_graph_list(division div_type)
     r.handle = KVlistsetup(WIN, "DivNameDA", 1, "DivName0", 0, 0, JUST_LEFT, graph_list_size,
                            graph_list_label, graph_list_text, graph_list_in, graph_list_out,
                            graph_list_click);
+    KVlisttypeahead(r.handle, graph_list_count, graph_list_name, graph_list_show);
 
     int row_ht = 0;
     KVgetfieldrect("DivName0", nullptr, nullptr, nullptr, &row_ht, nullptr);

@@ -92,6 +92,20 @@ int drag_pick(int n, int x, int y, int status)
 
 int white() { return KVconvertcolor("White"); }
 
+// Type-ahead in the two lists: their items are counted in their records, and an item found
+// by name is brought into view as the scroll bar would bring it.
+int pick_count(int list)
+{
+    const ListRec *rec = find_list_rec(list);
+    return rec ? rec->n_items : 0;
+}
+
+void pick_show(int list, int item)
+{
+    const ListRec *rec = find_list_rec(list);
+    if (rec) scroll_list_to(static_cast<int>(rec - ListRecs.data()), item, PICK_ITEMS_PER_PAGE);
+}
+
 void frame_field(const char *field)
 {
     KVframefield(PICK_WIN, field, KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
@@ -340,6 +354,7 @@ ListRec *do_pick(const char *dragarea, const char *labelfield, KVListSizeFunc ps
         list_rec_p->handle = KVlistsetup(PICK_WIN, dragarea, 1, labelfield, 0, 0, JUST_LEFT,
                                          psize_func, label_func, text_func, in_func, out_func,
                                          click_func);
+        KVlisttypeahead(list_rec_p->handle, pick_count, nullptr, pick_show);
     }
     TWredrawPickListW(0);
     return list_rec_p;

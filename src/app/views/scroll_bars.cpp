@@ -205,13 +205,17 @@ int move_lines(int n, int lines, int maxline, bool up, const char *w_name)
     return 1;
 }
 
+// The last first line of list n.
+int max_line(int n)
+{
+    const ListRec &r = ListRecs[n];
+    // The state list shows one row, so its buttons step through every state.
+    return n == 3 && DivType == STATE ? r.n_items : r.n_items - 9;
+}
+
 int line_handler(int n, bool up)
 {
-    ListRec &r = ListRecs[n];
-    int maxline = r.n_items - 9;
-    // The state list shows one row, so its buttons step through every state.
-    if (n == 3 && DivType == STATE) maxline = r.n_items;
-    move_lines(n, 1, maxline, up, BarWindow[n]);
+    move_lines(n, 1, max_line(n), up, BarWindow[n]);
     if (n == 4) {
         int color = 0;
         KVgetfieldrect("SpreadRow", nullptr, nullptr, nullptr, nullptr, &color);
@@ -239,6 +243,23 @@ void drag_to(int n, int rely, const char *w_name)
 }
 
 }  // namespace
+
+void scroll_list_to(int n, int item, int rows)
+{
+    if (n < 0 || n >= NUM_SCROLL_BARS) return;
+    const ListRec &r = ListRecs[n];
+    const int first = r.curr_page - 1;  // the item in the first row
+    if (item >= first && item < first + rows) return;
+    // Moved as the bar would move it: the item on the top row, or as near it as the end
+    // of the list allows.
+    int target = item + 1;
+    const int maxline = max_line(n);
+    if (target > maxline) target = maxline < 1 ? 1 : maxline;
+    if (target < r.curr_page)
+        move_lines(n, r.curr_page - target, maxline, true, BarWindow[n]);
+    else
+        move_lines(n, target - r.curr_page, maxline, false, BarWindow[n]);
+}
 
 int scrollupline0(const char *, int, int, int) { return line_handler(0, true); }
 int scrollupline1(const char *, int, int, int) { return line_handler(1, true); }

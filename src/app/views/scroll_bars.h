@@ -31,6 +31,11 @@ int scrollup(int numlines, int maxline, int *currline, int scrollnum, ThumbButto
 int scrolldn(int numlines, int maxline, int *currline, int scrollnum, ThumbButtonRec *thumb,
              int list, const char *w_name);
 
+// Brings item (0-based) of list n into view, rows shown at a time: the list moves (with its
+// bar, and what moves with it) so that the item stands on the top row, or as near it as the
+// end of the list allows; an item in view stays where it is.
+void scroll_list_to(int n, int item, int rows);
+
 // Handlers (command table): one line up or down on bar n; the trough's drag handler.
 int scrollupline0(const char *name, int x, int y, int code);
 int scrollupline1(const char *name, int x, int y, int code);

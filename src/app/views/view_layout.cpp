@@ -6,6 +6,7 @@
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/dialogs.h"
+#include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_view.h"
@@ -77,6 +78,7 @@ const DialogRec Dialogs[] = {
     {"Dump", TWredrawDumpW},
     {"DumpResults", TWredrawDumpResultsW},
     {"CalcStatus", TWredrawCalcStatusW},
+    {"FindPlace", [] { return TWredrawFindPlaceW(1); }},
 };
 
 // The dialogs that are up, bottom first: by the level each was shown at, then, as the

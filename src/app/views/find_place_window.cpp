@@ -1,0 +1,157 @@
+#include "app/views/find_place_window.h"
+
+#include "app/views/window_helpers.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/toolkit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string FindTyped;
+std::vector<PlaceMatch> FindMatches;
+int FindTotal = 0;
+int FindChosen = -1;
+int FindFirst = 0;
+
+namespace {
+
+int ListHandle = -1;
+
+int find_size(int, int) { return std::max(0, std::min<int>(FIND_ROWS, static_cast<int>(FindMatches.size()) - FindFirst)); }
+
+const char *find_label(int item)
+{
+    return item >= 0 && item < static_cast<int>(FindMatches.size()) ? FindMatches[item].name.c_str() : "";
+}
+
+// The match Enter finds stands out as a picked item does in the pick lists.
+void find_text(int, int item)
+{
+    if (item == FindChosen) {
+        KVsetcolor(KVconvertcolor("ItemHilite"));
+        KVsetfont(LARGE);
+        return;
+    }
+    int color = 0;
+    KVgetfieldrect("FindRow", nullptr, nullptr, nullptr, nullptr, &color);
+    KVsetcolor(color);
+    KVsetfont(SMALL);
+}
+
+void no_item(int) {}
+void no_out() {}
+
+// The box: the name typed and, after it, the caret.
+void draw_find_text()
+{
+    int x, y, wd, ht, color;
+    KVgetfieldrect("FindText", &x, &y, &wd, &ht, &color);
+    KVsetlinesize(1);
+    KVsetcolor(KVconvertcolor("White"));
+    KVwfillrect(x, y, wd, ht);
+    KVframefield(FIND_WIN, "FindText", KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+    KVsetfont(LARGE);
+    KVsetcolor(color);
+    KVwwriteclippedmsg(x + 4, y + 15, wd - 8, ht, x + 4, y + 15, FindTyped.c_str());
+    const int caret = x + 5 + KVtextwidth(FindTyped.c_str());
+    KVwdrawline(caret, y + 3, caret, y + ht - 3);
+}
+
+void draw_find_count()
+{
+    char text[NAME_LEN] = "";
+    if (FindTyped.empty())
+        std::snprintf(text, sizeof text, "%s", "");
+    else if (FindTotal == 0)
+        std::snprintf(text, sizeof text, "%s", "No place has a name like that.");
+    else if (FindTotal == 1)
+        std::snprintf(text, sizeof text, "%s", "1 place");
+    else if (FindTotal > static_cast<int>(FindMatches.size()))
+        std::snprintf(text, sizeof text, "%d places, the closest %d listed: type more", FindTotal,
+                      static_cast<int>(FindMatches.size()));
+    else
+        std::snprintf(text, sizeof text, "%d places", FindTotal);
+    write_msg_in_field("FindCount", SMALL, text);
+}
+
+void draw_find_matches()
+{
+    if (ListHandle >= 0) KVlistfromitem(ListHandle, FindFirst);
+    KVsetcurrentnamedwindow(FIND_WIN);
+    draw_find_count();
+}
+
+}  // namespace
+
+bool find_text_fits(const std::string &text)
+{
+    int wd = 0;
+    KVgetfieldrect("FindText", nullptr, nullptr, &wd, nullptr, nullptr);
+    KVsetfont(LARGE);
+    return text.size() < NAME_LEN - 1 && KVtextwidth(text.c_str()) <= wd - 14;
+}
+
+void refresh_find_place()
+{
+    FindMatches = match_places(FindTyped, FIND_LIMIT, &FindTotal);
+    FindChosen = FindMatches.empty() ? -1 : 0;
+    FindFirst = 0;
+    TWredrawFindPlaceW(0);
+}
+
+void move_find_choice(int step)
+{
+    if (FindMatches.empty()) return;
+    const int n = static_cast<int>(FindMatches.size());
+    const int chosen = std::clamp(FindChosen + step, 0, n - 1);
+    if (chosen == FindChosen) {
+        KVbell();
+        return;
+    }
+    FindChosen = chosen;
+    if (FindChosen < FindFirst) FindFirst = FindChosen;
+    if (FindChosen >= FindFirst + FIND_ROWS) FindFirst = FindChosen - FIND_ROWS + 1;
+    if (!window_shown(FIND_WIN)) return;
+    KVsetcurrentnamedwindow(FIND_WIN);
+    draw_find_matches();
+}
+
+void setup_find_list(KVListItemFunc click)
+{
+    dismantle_find_list();
+    ListHandle = KVlistsetup(FIND_WIN, "FindList", 1, "FindRow", 0, 0, JUST_LEFT, find_size, find_label,
+                             find_text, no_item, no_out, click);
+}
+
+void dismantle_find_list()
+{
+    if (ListHandle >= 0) ListHandle = KVdismantlelist(ListHandle);
+}
+
+int TWredrawFindPlaceW(int redraw_window)
+{
+    if (!window_shown(FIND_WIN)) return 1;
+    if (redraw_window)
+        KVredrawnamedwindow(FIND_WIN);
+    else
+        KVsetcurrentnamedwindow(FIND_WIN);
+    draw_find_text();
+    draw_find_matches();
+    return 1;
+}
+
+int find_list_drag(const char *, int relx, int rely, int status)
+{
+    if (ListHandle >= 0) KVhandlelist(ListHandle, relx, rely, status);
+    return 1;
+}
+
+void reset_find_place_window()
+{
+    FindTyped.clear();
+    FindMatches.clear();
+    FindTotal = 0;
+    FindChosen = -1;
+    FindFirst = 0;
+    ListHandle = -1;
+}

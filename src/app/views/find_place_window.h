@@ -1,0 +1,38 @@
+// The window "FindPlace" of "Find a place...": the name typed so far in its box, the places
+// it matches listed under it as it is typed (the one Enter finds in red), and how many match.
+#pragma once
+
+#include "app/data/place_names.h"
+#include "toolkit/lists.h"
+
+#include <string>
+#include <vector>
+
+constexpr const char *FIND_WIN = "FindPlace";
+constexpr int FIND_ROWS = 8;           // places listed at once
+constexpr size_t FIND_LIMIT = 100;     // places the list holds, closest first
+constexpr int FIND_HELP_MESSAGE = 37;  // what to do in the window
+
+extern std::string FindTyped;                // the name typed so far
+extern std::vector<PlaceMatch> FindMatches;  // the places it matches (at most FIND_LIMIT)
+extern int FindTotal;                        // how many places match in all
+extern int FindChosen;                       // the match Enter finds, -1 for none
+extern int FindFirst;                        // the match on the list's first row
+
+// Whether text still fits the box (a longer name is refused with the bell).
+bool find_text_fits(const std::string &text);
+// Matches FindTyped again: the closest match chosen, the list from its start; then draws
+// the box and the list when the window is up.
+void refresh_find_place();
+// The chosen match moved by step rows (within the matches), the list following it.
+void move_find_choice(int step);
+// Sets up the list in the window shown; click is called with the match clicked.
+void setup_find_list(KVListItemFunc click);
+void dismantle_find_list();
+// The window's contents (after the window itself when redraw_window); also the whole
+// screen's redraw of the window. Returns 1.
+int TWredrawFindPlaceW(int redraw_window = 1);
+// Drag handler (command table) of "FindList".
+int find_list_drag(const char *name, int relx, int rely, int status);
+
+void reset_find_place_window();
