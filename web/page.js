@@ -7,7 +7,8 @@
 // Files: the bundled data is preloaded into /tarnwick (app/, dbase/, info/), where the
 // program runs as in the source tree. /user is kept in IndexedDB: config.kvc (and its
 // .bak) and the data files of imported subjects, copied into /tarnwick before the program
-// starts and back out after an import.
+// starts and back out after an import, and config.kvc again when the program rewrites it
+// for a setting it remembers. A replay keeps nothing.
 //
 // ?import=URL&subject=NAME imports a CSV beside the site, as the file chooser does.
 // ?script=URL replays a session script on the program's virtual clock (as the headless
@@ -128,10 +129,39 @@
         return mod;
     }
 
-    // The program on the user's data; it ends when the user quits (or a replay ends).
+    // The program on the user's data; it ends when the user quits.
     function startProgram() {
         canvas.focus();
-        start([], null, () => say('The program has ended. Reload the page to start it again.'));
+        let keeper = null;
+        start([], FS => { keeper = keepSettings(FS); }, () => {
+            if (keeper) keeper();
+            say('The program has ended. Reload the page to start it again.');
+        });
+    }
+
+    // The settings the program remembers (it rewrites config.kvc when one changes) are kept
+    // as imported subjects are: looked for once a second, when the page is hidden, and when
+    // the program ends (the call returned stops it).
+    function keepSettings(FS) {
+        const config = APP + '/config.kvc';
+        const stamp = () => (exists(FS, config) ? FS.stat(config).mtime.getTime() : 0);
+        let seen = stamp();
+        const check = () => {
+            const now = stamp();
+            if (now === seen) return;
+            seen = now;
+            copy(FS, config, USER + '/config.kvc');
+            forget.hidden = false;
+            FS.syncfs(false, err => { if (err) say('Your settings could not be kept in this browser: ' + err); });
+        };
+        const hidden = () => { if (document.visibilityState === 'hidden') check(); };
+        const timer = setInterval(check, 1000);
+        document.addEventListener('visibilitychange', hidden);
+        return () => {
+            clearInterval(timer);
+            document.removeEventListener('visibilitychange', hidden);
+            check();
+        };
     }
 
     // Runs fn once the program has closed (as by its window's close box; a program still
@@ -211,13 +241,13 @@
         canvas.focus();
     });
     forget.addEventListener('click', () => {
-        if (!confirm('Remove the subjects you imported from this browser?')) return;
+        if (!confirm('Remove the subjects you imported, and the settings kept, from this browser?')) return;
         whenClosed(() => {
             messages.textContent = '';
             start(['--version'], null, (status, FS) => forgetAll(FS, err => {
                 messages.textContent = '';
-                say(err ? 'Your subjects could not be removed: ' + err
-                        : 'Your subjects were removed from this browser.');
+                say(err ? 'Your subjects and settings could not be removed: ' + err
+                        : 'Your subjects and settings were removed from this browser.');
                 startProgram();
             }));
         });

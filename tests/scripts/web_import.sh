@@ -3,8 +3,8 @@
 # tests/fixtures/import/census_geo_id.csv in the page (as its file chooser does), and a later
 # visit with the same browser profile (its IndexedDB) shows and maps the subject exactly as
 # the headless backend does after `tarnwick --import` of the same file. A failed import on a
-# third visit keeps the subject; "Remove your subjects" forgets it, and the visit after has
-# only the bundled subjects. Arguments: source dir, build dir; the site as in
+# third visit keeps the subject; "Remove your subjects and settings" forgets it, and the
+# visit after has only the bundled subjects. Arguments: source dir, build dir; the site as in
 # tests/support/web_test.sh. Exit 77 (skipped) when the site or Chromium is missing.
 set -u
 src=$(cd "$1" && pwd)
@@ -24,7 +24,7 @@ printf 'a,b\n"unclosed,1\n' > "$work/bad.csv"
 
 # Six visits with one browser profile: the import; a visit that maps the subject; a file
 # that is no CSV of counties, which fails to import; the subject again, nothing lost; the
-# page's "Remove your subjects"; the bundled subjects alone.
+# page's "Remove your subjects and settings"; the bundled subjects alone.
 python3 "$browse" "$site" "$work/browser" --script "$work/browser.txt" \
     --serve census.csv="$csv" --serve bad.csv="$work/bad.csv" \
     --serve forget.txt="$src/tests/sessions/web_forget.txt" --inject "$src/tests/web/drive.js" \
