@@ -152,7 +152,11 @@
             seen = now;
             copy(FS, config, USER + '/config.kvc');
             forget.hidden = false;
-            FS.syncfs(false, err => { if (err) say('Your settings could not be kept in this browser: ' + err); });
+            FS.syncfs(false, err => {
+                if (err) say('Your settings could not be kept in this browser: ' + err);
+                // How many times settings were kept, for whoever watches the page (tests).
+                else document.body.dataset.kept = 1 + (+document.body.dataset.kept || 0);
+            });
         };
         const hidden = () => { if (document.visibilityState === 'hidden') check(); };
         const timer = setInterval(check, 1000);

@@ -15,9 +15,8 @@ sed "s|^@SWITCH@$|$switch|" "$src/tests/sessions/web_settings.txt" > "$work/sett
 replay_headless "$work/settings.txt"
 grep -qx 'fullcoverage= true' "$work/app/config.kvc" || fail "the program did not remember the switch"
 sed "/^@SWITCH@$/d" "$src/tests/sessions/web_settings.txt" | sed "s|@OUT@|/tmp|" > "$work/look.txt"
-# The first visit switches and then waits three seconds, long enough for the page to keep
-# the rewritten config.kvc (it looks once a second).
-printf 'ticks 3\nclick 539 375\nticks 2\n%b\nticks 300\n' "$switch" > "$work/switch.txt"
+# The first visit switches, then waits until the page has kept the rewritten config.kvc.
+printf 'ticks 3\nclick 539 375\nticks 2\n%b\npage-kept\n' "$switch" > "$work/switch.txt"
 
 python3 "$browse" "$site" "$work/browser" --serve switch.txt="$work/switch.txt" \
     --serve look.txt="$work/look.txt" --inject "$src/tests/web/drive.js" --timeout 120 \

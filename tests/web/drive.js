@@ -8,6 +8,7 @@
 //   page-click SELECTOR   clicks that element (a question it asks is answered yes)
 //   page-wait TEXT        waits until the page's messages hold TEXT
 //   page-started          waits until the page has started the program again
+//   page-kept             waits until the page has kept the program's settings
 (function () {
     const file = new URLSearchParams(location.search).get('drive');
     if (!file) return;
@@ -77,6 +78,13 @@
                 const messages = document.getElementById('messages');
                 for (let i = 0; !messages.textContent.includes(rest); i++) {
                     if (i > 3000) throw new Error('the page never said |' + rest + '|');
+                    await sleep(10);
+                }
+                continue;
+            }
+            if (cmd === 'page-kept') {
+                for (let i = 0; !document.body.dataset.kept; i++) {
+                    if (i > 3000) throw new Error('the page never kept the settings');
                     await sleep(10);
                 }
                 continue;
