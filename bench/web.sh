@@ -6,7 +6,8 @@
 #     a fresh browser profile (nothing cached) served from 127.0.0.1;
 #   - the Done of a mapped statistic and of a ranking (bench/sessions/done.txt): the time
 #     between the screenshot lines around each in the page, against bench_session_segments
-#     (the same parts of the same script, headless, in the native build).
+#     (the same parts of the same script, headless, in the native build);
+#   - idle: Chromium's CPU time with the program waiting, against a blank page.
 # Median of N runs (default 11). Needs make web and the native build with benchmarks.
 #   bash bench/web.sh [build dir] [site dir] [runs]
 set -eu
@@ -30,6 +31,41 @@ python3 "$src/tests/web/replay_in_browser.py" "$site" "$work/first" --script "$w
 sed "s|@OUT@|/tmp|" "$src/bench/sessions/done.txt" > "$work/done.txt"
 python3 "$src/tests/web/replay_in_browser.py" "$site" "$work/done" --script "$work/done.txt" \
     --runs "$runs" > "$work/done.json"
+
+# Idle: the CPU time of all of Chromium's processes over 10 s with the program waiting on
+# its first screen, against the same browser on a blank page.
+idle_cpu() { # $1: URL; prints ticks of CPU time (1/100 s) over 10 s
+    local profile
+    profile=$(mktemp -d)
+    local flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
+                 --disable-component-update --disable-sync --user-data-dir="$profile" --window-size=800,600)
+    [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)
+    chromium "${flags[@]}" "$1" >/dev/null 2>&1 &
+    local pid=$!
+    sleep 4
+    local a b
+    a=$(cpu_of "$profile")
+    sleep 10
+    b=$(cpu_of "$profile")
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    rm -rf "$profile"
+    echo $((b - a))
+}
+cpu_of() {
+    local t=0 p
+    for p in $(pgrep -f -- "--user-data-dir=$1"); do
+        t=$((t + $(awk '{ print $14 + $15 }' "/proc/$p/stat" 2>/dev/null || echo 0)))
+    done
+    echo "$t"
+}
+python3 -m http.server -b 127.0.0.1 -d "$site" 0 > "$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do grep -q 'Serving' "$work/server.log" && break; sleep 0.1; done
+port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$work/server.log" | head -1)
+busy=$(idle_cpu "http://127.0.0.1:$port/index.html")
+blank=$(idle_cpu "data:text/html,<p>blank</p>")
+kill "$server"
 
 native=""
 if [ -x "$build/bench_session_segments" ]; then
@@ -64,3 +100,4 @@ for label, before, after, bench in [
         line += "   headless %6.1f   ratio %.2f" % (n, med(t) / n)
     print(line)
 PY
+echo "== idle, the program waiting on its first screen: $busy ticks of CPU (1/100 s) in 10 s, a blank page $blank"
