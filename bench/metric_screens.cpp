@@ -72,6 +72,29 @@ void BM_SetRankDoneEightCountyStatistics(benchmark::State &state)
 }
 BENCHMARK(BM_SetRankDoneEightCountyStatistics)->Unit(benchmark::kMillisecond);
 
+// One step of a target dial while the dials are up over the maps: the eight statistics read,
+// scored, ranked and coloured, and both maps drawn again, as one click does.
+void BM_DialStepEightCountyStatistics(benchmark::State &state)
+{
+    ensure_session();
+    open_eight();
+    const StatNameRec &s = Stats.list[RankRec->new_stats[0].stat];
+    int wd = 0, ht = 0, x = -1;
+    KVgetdragareaspecs("SetRank", "ValOdom0", nullptr, nullptr, &wd, &ht, nullptr, nullptr);
+    int ndigits = 0;
+    odometer_digit_at("ValOdom", 0, 2, 12, s.cntymax, s.cntymin, 0, &ndigits);
+    // The hundredths: the last digit box.
+    for (int i = 0; i < wd && x < 0; i++)
+        if (odometer_digit_at("ValOdom", 0, 2, 12, s.cntymax, s.cntymin, i, nullptr) == ndigits - 1) x = i + 2;
+    bool up = true;
+    for (auto _ : state) {
+        drag_rank("ValOdom0", x, up ? 2 : ht - 2, MOUSE_CLICK);
+        up = !up;
+    }
+    state.counters["maps_below"] = std::strcmp(LowerWin, "Map") == 0;
+}
+BENCHMARK(BM_DialStepEightCountyStatistics)->Unit(benchmark::kMillisecond);
+
 void BM_SpreadsheetOnePageScroll(benchmark::State &state)
 {
     ensure_session();

@@ -5,6 +5,7 @@
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -230,6 +231,14 @@ double targ_func(double value)
     if (value == EXCLUDED) return -1.0;
     if (SortCol < 1 || SortCol > metric_stat_count()) return value;
     return std::fabs(RankRec->stats[SortCol - 1].target - value);
+}
+
+void show_nothing()
+{
+    ProgramState = NOTHING_SHOWN;
+    DivType = NewDivType = NO_TYPE;
+    std::fill(CCDBColor.begin(), CCDBColor.end(), static_cast<unsigned char>(255));
+    SpreadOrder.clear();
 }
 
 void reset_on_show()

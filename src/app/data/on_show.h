@@ -54,5 +54,9 @@ int target_sort_column();
 // slot that is no division (EXCLUDED) gets -1, so the descending sort puts it after them all.
 double targ_func(double value);
 
+// Nothing on show, as at start-up: ProgramState NOTHING_SHOWN, DivType NO_TYPE and no colour
+// class for any division (the maps draw them in the colour of "no statistic").
+void show_nothing();
+
 // StatPicked and the sorted column back to their start.
 void reset_on_show();
