@@ -15,6 +15,7 @@
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/progress_window.h"
+#include "app/views/score_readout.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
@@ -259,6 +260,7 @@ void reset_program_state()
 {
     reset_spreadsheet();
     reset_set_rank();
+    reset_score_readout();
     reset_graph_view();
     reset_scroll_bars();
     reset_view_layout();

@@ -11,6 +11,7 @@
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/progress_window.h"
+#include "app/views/score_readout.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
 #include "toolkit/toolkit.h"
@@ -236,6 +237,7 @@ void division_picked(const char *window, int division)
         const ViewWindowRec *w = find_view_window(name);
         if (w && w->show_division) w->show_division(division);
     }
+    show_score_readout(division);  // why the place picked ranks where it does
 }
 
 bool view_pair_is(const char *pair) { return is(ViewPair, pair); }
