@@ -33,12 +33,12 @@ ticks 5
 screenshot $work/app/window.png
 ticks 100000
 EOF
-# The File menu's Quit (the third row) ends the program before the lines after it.
+# The File menu's Quit (the sixth row) ends the program before the lines after it.
 cat > quit.txt <<EOF
 ticks 5
 click 539 375
 click 108 10
-click 90 55
+click 90 100
 screenshot $work/app/after.png
 end
 EOF

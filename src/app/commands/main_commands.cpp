@@ -3,6 +3,7 @@
 #include "app/commands/main_commands.h"
 
 #include "app/commands/preferences.h"
+#include "app/commands/ranking_commands.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -108,10 +109,16 @@ int no_op(const char *, int, int, int) { return 1; }
 
 // ---- quitting --------------------------------------------------------------------------------
 
+void quit_program()
+{
+    keep_last_ranking();
+    KVquit(nullptr);
+}
+
 int confirmquit(const char *, int, int, int)
 {
     if (!ConfirmQuit) {
-        KVquit(nullptr);
+        quit_program();
         return 1;
     }
     // A second request while the question is up is the same question.
@@ -129,7 +136,7 @@ int confirmquit(const char *, int, int, int)
 
 int doquit(const char *, int, int, int)
 {
-    KVquit(nullptr);
+    quit_program();
     return 1;
 }
 
@@ -203,6 +210,7 @@ int canceldump(const char *, int, int, int)
 
 int key_func(const char *, int, int, int ch)
 {
+    if (ranking_key(ch)) return 1;  // a ranking's name being typed
     if (ch == 19) return dumpscreen("", 0, 0, 0);   // Control-S
     if (ch == 17) return confirmquit("", 0, 0, 0);  // Control-Q, the File menu's Quit
     return 1;
@@ -247,9 +255,11 @@ int do_intro(const char *, int, int, int)
     TWredrawMapW(0);
     KVsetlinesize(1);
     KVsetcolor(1);
+    // The ranking on show when the last run ended; the message then says what the maps show.
+    const bool restored = restore_last_ranking();
 
     if (IntroHelpDesired) return KVdohelpscreens(Helpfile, FirstPage, bstore_mode(), 1);
-    KVdisplayhelpmessage(1);
+    if (!restored) KVdisplayhelpmessage(1);
     return 1;
 }
 

@@ -568,6 +568,13 @@ int setrankcancel(const char *, int, int, int)
     return 1;
 }
 
+void forget_live_ranking()
+{
+    Before.changed = false;
+    PrevDivType = DivType;
+    std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", pair_without_dials(ViewPair));
+}
+
 void reset_set_rank()
 {
     PrevViewPair[0] = '\0';

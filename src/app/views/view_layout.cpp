@@ -11,6 +11,7 @@
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/progress_window.h"
+#include "app/views/ranking_dialogs.h"
 #include "app/views/score_readout.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
@@ -79,6 +80,9 @@ const DialogRec Dialogs[] = {
     {"Dump", TWredrawDumpW},
     {"DumpResults", TWredrawDumpResultsW},
     {"CalcStatus", TWredrawCalcStatusW},
+    {"SaveRank", TWredrawSaveRankW},
+    {"OpenRank", TWredrawOpenRankW},
+    {"SavedFile", TWredrawSavedFileW},
 };
 
 // The dialogs that are up, bottom first: by the level each was shown at, then, as the
