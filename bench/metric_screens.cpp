@@ -5,6 +5,7 @@
 
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
+#include "app/data/table_csv.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -94,6 +96,38 @@ void BM_DialStepEightCountyStatistics(benchmark::State &state)
     state.counters["maps_below"] = std::strcmp(LowerWin, "Map") == 0;
 }
 BENCHMARK(BM_DialStepEightCountyStatistics)->Unit(benchmark::kMillisecond);
+
+// The same step with the spreadsheet below the dials: its lists built again for the new
+// order and its first page of rows read and drawn.
+void BM_DialStepEightCountyStatisticsSpreadsheetBelow(benchmark::State &state)
+{
+    ensure_session();
+    open_eight();
+    set_views("RaSp", 0);
+    int wd = 0, ht = 0;
+    KVgetdragareaspecs("SetRank", "WgtOdom0", nullptr, nullptr, &wd, &ht, nullptr, nullptr);
+    bool up = false;
+    for (auto _ : state) {
+        drag_rank_wgt("WgtOdom0", wd - 6, up ? 2 : ht - 2, MOUSE_CLICK);  // the units digit
+        up = !up;
+    }
+    set_views("RaMa", 0);
+}
+BENCHMARK(BM_DialStepEightCountyStatisticsSpreadsheetBelow)->Unit(benchmark::kMillisecond);
+
+// "Save table as CSV..." of a ranking of eight county statistics: 3,142 rows read and written.
+void BM_TableCsvEightCountyStatistics(benchmark::State &state)
+{
+    ensure_session();
+    open_eight();
+    set_rank_done("Done", 0, 0, 0);
+    for (auto _ : state) {
+        std::string error;
+        if (!write_table_csv("bench_table.csv", &error)) state.SkipWithError(error.c_str());
+    }
+    std::remove("bench_table.csv");
+}
+BENCHMARK(BM_TableCsvEightCountyStatistics)->Unit(benchmark::kMillisecond);
 
 void BM_SpreadsheetOnePageScroll(benchmark::State &state)
 {
