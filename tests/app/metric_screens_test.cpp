@@ -1081,3 +1081,36 @@ TEST_F(MetricScreens, DialStepsRankLiveAndCancelPutsBackWhatWasShown)
 }
 
 }  // namespace
+
+namespace {
+
+// With the spreadsheet below the dials, a step orders its rows by the new scores at once.
+TEST_F(MetricScreens, DialStepOrdersTheSpreadsheetBelowAtOnce)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), inc = stat_index("Income_1980");
+    open_metric(CNTY, {unemp, inc});
+    done();
+    run(choose_item("View", "RaSp"));
+    ASSERT_STREQ(LowerWin, "SpreadSheet");
+    const StatNameRec &u = Stats.list[unemp];
+    const int top_before = spread_division(0);
+    for (int i = 0; i < 3; i++) run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_STREQ(UpperWin, "SetRank");
+    ASSERT_GE(ListRecs[LIST_SPREAD_CELLS].handle, 0);
+    const std::vector<double> want = independent_scores(CNTY);
+    double prev = -1;
+    for (int r = 0; r < NumCounties; r++) {
+        const double sc = CntyData[spread_division(r)];
+        if (sc == MISSING) continue;
+        EXPECT_NEAR(sc, want[spread_division(r)], 1e-6) << r;
+        EXPECT_GE(sc, prev) << r;
+        prev = sc;
+    }
+    EXPECT_NE(spread_division(0), top_before);
+    char score[32];
+    format_commas(score, sizeof score, "%.2f", CntyData[spread_division(0)]);
+    EXPECT_STREQ(spread_num_label(0), score);
+}
+
+}  // namespace
