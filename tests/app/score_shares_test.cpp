@@ -21,14 +21,6 @@ using namespace tw_session;
 
 namespace {
 
-int stat_index(const char *slabel)
-{
-    for (int i = 0; i < Stats.numstats; i++)
-        if (std::strcmp(Stats.list[i].slabel, slabel) == 0) return i;
-    ADD_FAILURE() << "no statistic " << slabel;
-    return 0;
-}
-
 class ScoreShares : public tw_test::TempDirTest {
 protected:
     void SetUp() override

@@ -1,6 +1,7 @@
 #include "app/data/ranking_file.h"
 
 #include "app/data/config.h"
+#include "app/data/data_writers.h"
 #include "app/data/metric.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/keyword_reader.h"
@@ -154,23 +155,7 @@ int write_ranking_file(const char *path, const RankingDef &def)
                 "  target= " + number(r.target) + "\n  weight= " + number(r.weight) + "\n" +
                 "  range= " + number(r.min) + " " + number(r.max) + "\n";
     }
-    const std::string tmp = std::string(path) + ".tmp";
-    {
-        FileHandle fp = open_file(tmp.c_str(), "wb");
-        if (!fp || std::fwrite(text.data(), 1, text.size(), fp.get()) != text.size() ||
-            std::fflush(fp.get()) != 0) {
-            KVelog(0, "Cannot write file |%s|\n", tmp.c_str());
-            fp.reset();
-            std::remove(tmp.c_str());
-            return 0;
-        }
-    }
-    if (std::rename(tmp.c_str(), path) != 0) {
-        KVelog(0, "Cannot write file |%s|\n", path);
-        std::remove(tmp.c_str());
-        return 0;
-    }
-    return 1;
+    return write_whole_file(path, text);
 }
 
 int read_ranking_file(const char *path, RankingDef *def, std::string *error)

@@ -1,9 +1,9 @@
 #include "app/data/table_csv.h"
 
+#include "app/data/data_writers.h"
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
-#include "toolkit/file_handle.h"
 #include "toolkit/log.h"
 
 #include <cstdio>
@@ -119,22 +119,8 @@ int write_table_csv(const char *path, std::string *error)
         if (error) *error = "nothing is on show";
         return 0;
     }
-    const std::string tmp = std::string(path) + ".tmp";
-    {
-        FileHandle fp = open_file(tmp.c_str(), "wb");
-        if (!fp || std::fwrite(text.data(), 1, text.size(), fp.get()) != text.size() ||
-            std::fflush(fp.get()) != 0) {
-            if (error) *error = std::string("cannot write ") + tmp;
-            KVelog(0, "Cannot write file |%s|\n", tmp.c_str());
-            fp.reset();
-            std::remove(tmp.c_str());
-            return 0;
-        }
-    }
-    if (std::rename(tmp.c_str(), path) != 0) {
+    if (!write_whole_file(path, text)) {
         if (error) *error = std::string("cannot write ") + path;
-        KVelog(0, "Cannot write file |%s|\n", path);
-        std::remove(tmp.c_str());
         return 0;
     }
     return 1;
