@@ -313,3 +313,51 @@ TEST_F(RankingsKept, RankOptionWritesTheTableTheWindowSaves)
 }
 
 }  // namespace
+
+namespace {
+
+// Without backing store every dialog of rankings and tables is drawn again with the screen,
+// and closing it leaves the screen as it was.
+TEST_F(RankingsKept, DialogsWithoutBackingStoreLeaveTheScreenAsItWas)
+{
+    stop();
+    SessionOptions opt;
+    opt.config_lines = {"introhelpdesired= false", "bstore= false"};
+    app_ = lay_out(dir_ + "/nobstore", opt);
+    start(app_);
+    ASSERT_TRUE(apply_ranking(county_ranking()));
+    run("ticks 1\n");  // the screen drawn again after the progress window, as after a handler
+    tw_test::write_file("kept.twr", "database= TW_ranking\nkind= states\n");
+    const std::vector<unsigned char> before = screen();
+    struct Step {
+        const char *item, *window, *close;
+    };
+    const Step steps[] = {{"RankSave", "SaveRank", "SaveRankNo"},
+                          {"RankOpen", "OpenRank", "OpenRankNo"},
+                          {"Table", "SavedFile", "SavedFileOK"}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.window);
+        run(choose_item("File", s.item));
+        ASSERT_TRUE(shown(s.window));
+        const std::vector<unsigned char> up = screen();
+        redraw_all();
+        EXPECT_TRUE(screen() == up);
+        run(click_button(s.window, s.close));
+        EXPECT_FALSE(shown(s.window));
+        // The message lines say what to do next: not compared.
+        const std::vector<unsigned char> after = screen();
+        int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+        for (int p = 0; p < 444 * 640; p++)
+            if (after[p] != before[p]) {
+                x0 = std::min(x0, p % 640); y0 = std::min(y0, p / 640);
+                x1 = std::max(x1, p % 640); y1 = std::max(y1, p / 640);
+            }
+        EXPECT_EQ(x1, -1) << x0 << "," << y0 << " .. " << x1 << "," << y1;
+    }
+    // Typing goes to the name; Control-S still saves a picture.
+    run(choose_item("File", "RankSave"));
+    run("type ab\nkey ctrl+s\n");
+    EXPECT_TRUE(tw_test::file_exists(app_ + "/tarnwk00.bmp"));
+}
+
+}  // namespace

@@ -142,6 +142,18 @@ TEST_F(ScoreShares, PointerOnACountyShowsItsSharesOnTheMessageLines)
     now = screen();
     for (int p = 444 * 640; p < 480 * 640; p++) ASSERT_EQ(now[p], help[p]) << p;
 
+    // The same for a row of the spreadsheet under the pointer.
+    set_views("SpMa", 1);
+    int sx, sy, ax, ay, fx, fwd;
+    KVgetwindowspecs("SpreadSheet", &sx, &sy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("SpreadSheet", "CellArea", &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    KVgetfieldrect("SpreadName", &fx, nullptr, &fwd, nullptr, nullptr);
+    const std::string row = std::to_string(sx + ax + fx + fwd / 2) + " " + std::to_string(sy + ay + 6);
+    run("move " + row + "\nmove " + row + "\n");
+    EXPECT_TRUE(score_readout_shown());
+    run("move 600 10\n");
+    EXPECT_FALSE(score_readout_shown());
+
     // The lines of one county, worked out from its shares.
     int c = 0;
     while (CntyData[c] == MISSING) c++;

@@ -114,6 +114,7 @@ bool ranking_key(int ch)
     if (!window_shown("SaveRank")) return false;
     if (ch == 13) save_ranking_ok("", 0, 0, 0);
     else if (ch == 27) save_ranking_cancel("", 0, 0, 0);
+    else if (ch > 0 && ch < 32 && ch != 8) return false;  // Control-S and Control-Q work as anywhere
     else if (!save_rank_type(ch)) KVbell();
     return true;
 }
@@ -175,7 +176,10 @@ int apply_ranking(const RankingDef &def)
     if (def.stats.empty()) return 0;
     for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
         ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    const int coverage = FullCoverage;
     show_ranking(def);
+    // The ranking's coverage rule is the one the Options menu shows, and is kept as it is.
+    if (FullCoverage != coverage) remember_setting("fullcoverage=", FullCoverage ? "true" : "false");
     show_coverage_items();
     enable_map_areas();
     enable_view_menu(true);
