@@ -13,10 +13,12 @@
 #include "app/data/ranking_file.h"
 #include "app/data/table_csv.h"
 #include "app/views/map_view.h"
+#include "app/views/ranking_dialogs.h"
 #include "app/views/view_layout.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -185,6 +187,20 @@ TEST_F(RankingsKept, OpenedRankingWithoutAStatisticOfTheDataSaysWhichWasLeftOut)
     save_png(dir_ + "/open_missing.png");
     run(click_button("alert", "AlertOK"));
 
+    // More rankings than rows: the arrows page through them.
+    run(choose_item("File", "RankOpen"));
+    for (int i = 0; i < 12; i++) tw_test::write_file("r" + std::to_string(10 + i) + ".twr", "x");
+    run(click_button("OpenRank", "OpenRankNo"));
+    run(choose_item("File", "RankOpen"));
+    int status = 0;
+    KVgetbuttonspecs("OpenRank", "RankNext", nullptr, nullptr, nullptr, nullptr, &status);
+    EXPECT_EQ(status, ENABLED);
+    run(click_button("OpenRank", "RankNext"));
+    run("click " + std::to_string(wx + ax + 30) + " " + std::to_string(wy + ay + 6) + "\n");
+    EXPECT_EQ(open_rank_picked(), "r12.twr");  // the last page shows the last ten of 14
+    run(click_button("OpenRank", "OpenRankNo"));
+    for (int i = 0; i < 12; i++) std::remove(("r" + std::to_string(10 + i) + ".twr").c_str());
+
     // A ranking with nothing of the data changes nothing.
     const std::vector<double> scores = CntyData;
     tw_test::write_file("old.twr", "database= TW_ranking\nkind= counties\nstatistic= gone Vanished_1970\n");
@@ -270,6 +286,31 @@ TEST_F(RankingsKept, TableSavedAsCsvReadsBackInPython)
     division_name(name, top, CNTY);
     std::snprintf(want, sizeof want, "\r\n1,\"%s\",%05d,%.2f,5\r\n", name, County[top].fips, CntyData[top]);
     EXPECT_EQ(table.find(want), table.find("\r\n")) << table.substr(0, 200);
+
+    // States: the 51, each once, for a ranking and for a statistic.
+    RankingDef st;
+    st.kind = STATE;
+    RankStatT r;
+    r.stat = stat_index("Med_income_2015");
+    r.target = Stats.list[r.stat].stmean;
+    r.weight = 100;
+    st.stats = {r};
+    ASSERT_TRUE(apply_ranking(st));
+    for (int shown = 0; shown < 2; shown++) {
+        if (shown) {
+            ASSERT_TRUE(show_statistic(r.stat, STATE));
+        }
+        const std::string t = table_csv();
+        std::vector<std::string> fips;
+        for (size_t at = t.find("\r\n") + 2, nl; (nl = t.find("\r\n", at)) != std::string::npos; at = nl + 2) {
+            const size_t c1 = t.find(',', at);
+            const size_t quote = t.find('"', c1 + 1) == c1 + 1 ? t.find('"', c1 + 2) : c1;
+            fips.push_back(t.substr(t.find(',', quote + 1) + 1, 2));
+        }
+        std::sort(fips.begin(), fips.end());
+        EXPECT_EQ(fips.size(), 51u) << shown;
+        EXPECT_EQ(std::unique(fips.begin(), fips.end()), fips.end()) << shown;
+    }
 }
 
 // `--rank FILE --csv OUT` writes the same table as "Save table as CSV..." in the window.

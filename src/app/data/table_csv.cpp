@@ -80,7 +80,7 @@ std::string table_csv()
         add_row(out, head);
         for (int row = 0; row < a.places; row++) {
             const int d = row_division(row);
-            if (d < 0) continue;
+            if (d < 0 || (DivType == STATE && state_slot_unused(d))) continue;
             const double sc = d < static_cast<int>(a.values.size()) ? a.values[d] : MISSING;
             const bool scored = sc != MISSING && sc != EXCLUDED;
             char cover[NAME_LEN];
@@ -102,7 +102,7 @@ std::string table_csv()
     add_row(out, {"rank", "place", "fips", Stats.list[s].slabel, "class"});
     for (int row = 0; row < a.places; row++) {
         const int d = row_division(row);
-        if (d < 0) continue;
+        if (d < 0 || (DivType == STATE && state_slot_unused(d))) continue;
         const double v = d < static_cast<int>(a.values.size()) ? a.values[d] : MISSING;
         const bool has = v != MISSING && v != EXCLUDED;
         const int cls = has ? color_class(DivType, d, v, 0, false) : -1;
