@@ -15,10 +15,13 @@
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
+#include "app/views/map_drawing.h"
 #include "app/views/view_layout.h"
 #include "toolkit/lists.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -215,9 +218,11 @@ TEST_F(MetricScreens, CountyMetricFromDialsToMapsAndSpreadsheet)
     EXPECT_EQ(RankRec->n, 3);
     EXPECT_EQ(RankRec->stats[0].target, u.cntymax);
     EXPECT_FALSE(button_enabled("SetRank", "Done"));
-    for (const char *item : {"GrMa", "GrSp", "SpMa", "RaSp", "RaGr"})
+    // Done closes the dials: the graph comes back above the maps.
+    EXPECT_STREQ(ViewPair, "GrMa");
+    for (const char *item : {"RaMa", "GrSp", "SpMa", "RaSp", "RaGr"})
         EXPECT_EQ(item_status("View", item), ENABLED) << item;
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    EXPECT_EQ(item_status("View", "GrMa"), DISABLED);
 
     // Scores: the weighted mean distance, the weight-0 statistic not counting.
     std::vector<double> want = independent_scores(CNTY);
@@ -583,9 +588,9 @@ TEST_F(MetricScreens, RankingFromTheCountiesMenuThroughThePickWindow)
     EXPECT_EQ(ProgramState, 2);
     EXPECT_EQ(DivType, CNTY);
     EXPECT_EQ(RankRec->n, 3);
-    for (const char *pair : {"GrMa", "GrSp", "SpMa", "RaSp", "RaGr"})
+    for (const char *pair : {"RaMa", "GrSp", "SpMa", "RaSp", "RaGr"})
         EXPECT_EQ(item_status("View", pair), ENABLED) << pair;
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    EXPECT_EQ(item_status("View", "GrMa"), DISABLED);
     run(choose_item("View", "GrSp"));
     EXPECT_EQ(ListRecs[4].n_items, NumCounties);
     EXPECT_EQ(ListRecs[3].n_items, NumCounties);
@@ -856,16 +861,26 @@ TEST_F(MetricScreens, CancelKeepsTheMetricInForceAndBringsBackThePair)
     EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
     EXPECT_EQ(ProgramState, 0);
 
-    // With a metric in force, a cancelled edit leaves it and the dials show it again.
+    // With a metric in force, dials opened from the View menu and moved rank live; cancel
+    // puts the ranking in force back and closes them.
     open_metric(CNTY, {stat_index("Unemployment_rate")});
     done();
+    EXPECT_STREQ(ViewPair, "GrMa");
     const RankStatT kept = RankRec->stats[0];
-    RankRec->new_stats[0].target = kept.target + 1;
+    const std::vector<double> scores = CntyData;
+    run(choose_item("View", "RaMa"));
+    ASSERT_TRUE(shown("SetRank"));
+    const StatNameRec &u = Stats.list[kept.stat];
+    run(click(dial_point("ValOdom", 0, 1, true, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_EQ(RankRec->stats[0].target, kept.target + 1);
+    EXPECT_NE(CntyData, scores);
     run(click(button_centre("SetRank", "RankCancel")));
     EXPECT_EQ(RankRec->new_stats[0].target, kept.target);
     EXPECT_EQ(RankRec->stats[0].target, kept.target);
-    EXPECT_STREQ(ViewPair, "RaMa");
-    EXPECT_FALSE(button_enabled("SetRank", "Done"));
+    EXPECT_EQ(CntyData, scores);
+    EXPECT_STREQ(ViewPair, "GrMa");
+    EXPECT_FALSE(shown("SetRank"));
+    EXPECT_EQ(ProgramState, 2);
 }
 
 TEST_F(MetricScreens, UnreadableStatisticIsMissingNeverStale)
@@ -957,6 +972,145 @@ TEST_F(MetricScreens, SortFromTheLastPageRedrawsTheLineButtons)
     for (const char *b : {"Prev4", "Next4"}) EXPECT_EQ(looks_enabled(b), button_enabled("SpreadSheet", b)) << b;
     run(click(button_centre("SpreadSheet", "Next4")));
     EXPECT_EQ(ListRecs[4].curr_page, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every pixel of the county map inside a county (not on a border) in the colour of that
+// county's class of the scores; the county under each pixel read from the map picture.
+void expect_county_map_shows_scores(const std::vector<double> &scores)
+{
+    int mx, my, cx, cy, cwd, cht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("CntyMap", &cx, &cy, &cwd, &cht, nullptr);
+    std::vector<int> class_colour;
+    for (int c = 0; c < 5; c++) class_colour.push_back(KVconvertcolor(("MapCol" + std::to_string(c)).c_str()));
+    class_colour.push_back(KVconvertcolor("White"));
+    FILE *fp = std::fopen(CntyMapFile, "rb");
+    ASSERT_NE(fp, nullptr);
+    const int offx = static_cast<int>(CntyMapX * MAP_SCALE), offy = static_cast<int>(CntyMapY * MAP_SCALE);
+    int checked = 0;
+    for (int y = 5; y < cht; y += CntyMapMagn)
+        for (int x = 5; x < cwd; x += CntyMapMagn) {
+            const int p = pixel(mx + cx + x, my + cy + y);
+            if (std::find(class_colour.begin(), class_colour.end(), p) == class_colour.end()) continue;
+            uint16_t code = 0;
+            KVgetfilepixel(fp, offx + x / CntyMapMagn, offy + y / CntyMapMagn, &code, 1);
+            const int c = code - 1;
+            if (c < 0 || c >= NumCounties) continue;
+            const int cls = color_class(CNTY, c, scores[c], MaxCCDBData - MinCCDBData, true);
+            EXPECT_EQ(p, class_colour[cls < 0 ? 5 : cls]) << "county " << c << " at " << x << "," << y;
+            checked++;
+        }
+    std::fclose(fp);
+    EXPECT_GT(checked, 200);
+}
+
+// A step of a dial ranks at once: the maps below show the new scores while the dials stay
+// up; cancel puts back what was on show before, Done keeps the ranking and closes the dials.
+TEST_F(MetricScreens, DialStepsRankLiveAndCancelPutsBackWhatWasShown)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), inc = stat_index("Income_1980");
+    open_metric(CNTY, {unemp, inc});
+    ASSERT_EQ(ProgramState, 0);
+    const StatNameRec &u = Stats.list[unemp];
+    struct Step {
+        const char *dial;
+        int slot, digit;
+        bool up;
+    };
+    const Step steps[] = {{"ValOdom", 0, 0, true}, {"WgtOdom", 1, 1, false}, {"ValOdom", 0, 1, false}};
+    for (const Step &st : steps) {
+        SCOPED_TRACE(std::string(st.dial) + std::to_string(st.slot));
+        const bool value = std::strcmp(st.dial, "ValOdom") == 0;
+        run(click(value ? dial_point(st.dial, st.slot, st.digit, st.up, 2, 12, u.cntymax, u.cntymin)
+                        : dial_point(st.dial, st.slot, st.digit, st.up, 0, 3, 100, 0)));
+        EXPECT_EQ(ProgramState, 2);
+        EXPECT_STREQ(UpperWin, "SetRank");
+        EXPECT_STREQ(LowerWin, "Map");
+        EXPECT_EQ(RankRec->n, 2);
+        for (int k = 0; k < 2; k++) {
+            EXPECT_EQ(RankRec->stats[k].target, RankRec->new_stats[k].target);
+            EXPECT_EQ(RankRec->stats[k].weight, RankRec->new_stats[k].weight);
+        }
+        const std::vector<double> want = independent_scores(CNTY);
+        for (int i = 0; i < NumCounties; i += 13) {
+            if (want[i] == MISSING)
+                EXPECT_EQ(CntyData[i], MISSING) << i;
+            else
+                EXPECT_NEAR(CntyData[i], want[i], 1e-6) << i;
+        }
+        expect_county_map_shows_scores(want);
+    }
+    EXPECT_EQ(RankRec->stats[1].weight, 90.0);
+    save_png(dir_ + "/dial_live.png");
+
+    // Nothing was on show before the dials: cancel brings that back.
+    run(click(button_centre("SetRank", "RankCancel")));
+    EXPECT_EQ(ProgramState, 0);
+    EXPECT_EQ(RankRec->n, 0);
+    EXPECT_STREQ(ViewPair, "GrMa");
+    int mx, my, sx, sy, swd, sht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("StMap", &sx, &sy, &swd, &sht, nullptr);
+    EXPECT_GT(count_colour(mx + sx, my + sy, swd, sht, KVconvertcolor("notypecol")), swd * sht / 4);
+
+    // Done after a step keeps the ranking and closes the dials.
+    open_metric(CNTY, {unemp, inc});
+    run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    const double target = RankRec->new_stats[0].target;
+    done();
+    EXPECT_STREQ(ViewPair, "GrMa");
+    EXPECT_FALSE(shown("SetRank"));
+    EXPECT_EQ(RankRec->stats[0].target, target);
+    expect_county_map_shows_scores(independent_scores(CNTY));
+
+    // A statistic on show before the dials comes back on cancel.
+    ASSERT_TRUE(show_statistic(inc, CNTY));
+    set_views("GrMa", 1);
+    open_metric(CNTY, {unemp});
+    run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    ASSERT_EQ(ProgramState, 2);
+    run(click(button_centre("SetRank", "RankCancel")));
+    EXPECT_EQ(ProgramState, 1);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_shown, inc);
+    EXPECT_EQ(RankRec->stats[0].target, target);  // the ranking in force is the one of Done
+}
+
+}  // namespace
+
+namespace {
+
+// With the spreadsheet below the dials, a step orders its rows by the new scores at once.
+TEST_F(MetricScreens, DialStepOrdersTheSpreadsheetBelowAtOnce)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), inc = stat_index("Income_1980");
+    open_metric(CNTY, {unemp, inc});
+    done();
+    run(choose_item("View", "RaSp"));
+    ASSERT_STREQ(LowerWin, "SpreadSheet");
+    const StatNameRec &u = Stats.list[unemp];
+    const int top_before = spread_division(0);
+    for (int i = 0; i < 3; i++) run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_STREQ(UpperWin, "SetRank");
+    ASSERT_GE(ListRecs[LIST_SPREAD_CELLS].handle, 0);
+    const std::vector<double> want = independent_scores(CNTY);
+    double prev = -1;
+    for (int r = 0; r < NumCounties; r++) {
+        const double sc = CntyData[spread_division(r)];
+        if (sc == MISSING) continue;
+        EXPECT_NEAR(sc, want[spread_division(r)], 1e-6) << r;
+        EXPECT_GE(sc, prev) << r;
+        prev = sc;
+    }
+    EXPECT_NE(spread_division(0), top_before);
+    char score[32];
+    format_commas(score, sizeof score, "%.2f", CntyData[spread_division(0)]);
+    EXPECT_STREQ(spread_num_label(0), score);
 }
 
 }  // namespace

@@ -1012,7 +1012,8 @@ TEST_F(Ranking, MessagesSayWhatDarkMeansAndWhySubjectsAreGrey)
 {
     begin();
     rank(CNTY, {stat_named("Unemployment_rate")});
-    run(choose_item("View", "GrMa"));
+    EXPECT_EQ(KVgetcurrmsg(), RankvsVal ? 27 : 28);
+    run(choose_item("View", "SpMa"));
     EXPECT_EQ(KVgetcurrmsg(), RankvsVal ? 27 : 28);
     run(choose_item("Prefs", RankvsVal ? "VQu" : "RQu"));
     EXPECT_EQ(KVgetcurrmsg(), RankvsVal ? 27 : 28);

@@ -678,12 +678,12 @@ TEST_P(ProgramQuit, EndsTheProgram)
     EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
 }
 
-// File menu at (108, 10); its Quit item is the third row; the question's Quit at (265, 254).
+// File menu at (108, 10); its Quit item is the sixth row; the question's Quit at (265, 254).
 INSTANTIATE_TEST_SUITE_P(
     Program, ProgramQuit,
-    ::testing::Values(Quit{"confirmquit= false", "ticks 2\nclick 108 10\nclick 90 55\n", false},
-                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 55\n", true},
-                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 55\nclick 265 254\n", false},
+    ::testing::Values(Quit{"confirmquit= false", "ticks 2\nclick 108 10\nclick 90 100\n", false},
+                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 100\n", true},
+                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 100\nclick 265 254\n", false},
                       Quit{"confirmquit= false", "ticks 2\nkey ctrl+q\n", false},
                       Quit{"confirmquit= true", "ticks 2\nkey ctrl+q\n", true},
                       Quit{"confirmquit= true", "ticks 2\nkey ctrl+q\nclick 265 254\n", false},

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include "app/data/data_files.h"
+#include "app/data/data_model.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 #include "toolkit/event_loop.h"
@@ -10,6 +11,7 @@
 #include "toolkit/toolkit.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +106,14 @@ std::string choose_item(const char *menu, const char *item)
         if (Popups[m].item[i].active != INVISIBLE) slot++;
     }
     return script + click_at(Popups[m].x + 10, Popups[m].y + 15 * slot + 10);
+}
+
+int stat_index(const char *slabel)
+{
+    for (int i = 0; i < Stats.numstats && i < static_cast<int>(Stats.list.size()); i++)
+        if (std::strcmp(Stats.list[i].slabel, slabel) == 0) return i;
+    ADD_FAILURE() << "no statistic " << slabel;
+    return 0;
 }
 
 bool shown(const char *window)

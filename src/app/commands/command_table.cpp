@@ -5,9 +5,11 @@
 #include "app/commands/pick_states.h"
 #include "app/commands/preferences.h"
 #include "app/views/find_place_window.h"
+#include "app/commands/ranking_commands.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
+#include "app/views/ranking_dialogs.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
@@ -100,6 +102,17 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"FindGo", find_go},
     {"FindCancel", find_cancel},
     {"FindListDrag", find_list_drag},
+    // Rankings kept and tables saved.
+    {"SaveTableCSV", save_table_csv},
+    {"SaveRanking", save_ranking_as},
+    {"SaveRankOK", save_ranking_ok},
+    {"SaveRankCancel", save_ranking_cancel},
+    {"OpenRanking", open_ranking},
+    {"OpenRankOK", open_ranking_ok},
+    {"OpenRankCancel", open_ranking_cancel},
+    {"OpenRankPrev", open_ranking_prev},
+    {"OpenRankNext", open_ranking_next},
+    {"OpenRankDrag", open_rank_drag},
 };
 
 void register_commands() { KVregistercommands(FuncNames, NumFuncs); }

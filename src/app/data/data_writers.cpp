@@ -386,3 +386,22 @@ TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int
     if (n) r.mean = (sum >= 0 ? sum + n / 2 : sum - n / 2) / n;
     return r;
 }
+
+int write_whole_file(const char *path, const std::string &text)
+{
+    const std::string tmp = std::string(path) + ".tmp";
+    std::FILE *fp = std::fopen(tmp.c_str(), "wb");
+    bool ok = fp && std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    if (fp && std::fclose(fp) != 0) ok = false;
+    if (!ok) {
+        KVelog(0, "Cannot write file |%s|\n", tmp.c_str());
+        std::remove(tmp.c_str());
+        return 0;
+    }
+    if (std::rename(tmp.c_str(), path) != 0) {
+        KVelog(0, "Cannot write file |%s|\n", path);
+        std::remove(tmp.c_str());
+        return 0;
+    }
+    return 1;
+}

@@ -1,10 +1,13 @@
 #include "app/data/on_show.h"
 
+#include "app/data/config.h"
 #include "app/data/metric.h"
+#include "app/data/ranking_file.h"
 #include "app/data/stats_db.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -230,6 +233,30 @@ double targ_func(double value)
     if (value == EXCLUDED) return -1.0;
     if (SortCol < 1 || SortCol > metric_stat_count()) return value;
     return std::fabs(RankRec->stats[SortCol - 1].target - value);
+}
+
+int show_ranking(const RankingDef &def)
+{
+    if (!RankRec || def.stats.empty() || (def.kind != CNTY && def.kind != STATE)) return 0;
+    initRankRec(RankRec->stats, &RankRec->n);
+    for (size_t k = 0; k < def.stats.size() && k < MAX_METRIC_STATS; k++) RankRec->stats[k] = def.stats[k];
+    RankRec->n = static_cast<int>(std::min(def.stats.size(), static_cast<size_t>(MAX_METRIC_STATS)));
+    RankRec->new_stats = RankRec->picks = RankRec->stats;
+    RankRec->new_n = RankRec->pick_n = RankRec->n;
+    FullCoverage = def.full_coverage;
+    DivType = NewDivType = def.kind;
+    SortCol = -1;
+    show_metric();
+    ProgramState = METRIC_SHOWN;
+    return 1;
+}
+
+void show_nothing()
+{
+    ProgramState = NOTHING_SHOWN;
+    DivType = NewDivType = NO_TYPE;
+    std::fill(CCDBColor.begin(), CCDBColor.end(), static_cast<unsigned char>(255));
+    SpreadOrder.clear();
 }
 
 void reset_on_show()

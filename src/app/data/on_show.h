@@ -54,5 +54,15 @@ int target_sort_column();
 // slot that is no division (EXCLUDED) gets -1, so the descending sort puts it after them all.
 double targ_func(double value);
 
+// A kept ranking on show, as Done of the dials puts one: its statistics in force, picked and
+// on the dials, FullCoverage its rule, DivType its kind, scored, ranked and coloured, and
+// ProgramState METRIC_SHOWN. 0, with nothing changed, when it holds no statistic.
+struct RankingDef;
+int show_ranking(const RankingDef &def);
+
+// Nothing on show, as at start-up: ProgramState NOTHING_SHOWN, DivType NO_TYPE and no colour
+// class for any division (the maps draw them in the colour of "no statistic").
+void show_nothing();
+
 // StatPicked and the sorted column back to their start.
 void reset_on_show();

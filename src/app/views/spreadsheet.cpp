@@ -8,6 +8,7 @@
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/pick_window.h"
+#include "app/views/score_readout.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
@@ -363,6 +364,7 @@ void spread_name_in(int slot)
 {
     int x = readout_head(DivType == STATE ? "(Rank) State (Score):    " : "(Rank) County (Score):    ");
     readout_tail(x, spread_name_label(slot));
+    show_score_readout(spread_division(slot));
 }
 
 void spread_num_in(int slot)
@@ -383,6 +385,7 @@ void spread_num_in(int slot)
             std::snprintf(text, sizeof text, " Metric Score:  %s  (statistics: %s)", num, cover);
         else
             std::snprintf(text, sizeof text, " Metric Score:  %s", num);
+        show_score_readout(div);
     } else {
         getlonglabel(RankRec->stats[col].stat);
         double v = element(&SpreadData, static_cast<int16_t>(row), static_cast<int16_t>(col));
@@ -397,7 +400,11 @@ void spread_num_in(int slot)
     readout_tail(x, text);
 }
 
-void spread_out() { clear_readout(); }
+void spread_out()
+{
+    clear_readout();
+    clear_score_readout();
+}
 
 void spread_data_click(int) {}
 
