@@ -37,7 +37,7 @@ struct GraphGeom {
     int n;         // ranks
     int per_pos;   // ranks per pixel position
     int gap;       // pixels between positions
-    int rows;      // list rows per page
+    int rows;      // list rows per page (the same for both kinds: a user compares states too)
     int positions; // pixel positions: ceiling of n / per_pos
 };
 
@@ -45,7 +45,7 @@ GraphGeom geom_for(division d)
 {
     GraphGeom g;
     if (d == STATE) {
-        g = {NumStates, 1, 5, 1, 0};
+        g = {NumStates, 1, 5, 10, 0};
     } else {
         g = {NumCounties, 10, 0, 10, 0};
     }
@@ -272,9 +272,9 @@ void draw_function_points(int domain_min, int domain_max, double rmin, double rm
                    gap);
 }
 
-void draw_graph_list(int num_divisions)
+void draw_graph_list(int)
 {
-    if (num_divisions >= 3) {
+    if (geom().rows > 1) {
         Rect sb = area("ScrollBar3");
         const ThumbButtonRec &t = ThumbButtonRecs[3];
         drawscroll(sb.x, sb.y + t.position, sb.wd, t.height, WIN, "ScrollBar3", "black", "lgray");
