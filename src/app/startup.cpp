@@ -2,6 +2,7 @@
 
 #include "app/commands/command_table.h"
 #include "app/commands/main_commands.h"
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -271,6 +272,7 @@ void reset_program_state()
     reset_map_drawing();
     reset_metric();
     reset_stats_db();
+    reset_class_breaks();
     reset_data_files();
     reset_data_model();
     reset_config();

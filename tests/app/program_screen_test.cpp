@@ -166,9 +166,9 @@ TEST_F(ProgramScreen, IntroductionShowsTitleGraphAndBothMapsWithNothingChosen)
         EXPECT_LT(count_colour(mx + cx, my + cy, cwd, cht, KVconvertcolor(name.c_str())), 1);
     }
     // The magnifier box: the county map field over magnification x 3.52, centred.
-    EXPECT_EQ(CntyMapWd, 46);  // 322 / 7.04 = 45.7
+    EXPECT_EQ(CntyMapWd, 26);  // 180 / 7.04 = 25.6
     EXPECT_EQ(CntyMapHt, 25);  // 178 / 7.04 = 25.3
-    EXPECT_EQ(CntyMapX, 300 / 2 - 46 / 2);
+    EXPECT_EQ(CntyMapX, 300 / 2 - 26 / 2);
     EXPECT_EQ(CntyMapY, 178 / 2 - 25 / 2);
 }
 
@@ -289,12 +289,12 @@ TEST_F(ProgramScreen, MagnificationStopsAtBothEnds)
 TEST_F(ProgramScreen, ConfiguredBoxCornerStaysOnTheStateMap)
 {
     struct Case { int x, y, magnify, want_x, want_y; };
-    // The state map is 300 x 178; at magnification 1 the box is 91 x 51, at 4 23 x 13.
+    // The state map is 300 x 178; at magnification 1 the box is 51 x 51, at 4 13 x 13.
     const Case cases[] = {
-        {250, 170, 1, 300 - 91 - 1, 178 - 51 - 1},
+        {250, 170, 1, 300 - 51 - 1, 178 - 51 - 1},
         {10, 20, 8, 10, 20},
         {0, 0, 8, 1, 0},
-        {299, 5, 4, 300 - 23 - 1, 5},
+        {299, 5, 4, 300 - 13 - 1, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " x" + std::to_string(c.magnify));

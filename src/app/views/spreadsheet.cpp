@@ -10,6 +10,7 @@
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"
 #include "toolkit/log.h"
@@ -72,26 +73,10 @@ void format_number(char *buf, size_t size, double v, bool whole)
     format_commas(buf, size, whole ? "%.0f" : "%.2f", v);
 }
 
-// A number that fits width pixels in the current font: as formatted, else without its
-// decimals, else in millions or billions ("4.9 M"); the readout line gives it in full.
+// A number fitted to width pixels, whole or with two decimals.
 void fit_number(char *buf, size_t size, double v, bool whole, int width)
 {
-    format_number(buf, size, v, whole);
-    if (KVtextwidth(buf) <= width) return;
-    format_number(buf, size, v, true);
-    if (KVtextwidth(buf) <= width) return;
-    const char *unit[] = {"M", "B"};
-    double scale = 1e6;
-    for (const char *u : unit) {
-        for (int dec = 1; dec >= 0; dec--) {
-            char num[64];
-            std::snprintf(num, sizeof num, "%.*f", dec, v / scale);
-            insert_commas(num);
-            std::snprintf(buf, size, "%s %s", num, u);
-            if (KVtextwidth(buf) <= width) return;
-        }
-        scale *= 1000;
-    }
+    ::fit_number(buf, size, v, whole ? "%.0f" : "%.2f", width);
 }
 
 // The value of a statistic column as the grid writes it, fitted to width pixels.

@@ -5,6 +5,8 @@
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
+#include <cstdio>
+
 void write_msg_in_field(const char *fname, int fontsize, const char *msg, const int *text_color_p,
                         const int *bg_color_p)
 {
@@ -45,4 +47,24 @@ void redraw_or_select(const char *window, int redraw)
         KVredrawnamedwindow(window);
     else
         KVsetcurrentnamedwindow(window);
+}
+
+void fit_number(char *buf, size_t size, double v, const char *fmt, int width)
+{
+    format_commas(buf, size, fmt, v);
+    if (KVtextwidth(buf) <= width) return;
+    format_commas(buf, size, "%.0f", v);
+    if (KVtextwidth(buf) <= width) return;
+    const char *unit[] = {"M", "B"};
+    double scale = 1e6;
+    for (const char *u : unit) {
+        for (int dec = 1; dec >= 0; dec--) {
+            char num[64];
+            std::snprintf(num, sizeof num, "%.*f", dec, v / scale);
+            insert_commas(num);
+            std::snprintf(buf, size, "%s %s", num, u);
+            if (KVtextwidth(buf) <= width) return;
+        }
+        scale *= 1000;
+    }
 }
