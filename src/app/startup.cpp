@@ -18,6 +18,7 @@
 #include "app/views/progress_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "platform/platform.h"
@@ -259,6 +260,7 @@ void check_interface_file(FILE *out)
 void reset_program_state()
 {
     reset_spreadsheet();
+    reset_spread_headers();
     reset_set_rank();
     reset_graph_view();
     reset_scroll_bars();

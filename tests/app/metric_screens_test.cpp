@@ -14,11 +14,13 @@
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -957,6 +959,177 @@ TEST_F(MetricScreens, SortFromTheLastPageRedrawsTheLineButtons)
     for (const char *b : {"Prev4", "Next4"}) EXPECT_EQ(looks_enabled(b), button_enabled("SpreadSheet", b)) << b;
     run(click(button_centre("SpreadSheet", "Next4")));
     EXPECT_EQ(ListRecs[4].curr_page, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The order a header sort must give, from the database's own integers: largest first (or
+// smallest), places without a value last, places of equal value in ranking order.
+std::vector<int> direct_header_order(division d, int stat, bool descending)
+{
+    std::vector<int32_t> raw;
+    EXPECT_TRUE(read_stat_column(d, stat, DB_READ_PICK, nullptr, raw));
+    const int places = d == STATE ? NumStates : NumCounties;
+    std::vector<std::pair<int, int>> keyed;  // (ranking row, division)
+    for (int r = 0; r < places; r++) keyed.push_back({r, row_division(r)});
+    std::sort(keyed.begin(), keyed.end(), [&](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+        const int32_t va = raw[a.second], vb = raw[b.second];
+        const bool ma = va == -900000000, mb = vb == -900000000;
+        if (ma != mb) return mb;
+        if (!ma && va != vb) return descending ? va > vb : va < vb;
+        return a.first < b.first;  // ties (and the missing) in ranking order
+    });
+    std::vector<int> order;
+    for (const auto &k : keyed) order.push_back(k.second);
+    return order;
+}
+
+std::vector<int> spread_rows(int places)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < places; r++) rows.push_back(spread_division(r));
+    return rows;
+}
+
+// A click on a header sorts the rows by its column, again reverses them; the rank column
+// puts back the ranking's order. The graph, the maps and their readouts keep the ranking.
+TEST_F(MetricScreens, HeaderSortsMatchADirectSortOfTheDatabaseValues)
+{
+    begin();
+    // Unemployment rates have many ties (one decimal); labour force has missing values none.
+    const int unemp = stat_index("Unemployment_rate"), lf = stat_index("Labour_force");
+    for (division d : {CNTY, STATE}) {
+        SCOPED_TRACE(d == STATE ? "states" : "counties");
+        open_metric(d, {lf, unemp});
+        done();
+        set_views("SpMa", 0);
+        const int places = d == STATE ? NumStates : NumCounties;
+        const std::vector<int> ranking = spread_rows(places);
+        const std::vector<int> order = shown_arrays(d).order, ranks = shown_arrays(d).ranks;
+        const std::vector<unsigned char> colours = CCDBColor;
+        const Pt unemp_head = at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7);
+        run(click(unemp_head));
+        EXPECT_EQ(header_sort_column(), 2);
+        EXPECT_EQ(spread_rows(places), direct_header_order(d, unemp, true));
+        // The rank column gives each place's rank in the ranking, not its row.
+        for (int r : {0, 1, places - 1}) {
+            const std::string want = "(" + std::to_string(division_row(spread_division(r)) + 1) + ")";
+            EXPECT_EQ(std::string(spread_name_label(r)).rfind(want, 0), 0u) << r;
+        }
+        run(click(unemp_head));
+        EXPECT_FALSE(header_sort_descending());
+        EXPECT_EQ(spread_rows(places), direct_header_order(d, unemp, false));
+        // The rows the grid shows are those divisions' values.
+        for (int r = 0; r < 10; r++) {
+            std::vector<double> v(2);
+            std::vector<bool> reported;
+            const int stats[2] = {lf, unemp};
+            read_division_row(d, spread_division(r), stats, 2, v.data(), reported);
+            EXPECT_EQ(element(&SpreadData, r, 1), v[1]) << r;
+        }
+        // The score column: best first, then reversed.
+        run(click(at("SpreadSheet", "ColHeads", 152 + 10, 7)));
+        const std::vector<double> &scores = shown_arrays(d).values;
+        for (int r = 1; r < places; r++) {
+            const double a = scores[spread_division(r - 1)], b = scores[spread_division(r)];
+            if (b != MISSING) {
+                EXPECT_NE(a, MISSING) << r;
+                EXPECT_LE(a, b) << r;
+            }
+        }
+        // The ranking itself is untouched by every sort.
+        EXPECT_EQ(shown_arrays(d).order, order);
+        EXPECT_EQ(shown_arrays(d).ranks, ranks);
+        EXPECT_EQ(CCDBColor, colours);
+        EXPECT_EQ(row_division(0), ranking[0]);
+        // The rank column: the ranking's order again.
+        run(click(at("SpreadSheet", "ColHeads", 20, 7)));
+        EXPECT_EQ(header_sort_column(), -1);
+        EXPECT_EQ(spread_rows(places), ranking);
+    }
+}
+
+// A target sort and a header sort take turns: each ends the other, and the rank column ends
+// both.
+TEST_F(MetricScreens, HeaderAndTargetSortsTakeTurns)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), lf = stat_index("Labour_force");
+    open_metric(CNTY, {lf, unemp});
+    done();
+    set_views("GrSp", 0);
+    run(click(at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 7)));
+    EXPECT_EQ(target_sort_column(), 2);
+    run(click(at("SpreadSheet", "ColHeads", 152 + 1 * 50 + 10, 7)));
+    EXPECT_EQ(header_sort_column(), 1);
+    EXPECT_LT(target_sort_column(), 1);
+    EXPECT_EQ(spread_rows(NumCounties), direct_header_order(CNTY, lf, true));
+    run(click(at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 7)));
+    EXPECT_EQ(header_sort_column(), -1);
+    EXPECT_EQ(target_sort_column(), 2);
+    run(click(at("SpreadSheet", "ColHeads", 20, 7)));
+    EXPECT_EQ(target_sort_column(), -1);
+    for (int r = 0; r < NumCounties; r++) ASSERT_EQ(spread_division(r), row_division(r)) << r;
+    // Ranking again (the coverage rule) keeps a header sort in force.
+    run(click(at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7)));
+    run(choose_item("Prefs", "FCo"));
+    EXPECT_EQ(header_sort_column(), 2);
+    EXPECT_EQ(spread_rows(NumCounties), direct_header_order(CNTY, unemp, true));
+}
+
+// The headers name the columns; the pointer on one reads its statistic in full.
+TEST_F(MetricScreens, HeadersNameTheColumnsAndReadThemInFull)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate");
+    open_metric(CNTY, {unemp});
+    done();
+    set_views("SpMa", 0);
+    EXPECT_EQ(spread_header_text(-1), "(Rank) County");
+    EXPECT_EQ(spread_header_text(0), "Score");
+    EXPECT_EQ(spread_header_text(1), "Unemployment rate");
+    int fx, fy, fwd, fht;
+    KVgetfieldrect("StatName", &fx, &fy, &fwd, &fht, nullptr);
+    int wx, wy;
+    KVgetwindowspecs("SpreadSheet", &wx, &wy, nullptr, nullptr, nullptr);
+    const int navy = KVconvertcolor("navy");
+    EXPECT_EQ(count_colour(wx + fx, wy + fy, fwd, fht, navy), 0);
+    const Pt head = at("SpreadSheet", "ColHeads", 152 + 1 * 50 + 10, 7);
+    run("move " + std::to_string(head.x) + " " + std::to_string(head.y) + "\n");
+    // The readout runs past the short name: the long label, its unit with it.
+    EXPECT_GT(count_colour(wx + fx + 300, wy + fy, fwd - 300, fht, navy), 20);
+    save_png(dir_ + "/header_readout.png");
+}
+
+// Every number of a column is written alike: the same decimals, the same unit, whatever its
+// size (labour force: 52 to 4,923,821 persons; labour force per square mile 0.02 to
+// 26,653.96, too wide with its decimals).
+TEST_F(MetricScreens, EachColumnHasOneNumberFormat)
+{
+    begin();
+    const int lf = stat_index("Labour_force"), density = stat_index("LF_per_sq_mi"),
+              unemp = stat_index("Unemployment_rate");
+    open_metric(CNTY, {lf, density, unemp});
+    done();
+    set_views("SpMa", 0);
+    auto shape = [](const std::string &t) {
+        const size_t dot = t.find('.');
+        const std::string unit = t.find(" M") != std::string::npos ? "M" : "";
+        return std::to_string(dot == std::string::npos ? 0 : t.size() - dot - 1) + unit;
+    };
+    const int cols = 4;
+    std::vector<std::string> first(cols);
+    for (int r = 0; r < NumCounties; r++) {
+        for (int c = 0; c < cols; c++) {
+            const std::string t = spread_num_label(r * cols + c);
+            if (t == "No data" || t == "N/A") continue;
+            if (first[c].empty()) first[c] = shape(t);
+            ASSERT_EQ(shape(t), first[c]) << "row " << r << " column " << c << ": " << t;
+        }
+    }
+    EXPECT_EQ(first[3], "2");  // unemployment keeps its two decimals
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 
@@ -86,6 +87,7 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"SetRankDone", set_rank_done},
     {"SetGraphStyle", set_graph_style},
     {"SpreadDrag", spread_drag},
+    {"HeadDrag", head_drag},
     {"SNoBorder", sborder},
     {"StList", st_list},
     {"St", menu},

@@ -9,6 +9,7 @@
 #include "app/data/stats_db.h"
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
+#include "app/views/spread_headers.h"
 #include "app/views/view_layout.h"
 #include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
@@ -79,15 +80,85 @@ void fit_number(char *buf, size_t size, double v, bool whole, int width)
     ::fit_number(buf, size, v, whole ? "%.0f" : "%.2f", width);
 }
 
-// The value of a statistic column as the grid writes it, fitted to width pixels.
-void format_value(char *buf, size_t size, double v, const StatNameRec *s, int width)
-{
-    if (s && s->is_int) v = std::trunc(v);
-    fit_number(buf, size, v, s && s->is_int, width);
-}
-
 // Widest text a grid cell shows whole (right-justified 4 pixels from its right edge).
 int cell_text_width() { return field("SpreadRow").wd - 5; }
+
+// One way of writing the numbers of a column: a printf format (none: the column's own
+// decimals), thousands separators or not, and a scale with its unit.
+struct NumberStyle {
+    const char *fmt;
+    bool commas;
+    double scale;
+    const char *unit;
+};
+const NumberStyle Styles[] = {
+    {nullptr, true, 1, ""},  {"%.0f", true, 1, ""},    {"%.0f", false, 1, ""},
+    {"%.1f", true, 1e6, " M"}, {"%.0f", true, 1e6, " M"}, {"%.1f", true, 1e9, " B"},
+};
+constexpr int NUM_STYLES = sizeof Styles / sizeof Styles[0];
+
+void style_text(char *buf, size_t size, double v, int style, bool whole)
+{
+    const NumberStyle &st = Styles[style];
+    const char *fmt = st.fmt ? st.fmt : whole ? "%.0f" : "%.2f";
+    char num[64];
+    std::snprintf(num, sizeof num, fmt, v / st.scale);
+    if (st.commas) insert_commas(num);
+    std::snprintf(buf, size, "%s%s", num, st.unit);
+}
+
+// The extremes a column's numbers can take: a statistic's range in its dictionary for the
+// kind on show, the range of the scores for the score column (col -1).
+void column_range(int col, double *lo, double *hi, bool *whole)
+{
+    *whole = false;
+    if (col < 0) {
+        *lo = MinCCDBData;
+        *hi = MaxCCDBData;
+        if (!std::isfinite(*lo) || !std::isfinite(*hi) || *lo > *hi) *lo = 0, *hi = 1000;
+        return;
+    }
+    const StatNameRec *s = column_stat(col);
+    if (!s) {
+        *lo = *hi = 0;
+        return;
+    }
+    *whole = s->is_int != 0;
+    *lo = DivType == STATE ? s->stmin : s->cntymin;
+    *hi = DivType == STATE ? s->stmax : s->cntymax;
+}
+
+// One style for every number of a column (-1 the score, 0..n-1 the statistics): the first in
+// which both extremes of its range fit width pixels, so that a column never mixes decimals
+// with whole numbers.
+int column_style(int col, int width)
+{
+    double lo, hi;
+    bool whole;
+    column_range(col, &lo, &hi, &whole);
+    KVsetfont(SMALL);
+    char a[64], b[64];
+    for (int st = 0; st < NUM_STYLES; st++) {
+        style_text(a, sizeof a, whole ? std::trunc(lo) : lo, st, whole);
+        style_text(b, sizeof b, whole ? std::trunc(hi) : hi, st, whole);
+        if (KVtextwidth(a) <= width && KVtextwidth(b) <= width) return st;
+    }
+    return NUM_STYLES - 1;
+}
+
+// A number of column col as the grid and the desired values write it (in the small font,
+// which it leaves set): in the column's style, fitted on its own only when it lies beyond
+// the column's range and is too wide.
+void column_text(char *buf, size_t size, double v, int col, int width)
+{
+    double lo, hi;
+    bool whole;
+    column_range(col, &lo, &hi, &whole);
+    if (whole) v = std::trunc(v);
+    style_text(buf, size, v, column_style(col, width), whole);
+    KVsetfont(SMALL);
+    if (KVtextwidth(buf) > width) fit_number(buf, size, v, whole, width);
+}
 
 double score_of(int division)
 {
@@ -305,10 +376,12 @@ const char *spread_name_label(int slot)
     }
     // The statistics of the ranking the place has, before its name: a long name may be cut.
     coverage_text(cover, sizeof cover, div, false);
+    // The place's rank in the ranking, which is its row only while the rows follow it.
+    const int rank = division_row(div) + 1;
     if (cover[0])
-        std::snprintf(label, sizeof label, "(%d) %s  %s", slot + 1, cover, name);
+        std::snprintf(label, sizeof label, "(%d) %s  %s", rank, cover, name);
     else
-        std::snprintf(label, sizeof label, "(%d)  %s", slot + 1, name);
+        std::snprintf(label, sizeof label, "(%d)  %s", rank, name);
     return label;
 }
 
@@ -322,14 +395,14 @@ const char *spread_num_label(int slot)
         if (sc == MISSING || sc == EXCLUDED)
             std::snprintf(label, sizeof label, "N/A");
         else
-            fit_number(label, sizeof label, sc, false, cell_text_width());
+            column_text(label, sizeof label, sc, -1, cell_text_width());
         return label;
     }
     double v = element(&SpreadData, static_cast<int16_t>(row), static_cast<int16_t>(col));
     if (v == MISSING)
         std::snprintf(label, sizeof label, "No data");
     else
-        format_value(label, sizeof label, v, column_stat(col), cell_text_width());
+        column_text(label, sizeof label, v, col, cell_text_width());
     return label;
 }
 
@@ -444,8 +517,14 @@ void write_target(char *str, int col, int tcolor, int bgcolor, int font)
         if (col == 0) {
             std::snprintf(str, NAME_LEN, "%s", "0.00");
         } else {
-            const StatNameRec *s = column_stat(col - 1);
-            fit_number(str, NAME_LEN, RankRec->stats[col - 1].target, s && s->is_int, row.wd - 6);
+            const double target = RankRec->stats[col - 1].target;
+            column_text(str, NAME_LEN, target, col - 1, row.wd - 6);
+            // The sorted column's target is in the large font: fitted again in it.
+            KVsetfont(font);
+            if (KVtextwidth(str) > row.wd - 6) {
+                const StatNameRec *s = column_stat(col - 1);
+                fit_number(str, NAME_LEN, target, s && s->is_int, row.wd - 6);
+            }
         }
         cx = us.x + row.x + (row.wd + 1) * col;
         cwd = row.wd;
@@ -479,6 +558,7 @@ int show_spread()
         KVwdrawline(lx, us.y, lx, us.y + us.ht - 1);
     }
     KVframedragarea(WIN, "CellArea", tl, br);
+    draw_spread_headers();
     KVsetcurrentnamedwindow(WIN);
     for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS})
         if (ListRecs[l].handle >= 0) KVlistpage(ListRecs[l].handle, ListRecs[l].curr_page);
@@ -488,6 +568,30 @@ int show_spread()
                    WIN, "ScrollBar4", "Black", "LPeach");
     return 1;
 }
+
+int spread_rows_reordered()
+{
+    init_spread(DivType);
+    // The rows start again at the top: the line buttons are drawn as they now stand, so
+    // that none looks disabled while it works, or the reverse.
+    for (const char *b : {"Prev4", "Next4"}) {
+        int st = DISABLED;
+        KVgetbuttonspecs(WIN, b, nullptr, nullptr, nullptr, nullptr, &st);
+        if (st == ENABLED)
+            KVenablebutton(WIN, b, 1);
+        else
+            KVdisablebutton(WIN, b, 1);
+    }
+    return show_spread();
+}
+
+int spread_readout(const char *head, const char *text)
+{
+    readout_tail(readout_head(head), text);
+    return 1;
+}
+
+void spread_clear_readout() { clear_readout(); }
 
 int target_drag(const char *, int relx, int, int status)
 {
@@ -508,18 +612,7 @@ int target_drag(const char *, int relx, int, int status)
     if (status == MOUSE_CLICK) {
         if (col == target_sort_column()) return 0;
         sort_by_target(col);
-        init_spread(DivType);
-        // The rows start again at the top: the line buttons are drawn as they now stand, so
-        // that none looks disabled while it works, or the reverse.
-        for (const char *b : {"Prev4", "Next4"}) {
-            int st = DISABLED;
-            KVgetbuttonspecs(WIN, b, nullptr, nullptr, nullptr, nullptr, &st);
-            if (st == ENABLED)
-                KVenablebutton(WIN, b, 1);
-            else
-                KVdisablebutton(WIN, b, 1);
-        }
-        return show_spread();
+        return spread_rows_reordered();
     }
     if (status == MOUSE_INSIDE || status == MOUSE_OUTSIDE) {
         if (col == prev_col) return 0;
