@@ -8,12 +8,14 @@
 #include "app/data/data_model.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
+#include "app/views/graph_view.h"
 #include "app/views/map_legend.h"
 #include "app/views/view_layout.h"
 #include "toolkit/interface_model.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -245,6 +247,38 @@ TEST_F(MapLegend, OptionsItemChoosesAndRemembersTheMethod)
     EXPECT_EQ(class_method(), CLASSES_NATURAL);
     EXPECT_EQ(item_state("Prefs", "NBr"), DISABLED);
     EXPECT_EQ(item_state("Prefs", "VQu"), ENABLED);
+}
+
+}  // namespace
+
+namespace {
+
+// The graph's strip along the x axis gives each position the class the maps give its place,
+// and follows a change of method.
+TEST_F(MapLegend, GraphStripFollowsTheMethod)
+{
+    show("Unemployment_rate", CNTY, CLASSES_BY_VALUE);
+    set_views("GrMa", 1);
+    int wx, wy, dx, dy, dht;
+    KVgetwindowspecs("GraphView", &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("GraphView", "GraphDA", &dx, &dy, nullptr, &dht, nullptr, nullptr);
+    auto strip_matches = [&] {
+        const int axis_x = dx + GraphLeftMargin, axis_y = dy + dht - 35;
+        int checked = 0;
+        for (int p = 1; p < 250; p++) {
+            const int d = RankCounties[NumCounties - 1 - p * 10];
+            char name[16];
+            std::snprintf(name, sizeof name, "MapCol%d", ShownClasses.cls[d]);
+            EXPECT_EQ(pixel(wx + axis_x + 4 + p, wy + axis_y - 3), KVconvertcolor(name)) << p;
+            checked++;
+        }
+        return checked;
+    };
+    EXPECT_EQ(strip_matches(), 249);
+    std::vector<signed char> by_value = ShownClasses.cls;
+    run(choose_item("Prefs", "NBr"));
+    EXPECT_NE(ShownClasses.cls, by_value);
+    EXPECT_EQ(strip_matches(), 249);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include "app/commands/pick_states.h"
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -1130,6 +1131,38 @@ TEST_F(MetricScreens, EachColumnHasOneNumberFormat)
         }
     }
     EXPECT_EQ(first[3], "2");  // unemployment keeps its two decimals
+}
+
+}  // namespace
+
+namespace {
+
+// The name cell of each row ends with the place's colour class, as the maps colour it, and
+// follows a change of method.
+TEST_F(MetricScreens, NameCellsShowThePlacesClass)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Labour_force")});
+    done();
+    set_views("SpMa", 0);
+    run(click(at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7)));  // a mix of classes
+    int nx, nwd, rht;
+    KVgetfieldrect("SpreadName", &nx, nullptr, &nwd, &rht, nullptr);
+    auto swatches_match = [&] {
+        std::vector<int> seen;
+        for (int r = 0; r < 10; r++) {
+            const int c = ShownClasses.cls[spread_division(r)];
+            const Pt p = at("SpreadSheet", "CellArea", nx + nwd - 5, r * (rht + 1) + rht / 2);
+            char name[16];
+            std::snprintf(name, sizeof name, "MapCol%d", c);
+            EXPECT_EQ(pixel(p.x, p.y), c < 0 ? KVconvertcolor("white") : KVconvertcolor(name)) << r;
+            seen.push_back(c);
+        }
+        return seen;
+    };
+    const std::vector<int> by_value = swatches_match();
+    run(choose_item("Prefs", "SDv"));
+    EXPECT_NE(swatches_match(), by_value);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the row of desired values that sorts the rows, and the readouts in "StatName".
 #include "app/views/spreadsheet.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int PHYS_ROWS = SPREAD_MAX_ROWS, VIS_ROWS = 10;
 constexpr const char *WIN = "SpreadSheet";
+constexpr int SWATCH_WD = 5;  // the class colour at the end of a name cell
 
 int8_t prev_col = -2;
 uint8_t prev_list = 0;
@@ -385,6 +387,19 @@ const char *spread_name_label(int slot)
     return label;
 }
 
+namespace {
+
+// A name cell's text: the label, fitted short of the class colour at the cell's end.
+const char *spread_name_cell_label(int slot)
+{
+    static std::string text;
+    KVsetfont(SMALL);
+    text = KVfittext(spread_name_label(slot), field("SpreadName").wd - 5 - SWATCH_WD - 3);
+    return text.c_str();
+}
+
+}  // namespace
+
 const char *spread_num_label(int slot)
 {
     static char label[NAME_LEN];
@@ -406,8 +421,35 @@ const char *spread_num_label(int slot)
     return label;
 }
 
+namespace {
+
+// A row's name cell ends with a patch of the place's colour class, as on the maps, beside
+// its score.
+void class_swatch(int list, int slot)
+{
+    if (list < 0 || list >= KV_MAX_LISTS || !Lists[list]) return;
+    const int div = spread_division(slot);
+    if (ShownClasses.kind != DivType || div < 0 || div >= static_cast<int>(ShownClasses.cls.size()))
+        return;
+    const int c = ShownClasses.cls[div];
+    if (c < 0) return;
+    const KVlistType &l = *Lists[list];
+    const Rect cells = area("CellArea");
+    const int cell = slot - l.firstitem;
+    if (cell < 0) return;
+    const int x = cells.x + l.itemx + (cell % l.cols) * (l.itemwd + l.colgap);
+    const int y = cells.y + l.itemy + (cell / l.cols) * (l.itemht + l.rowgap);
+    char name[16];
+    std::snprintf(name, sizeof name, "MapCol%d", c);
+    KVsetcolor(KVconvertcolor(name));
+    KVwfillrect(x + l.itemwd - SWATCH_WD - 2, y + 2, SWATCH_WD, l.itemht - 4);
+}
+
+}  // namespace
+
 void spread_text(int list, int slot)
 {
+    if (&ListRecs[LIST_SPREAD_NAMES] == find_list_rec(list)) class_swatch(list, slot);
     const ListRec *r = find_list_rec(list);
     if (r && r == &ListRecs[LIST_SPREAD_NAMES] && slot == r->slot_picked) {
         KVsetcolor(KVconvertcolor("ItemHilite"));
@@ -488,7 +530,7 @@ void init_spread(division div_type)
     }
     ListRecs[LIST_SPREAD_NAMES].handle =
         KVlistsetup(WIN, "CellArea", 1, "SpreadName", 1, 1, JUST_LEFT, spread_name_size,
-                    spread_name_label, spread_text, spread_name_in, spread_out, spread_name_click);
+                    spread_name_cell_label, spread_text, spread_name_in, spread_out, spread_name_click);
     init_virt_array(&SpreadData, PHYS_ROWS, static_cast<int16_t>(n), VIS_ROWS,
                     static_cast<int16_t>(rows), get_spread_row);
     ListRecs[LIST_SPREAD_CELLS].handle =
