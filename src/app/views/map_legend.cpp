@@ -6,6 +6,7 @@
 #include "app/views/window_helpers.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -36,12 +37,11 @@ Columns columns(int wd)
     return {left + each, left + 2 * each + PAD, right};
 }
 
-// A value in the precision of what is on show, fitted to its column.
-std::string number(double v, int width)
+// A value in the precision of what is on show, written in the legend's one style.
+std::string number(double v, int style)
 {
     char buf[64];
-    KVsetfont(SMALL);
-    fit_number(buf, sizeof buf, v, get_precision(), width);
+    styled_number(buf, sizeof buf, v, style, get_precision());
     return buf;
 }
 
@@ -70,13 +70,19 @@ std::vector<LegendRowT> legend_rows()
     const int from_wd = c.from_right - (PAD + SWATCH + PAD);
     const int to_wd = c.to_right - c.from_right - PAD;
     const LegendSummaryT s = legend_summary(DivType, shown_arrays(DivType).values);
+    // Every range in one style, the first in which all of them fit their columns.
+    std::vector<double> ends;
+    for (const ClassSummaryT &cs : s.cls)
+        if (cs.count > 0) ends.insert(ends.end(), {cs.lo, cs.hi});
+    KVsetfont(SMALL);
+    const int style = number_style_for(ends, get_precision(), std::min(from_wd, to_wd));
     for (int cls = NUM_CLASSES - 1; cls >= 0; cls--) {
         LegendRowT r;
         r.cls = cls;
         const ClassSummaryT &cs = s.cls[cls];
         if (cs.count > 0) {
-            r.from = number(cs.lo, from_wd);
-            r.to = number(cs.hi, to_wd);
+            r.from = number(cs.lo, style);
+            r.to = number(cs.hi, style);
         }
         char n[32];
         std::snprintf(n, sizeof n, "%d", cs.count);
@@ -144,10 +150,10 @@ void draw_map_legend()
     // Standard deviations: the mean and the deviation the classes are measured in.
     if (ShownClasses.method == CLASSES_STD_DEV && ShownClasses.kind == DivType) {
         const int fy = y + ROWS_Y + static_cast<int>(rows.size()) * ROW_HT + 10;
-        const std::string mean = std::string(KVgetmsg("LegendMean")) + " " +
-                                 number(ShownClasses.mean, wd / 2);
-        const std::string sd = std::string(KVgetmsg("LegendSdev")) + " " +
-                               number(ShownClasses.sd, wd / 2);
+        const int room = wd - 2 * PAD - KVtextwidth(KVgetmsg("LegendSdev")) - 4;
+        const int style = number_style_for({ShownClasses.mean, ShownClasses.sd}, get_precision(), room);
+        const std::string mean = std::string(KVgetmsg("LegendMean")) + " " + number(ShownClasses.mean, style);
+        const std::string sd = std::string(KVgetmsg("LegendSdev")) + " " + number(ShownClasses.sd, style);
         KVwwriteclippedmsg(x + PAD, fy, wd - 2 * PAD, ht, x + PAD, fy, mean.c_str());
         KVwwriteclippedmsg(x + PAD, fy + 13, wd - 2 * PAD, ht, x + PAD, fy + 13, sd.c_str());
     }

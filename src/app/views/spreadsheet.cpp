@@ -85,30 +85,6 @@ void fit_number(char *buf, size_t size, double v, bool whole, int width)
 // Widest text a grid cell shows whole (right-justified 4 pixels from its right edge).
 int cell_text_width() { return field("SpreadRow").wd - 5; }
 
-// One way of writing the numbers of a column: a printf format (none: the column's own
-// decimals), thousands separators or not, and a scale with its unit.
-struct NumberStyle {
-    const char *fmt;
-    bool commas;
-    double scale;
-    const char *unit;
-};
-const NumberStyle Styles[] = {
-    {nullptr, true, 1, ""},  {"%.0f", true, 1, ""},    {"%.0f", false, 1, ""},
-    {"%.1f", true, 1e6, " M"}, {"%.0f", true, 1e6, " M"}, {"%.1f", true, 1e9, " B"},
-};
-constexpr int NUM_STYLES = sizeof Styles / sizeof Styles[0];
-
-void style_text(char *buf, size_t size, double v, int style, bool whole)
-{
-    const NumberStyle &st = Styles[style];
-    const char *fmt = st.fmt ? st.fmt : whole ? "%.0f" : "%.2f";
-    char num[64];
-    std::snprintf(num, sizeof num, fmt, v / st.scale);
-    if (st.commas) insert_commas(num);
-    std::snprintf(buf, size, "%s%s", num, st.unit);
-}
-
 // The extremes a column's numbers can take: a statistic's range in its dictionary for the
 // kind on show, the range of the scores for the score column (col -1).
 void column_range(int col, double *lo, double *hi, bool *whole)
@@ -139,13 +115,8 @@ int column_style(int col, int width)
     bool whole;
     column_range(col, &lo, &hi, &whole);
     KVsetfont(SMALL);
-    char a[64], b[64];
-    for (int st = 0; st < NUM_STYLES; st++) {
-        style_text(a, sizeof a, whole ? std::trunc(lo) : lo, st, whole);
-        style_text(b, sizeof b, whole ? std::trunc(hi) : hi, st, whole);
-        if (KVtextwidth(a) <= width && KVtextwidth(b) <= width) return st;
-    }
-    return NUM_STYLES - 1;
+    if (whole) lo = std::trunc(lo), hi = std::trunc(hi);
+    return number_style_for({lo, hi}, whole ? "%.0f" : "%.2f", width);
 }
 
 // A number of column col as the grid and the desired values write it (in the small font,
@@ -157,7 +128,7 @@ void column_text(char *buf, size_t size, double v, int col, int width)
     bool whole;
     column_range(col, &lo, &hi, &whole);
     if (whole) v = std::trunc(v);
-    style_text(buf, size, v, column_style(col, width), whole);
+    styled_number(buf, size, v, column_style(col, width), whole ? "%.0f" : "%.2f");
     KVsetfont(SMALL);
     if (KVtextwidth(buf) > width) fit_number(buf, size, v, whole, width);
 }
