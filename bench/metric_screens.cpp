@@ -93,14 +93,20 @@ void BM_SpreadsheetOnePageScroll(benchmark::State &state)
 }
 BENCHMARK(BM_SpreadsheetOnePageScroll)->Unit(benchmark::kMicrosecond);
 
-void BM_SpreadsheetSortByTargetCounties(benchmark::State &state)
+// The eight statistics ranked and the spreadsheet on show; x and wd of its cells.
+void open_sheet(int *x, int *wd)
 {
     ensure_session();
     open_eight();
     set_rank_done("Done", 0, 0, 0);
     set_views("SpMa", 0);
+    KVgetfieldrect("SpreadRow", x, nullptr, wd, nullptr, nullptr);
+}
+
+void BM_SpreadsheetSortByTargetCounties(benchmark::State &state)
+{
     int x, wd;
-    KVgetfieldrect("SpreadRow", &x, nullptr, &wd, nullptr, nullptr);
+    open_sheet(&x, &wd);
     int col = 1;
     for (auto _ : state) {
         col = col == 1 ? 2 : 1;
@@ -113,12 +119,8 @@ BENCHMARK(BM_SpreadsheetSortByTargetCounties)->Unit(benchmark::kMillisecond);
 // (alternately reversed) and the sheet drawn again; and the sort alone, without the drawing.
 void BM_SpreadsheetHeaderSortCounties(benchmark::State &state)
 {
-    ensure_session();
-    open_eight();
-    set_rank_done("Done", 0, 0, 0);
-    set_views("SpMa", 0);
     int x, wd;
-    KVgetfieldrect("SpreadRow", &x, nullptr, &wd, nullptr, nullptr);
+    open_sheet(&x, &wd);
     const bool draw = state.range(0) != 0;
     state.SetLabel(draw ? "click and redraw" : "sort only");
     for (auto _ : state) {

@@ -24,21 +24,6 @@ using namespace tw_session;
 
 namespace {
 
-int stat_index(const char *slabel)
-{
-    for (int i = 0; i < Stats.numstats; i++)
-        if (std::strcmp(Stats.list[i].slabel, slabel) == 0) return i;
-    ADD_FAILURE() << "no statistic " << slabel;
-    return 0;
-}
-
-int item_state(const char *menu, const char *item)
-{
-    int m = getname(Popups, InfState.numpopups, menu, "popup");
-    int i = getname(Popups[m].item, Popups[m].numitems, item, "item");
-    return Popups[m].item[i].active;
-}
-
 class MapLegend : public tw_test::TempDirTest {
 protected:
     void SetUp() override
@@ -214,7 +199,7 @@ TEST_F(MapLegend, RankingLegendGivesScoreRanges)
 TEST_F(MapLegend, OptionsItemChoosesAndRemembersTheMethod)
 {
     const std::string items[] = {"VQu", "RQu", "NBr", "SDv"};
-    EXPECT_EQ(item_state("Prefs", "VQu"), DISABLED);
+    EXPECT_EQ(menu_item_state("Prefs", "VQu"), DISABLED);
     show("Unemployment_rate", CNTY, CLASSES_BY_VALUE);
     set_views("GrMa", 1);
     struct Case {
@@ -232,7 +217,7 @@ TEST_F(MapLegend, OptionsItemChoosesAndRemembersTheMethod)
         run(choose_item("Prefs", c.item));
         EXPECT_EQ(class_method_word(class_method()), std::string(c.word));
         for (const std::string &i : items)
-            EXPECT_EQ(item_state("Prefs", i.c_str()), i == c.item ? DISABLED : ENABLED) << i;
+            EXPECT_EQ(menu_item_state("Prefs", i.c_str()), i == c.item ? DISABLED : ENABLED) << i;
         EXPECT_EQ(KVgetcurrmsg(), c.message);
         EXPECT_EQ(legend_title(), c.title);
         EXPECT_NE(tw_test::read_file("config.kvc").find(std::string("\nclassmethod= ") + c.word + "\n"),
@@ -245,8 +230,8 @@ TEST_F(MapLegend, OptionsItemChoosesAndRemembersTheMethod)
     opt.config_lines = {"introhelpdesired= false", "classmethod= breaks"};
     start(lay_out(dir_ + "/again", opt));
     EXPECT_EQ(class_method(), CLASSES_NATURAL);
-    EXPECT_EQ(item_state("Prefs", "NBr"), DISABLED);
-    EXPECT_EQ(item_state("Prefs", "VQu"), ENABLED);
+    EXPECT_EQ(menu_item_state("Prefs", "NBr"), DISABLED);
+    EXPECT_EQ(menu_item_state("Prefs", "VQu"), ENABLED);
 }
 
 }  // namespace

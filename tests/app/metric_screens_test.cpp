@@ -33,21 +33,6 @@ using namespace tw_session;
 
 namespace {
 
-int stat_index(const char *slabel)
-{
-    for (int i = 0; i < Stats.numstats; i++)
-        if (std::strcmp(Stats.list[i].slabel, slabel) == 0) return i;
-    ADD_FAILURE() << "no statistic " << slabel;
-    return 0;
-}
-
-int item_status(const char *menu, const char *item)
-{
-    int m = getname(Popups, InfState.numpopups, menu, "popup");
-    int i = KVgetmenuitemnum(menu, item);
-    return Popups[m].item[i].active;
-}
-
 // Screen position of a point relative to a drag area of "SetRank" or "SpreadSheet".
 struct Pt {
     int x, y;
@@ -219,8 +204,8 @@ TEST_F(MetricScreens, CountyMetricFromDialsToMapsAndSpreadsheet)
     EXPECT_EQ(RankRec->stats[0].target, u.cntymax);
     EXPECT_FALSE(button_enabled("SetRank", "Done"));
     for (const char *item : {"GrMa", "GrSp", "SpMa", "RaSp", "RaGr"})
-        EXPECT_EQ(item_status("View", item), ENABLED) << item;
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+        EXPECT_EQ(menu_item_state("View", item), ENABLED) << item;
+    EXPECT_EQ(menu_item_state("View", "RaMa"), DISABLED);
 
     // Scores: the weighted mean distance, the weight-0 statistic not counting.
     std::vector<double> want = independent_scores(CNTY);
@@ -587,8 +572,8 @@ TEST_F(MetricScreens, RankingFromTheCountiesMenuThroughThePickWindow)
     EXPECT_EQ(DivType, CNTY);
     EXPECT_EQ(RankRec->n, 3);
     for (const char *pair : {"GrMa", "GrSp", "SpMa", "RaSp", "RaGr"})
-        EXPECT_EQ(item_status("View", pair), ENABLED) << pair;
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+        EXPECT_EQ(menu_item_state("View", pair), ENABLED) << pair;
+    EXPECT_EQ(menu_item_state("View", "RaMa"), DISABLED);
     run(choose_item("View", "GrSp"));
     EXPECT_EQ(ListRecs[4].n_items, NumCounties);
     EXPECT_EQ(ListRecs[3].n_items, NumCounties);
@@ -856,7 +841,7 @@ TEST_F(MetricScreens, CancelKeepsTheMetricInForceAndBringsBackThePair)
     EXPECT_EQ(RankRec->new_stats[0].stat, -1);
     EXPECT_STREQ(ViewPair, "GrMa");
     EXPECT_STREQ(UpperWin, "GraphView");
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    EXPECT_EQ(menu_item_state("View", "RaMa"), DISABLED);
     EXPECT_EQ(ProgramState, 0);
 
     // With a metric in force, a cancelled edit leaves it and the dials show it again.

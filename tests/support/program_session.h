@@ -39,6 +39,10 @@ std::string click_button(const char *window, const char *button);
 std::string choose_item(const char *menu, const char *item);
 // Whether a window is on screen.
 bool shown(const char *window);
+// The statistic whose short label is slabel (the test fails when there is none), and the
+// state (ENABLED, DISABLED, INVISIBLE) of an item of a popup menu.
+int stat_index(const char *slabel);
+int menu_item_state(const char *menu, const char *item);
 
 // The colour index of a screen pixel, every pixel row by row, and the screen as an indexed PNG.
 int pixel(int x, int y);
