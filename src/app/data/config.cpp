@@ -1,6 +1,6 @@
 #include "app/data/config.h"
-#include "app/data/class_breaks.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/data_writers.h"
 
 #include "platform/platform.h"
