@@ -1,7 +1,8 @@
 // The colour classes' methods on the bundled data, headless: natural breaks for the 3,142
 // counties (the optimum alone, and the whole classing of the divisions as a change of method
-// does it before drawing), on county labour force (nearly every value distinct) and on the
-// unemployment rate (many ties); standard deviations for comparison.
+// does it before drawing), on county labour force (nearly every value distinct), on the
+// unemployment rate (many ties) and on 3,142 distinct values; standard deviations for
+// comparison.
 #include "program_session.h"
 
 #include "app/data/class_breaks.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -46,6 +48,20 @@ void BM_NaturalBreaksOptimum(benchmark::State &state)
     for (auto _ : state) benchmark::DoNotOptimize(natural_break_starts(v, NUM_CLASSES));
 }
 BENCHMARK(BM_NaturalBreaksOptimum)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// 3,142 distinct values, skewed as county statistics are: the programme's worst case.
+void BM_NaturalBreaksDistinct(benchmark::State &state)
+{
+    std::vector<double> v;
+    unsigned x = 27;
+    for (int i = 0; i < 3142; i++) {
+        x = x * 1103515245u + 12345u;
+        v.push_back(std::exp((x >> 8) % 100000 / 10000.0) + i * 1e-7);
+    }
+    std::sort(v.begin(), v.end());
+    for (auto _ : state) benchmark::DoNotOptimize(natural_break_starts(v, NUM_CLASSES));
+}
+BENCHMARK(BM_NaturalBreaksDistinct)->Unit(benchmark::kMicrosecond);
 
 void BM_ClassCounties(benchmark::State &state)
 {
