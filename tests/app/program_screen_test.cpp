@@ -77,7 +77,7 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
                       "Prev2", "PickRect0", "PickRect1", "PickRect2", "ScrollBar0", "ScrollBar1",
                       "ScrollBar2"}},
         {"GraphView", {"Next3", "Prev3", "DivNameDA", "GraphDA", "ScrollBar3"}},
-        {"SpreadSheet", {"Next4", "Prev4", "CellArea", "UserStats", "ScrollBar4"}},
+        {"SpreadSheet", {"Next4", "Prev4", "CellArea", "UserStats", "ScrollBar4", "ColHeads"}},
         {"Map", {"StMapArea", "CntyMapArea"}},
         {"SetRank", {"Done", "ValOdom0", "ValOdom7", "WgtOdom0", "WgtOdom7", "ValsLbl0", "ValsLbl7"}},
     };
@@ -91,11 +91,12 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
                             "PickLab1", "PickLab2", "PickSel0", "PickSel1", "PickSel2", "FileType",
                             "Message", "PercentComplete", "Name", "Rank", "NameLabel", "Value",
                             "RankLabel", "ValueLabel", "SpreadName", "SpreadRow", "StatLabel",
-                            "ValOdomLbl", "WgtOdomLbl", "StatName", "VERSION", "ItemDescr1", "ListTitle"};
+                            "ValOdomLbl", "WgtOdomLbl", "StatName", "VERSION", "ItemDescr1", "ListTitle",
+                            "Legend"};
     for (const char *f : fields) EXPECT_GE(getname(InfState.fields, InfState.numfields, f, nullptr), 0) << f;
     struct { const char *menu; std::vector<std::string> items; } menus[] = {
         {"View", {"GrMa", "GrSp", "RaGr", "RaMa", "RaSp", "SpMa"}},
-        {"Prefs", {"Thk", "Thn", "Add", "Rem", "RQu", "VQu", "Cur", "Pt", "Mag", "Shr"}},
+        {"Prefs", {"Thk", "Thn", "Add", "Rem", "RQu", "VQu", "NBr", "SDv", "Cur", "Pt", "Mag", "Shr"}},
         {"Cnty", {"Gfind", "Mfind", "One", "Rank"}},
         {"St", {"Gfind", "Mfind", "One", "Rank"}},
         {"GFFormat", {"BMP", "PSC", "PSG"}},
@@ -111,8 +112,13 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
     }
     std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "bmp16msg", "gif16msg",
                                          "pscolormsg", "psgraymsg", "nofilemsg"};
-    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 31, 32, 33, 34})
         for (int j = 0; j < 3; j++) messages.push_back("hm" + std::to_string(10 * k + j));
+    for (const char *m : {"LegendVal", "LegendRank", "LegendBreaks", "LegendSd", "LegendNone", "LegendHint",
+                          "LegendValue", "LegendScore", "LegendTo", "LegendCount", "LegendNoData",
+                          "LegendNoScore", "LegendMean", "LegendSdev", "HeadCounty", "HeadState",
+                          "HeadScore", "HeadRankTip", "HeadScoreTip", "HeadStatTip"})
+        messages.push_back(m);
     for (const std::string &m : messages)
         EXPECT_GE(getname(InfState.msgs, InfState.nummsgs, m.c_str(), nullptr), 0) << m;
     // Colours the code asks for by name resolve to a palette entry, never to "none" (255).

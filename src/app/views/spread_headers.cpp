@@ -104,7 +104,8 @@ void head_readout(int col)
         return;
     }
     if (col == 0) {
-        spread_readout("Score:", KVgetmsg("HeadScoreTip"));
+        const std::string head = std::string(KVgetmsg("HeadScore")) + ":";
+        spread_readout(head.c_str(), KVgetmsg("HeadScoreTip"));
         return;
     }
     const int stat = RankRec->stats[col - 1].stat;
