@@ -1,12 +1,15 @@
 // The metric on the screen, headless on the bundled data: "Done" of the set-rank window for
 // eight county statistics (read, score, rank, colour, redraw), one page of the spreadsheet
-// scrolled (ten rows read through the ring and drawn), and a sort by closeness to a target.
+// scrolled (ten rows read through the ring and drawn), a sort by closeness to a target, and a
+// sort by a column's header.
 #include "program_session.h"
 
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
 #include "app/data/table_csv.h"
+#include "app/data/on_show.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
@@ -147,14 +150,20 @@ void BM_SpreadsheetOnePageScroll(benchmark::State &state)
 }
 BENCHMARK(BM_SpreadsheetOnePageScroll)->Unit(benchmark::kMicrosecond);
 
-void BM_SpreadsheetSortByTargetCounties(benchmark::State &state)
+// The eight statistics ranked and the spreadsheet on show; x and wd of its cells.
+void open_sheet(int *x, int *wd)
 {
     ensure_session();
     open_eight();
     set_rank_done("Done", 0, 0, 0);
     set_views("SpMa", 0);
+    KVgetfieldrect("SpreadRow", x, nullptr, wd, nullptr, nullptr);
+}
+
+void BM_SpreadsheetSortByTargetCounties(benchmark::State &state)
+{
     int x, wd;
-    KVgetfieldrect("SpreadRow", &x, nullptr, &wd, nullptr, nullptr);
+    open_sheet(&x, &wd);
     int col = 1;
     for (auto _ : state) {
         col = col == 1 ? 2 : 1;
@@ -162,6 +171,24 @@ void BM_SpreadsheetSortByTargetCounties(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SpreadsheetSortByTargetCounties)->Unit(benchmark::kMillisecond);
+
+// A click on a statistic's header: its values read for the 3,142 counties, the rows sorted
+// (alternately reversed) and the sheet drawn again; and the sort alone, without the drawing.
+void BM_SpreadsheetHeaderSortCounties(benchmark::State &state)
+{
+    int x, wd;
+    open_sheet(&x, &wd);
+    const bool draw = state.range(0) != 0;
+    state.SetLabel(draw ? "click and redraw" : "sort only");
+    for (auto _ : state) {
+        if (draw)
+            head_drag("ColHeads", x + (wd + 1) * 2 + 5, 5, MOUSE_CLICK);
+        else
+            sort_by_header(2);
+    }
+    sort_by_header(-1);
+}
+BENCHMARK(BM_SpreadsheetHeaderSortCounties)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

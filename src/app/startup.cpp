@@ -3,6 +3,7 @@
 #include "app/commands/command_table.h"
 #include "app/commands/main_commands.h"
 #include "app/commands/preferences.h"
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -21,6 +22,7 @@
 #include "app/views/score_readout.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "platform/platform.h"
@@ -288,6 +290,7 @@ void check_interface_file(FILE *out)
 void reset_program_state()
 {
     reset_spreadsheet();
+    reset_spread_headers();
     reset_set_rank();
     reset_score_readout();
     reset_ranking_dialogs();
@@ -304,6 +307,7 @@ void reset_program_state()
     reset_map_drawing();
     reset_metric();
     reset_stats_db();
+    reset_class_breaks();
     reset_data_files();
     reset_data_model();
     reset_config();

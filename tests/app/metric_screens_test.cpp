@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include "app/commands/pick_states.h"
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -14,6 +15,7 @@
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/map_drawing.h"
 #include "app/views/view_layout.h"
@@ -32,21 +34,6 @@
 using namespace tw_session;
 
 namespace {
-
-int stat_index(const char *slabel)
-{
-    for (int i = 0; i < Stats.numstats; i++)
-        if (std::strcmp(Stats.list[i].slabel, slabel) == 0) return i;
-    ADD_FAILURE() << "no statistic " << slabel;
-    return 0;
-}
-
-int item_status(const char *menu, const char *item)
-{
-    int m = getname(Popups, InfState.numpopups, menu, "popup");
-    int i = KVgetmenuitemnum(menu, item);
-    return Popups[m].item[i].active;
-}
 
 // Screen position of a point relative to a drag area of "SetRank" or "SpreadSheet".
 struct Pt {
@@ -221,8 +208,8 @@ TEST_F(MetricScreens, CountyMetricFromDialsToMapsAndSpreadsheet)
     // Done closes the dials: the graph comes back above the maps.
     EXPECT_STREQ(ViewPair, "GrMa");
     for (const char *item : {"RaMa", "GrSp", "SpMa", "RaSp", "RaGr"})
-        EXPECT_EQ(item_status("View", item), ENABLED) << item;
-    EXPECT_EQ(item_status("View", "GrMa"), DISABLED);
+        EXPECT_EQ(menu_item_state("View", item), ENABLED) << item;
+    EXPECT_EQ(menu_item_state("View", "GrMa"), DISABLED);
 
     // Scores: the weighted mean distance, the weight-0 statistic not counting.
     std::vector<double> want = independent_scores(CNTY);
@@ -589,8 +576,8 @@ TEST_F(MetricScreens, RankingFromTheCountiesMenuThroughThePickWindow)
     EXPECT_EQ(DivType, CNTY);
     EXPECT_EQ(RankRec->n, 3);
     for (const char *pair : {"RaMa", "GrSp", "SpMa", "RaSp", "RaGr"})
-        EXPECT_EQ(item_status("View", pair), ENABLED) << pair;
-    EXPECT_EQ(item_status("View", "GrMa"), DISABLED);
+        EXPECT_EQ(menu_item_state("View", pair), ENABLED) << pair;
+    EXPECT_EQ(menu_item_state("View", "GrMa"), DISABLED);
     run(choose_item("View", "GrSp"));
     EXPECT_EQ(ListRecs[4].n_items, NumCounties);
     EXPECT_EQ(ListRecs[3].n_items, NumCounties);
@@ -858,7 +845,7 @@ TEST_F(MetricScreens, CancelKeepsTheMetricInForceAndBringsBackThePair)
     EXPECT_EQ(RankRec->new_stats[0].stat, -1);
     EXPECT_STREQ(ViewPair, "GrMa");
     EXPECT_STREQ(UpperWin, "GraphView");
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    EXPECT_EQ(menu_item_state("View", "RaMa"), DISABLED);
     EXPECT_EQ(ProgramState, 0);
 
     // With a metric in force, dials opened from the View menu and moved rank live; cancel
@@ -1080,6 +1067,173 @@ TEST_F(MetricScreens, DialStepsRankLiveAndCancelPutsBackWhatWasShown)
     EXPECT_EQ(RankRec->stats[0].target, target);  // the ranking in force is the one of Done
 }
 
+// The order a header sort must give, from the database's own integers: largest first (or
+// smallest), places without a value last, places of equal value in ranking order.
+std::vector<int> direct_header_order(division d, int stat, bool descending)
+{
+    std::vector<int32_t> raw;
+    EXPECT_TRUE(read_stat_column(d, stat, DB_READ_PICK, nullptr, raw));
+    const int places = d == STATE ? NumStates : NumCounties;
+    std::vector<std::pair<int, int>> keyed;  // (ranking row, division)
+    for (int r = 0; r < places; r++) keyed.push_back({r, row_division(r)});
+    std::sort(keyed.begin(), keyed.end(), [&](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+        const int32_t va = raw[a.second], vb = raw[b.second];
+        const bool ma = va == -900000000, mb = vb == -900000000;
+        if (ma != mb) return mb;
+        if (!ma && va != vb) return descending ? va > vb : va < vb;
+        return a.first < b.first;  // ties (and the missing) in ranking order
+    });
+    std::vector<int> order;
+    for (const auto &k : keyed) order.push_back(k.second);
+    return order;
+}
+
+std::vector<int> spread_rows(int places)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < places; r++) rows.push_back(spread_division(r));
+    return rows;
+}
+
+// A click on a header sorts the rows by its column, again reverses them; the rank column
+// puts back the ranking's order. The graph, the maps and their readouts keep the ranking.
+TEST_F(MetricScreens, HeaderSortsMatchADirectSortOfTheDatabaseValues)
+{
+    begin();
+    // Unemployment rates have many ties (one decimal); labour force has missing values none.
+    const int unemp = stat_index("Unemployment_rate"), lf = stat_index("Labour_force");
+    for (division d : {CNTY, STATE}) {
+        SCOPED_TRACE(d == STATE ? "states" : "counties");
+        open_metric(d, {lf, unemp});
+        done();
+        set_views("SpMa", 0);
+        const int places = d == STATE ? NumStates : NumCounties;
+        const std::vector<int> ranking = spread_rows(places);
+        const std::vector<int> order = shown_arrays(d).order, ranks = shown_arrays(d).ranks;
+        const std::vector<unsigned char> colours = CCDBColor;
+        const Pt unemp_head = at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7);
+        run(click(unemp_head));
+        EXPECT_EQ(header_sort_column(), 2);
+        EXPECT_EQ(spread_rows(places), direct_header_order(d, unemp, true));
+        // The rank column gives each place's rank in the ranking, not its row.
+        for (int r : {0, 1, places - 1}) {
+            const std::string want = "(" + std::to_string(division_row(spread_division(r)) + 1) + ")";
+            EXPECT_EQ(std::string(spread_name_label(r)).rfind(want, 0), 0u) << r;
+        }
+        run(click(unemp_head));
+        EXPECT_FALSE(header_sort_descending());
+        EXPECT_EQ(spread_rows(places), direct_header_order(d, unemp, false));
+        // The rows the grid shows are those divisions' values.
+        for (int r = 0; r < 10; r++) {
+            std::vector<double> v(2);
+            std::vector<bool> reported;
+            const int stats[2] = {lf, unemp};
+            read_division_row(d, spread_division(r), stats, 2, v.data(), reported);
+            EXPECT_EQ(element(&SpreadData, r, 1), v[1]) << r;
+        }
+        // The score column: best first, then reversed.
+        run(click(at("SpreadSheet", "ColHeads", 152 + 10, 7)));
+        const std::vector<double> &scores = shown_arrays(d).values;
+        for (int r = 1; r < places; r++) {
+            const double a = scores[spread_division(r - 1)], b = scores[spread_division(r)];
+            if (b != MISSING) {
+                EXPECT_NE(a, MISSING) << r;
+                EXPECT_LE(a, b) << r;
+            }
+        }
+        // The ranking itself is untouched by every sort.
+        EXPECT_EQ(shown_arrays(d).order, order);
+        EXPECT_EQ(shown_arrays(d).ranks, ranks);
+        EXPECT_EQ(CCDBColor, colours);
+        EXPECT_EQ(row_division(0), ranking[0]);
+        // The rank column: the ranking's order again.
+        run(click(at("SpreadSheet", "ColHeads", 20, 7)));
+        EXPECT_EQ(header_sort_column(), -1);
+        EXPECT_EQ(spread_rows(places), ranking);
+    }
+}
+
+// A target sort and a header sort take turns: each ends the other, and the rank column ends
+// both.
+TEST_F(MetricScreens, HeaderAndTargetSortsTakeTurns)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), lf = stat_index("Labour_force");
+    open_metric(CNTY, {lf, unemp});
+    done();
+    set_views("GrSp", 0);
+    run(click(at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 7)));
+    EXPECT_EQ(target_sort_column(), 2);
+    run(click(at("SpreadSheet", "ColHeads", 152 + 1 * 50 + 10, 7)));
+    EXPECT_EQ(header_sort_column(), 1);
+    EXPECT_LT(target_sort_column(), 1);
+    EXPECT_EQ(spread_rows(NumCounties), direct_header_order(CNTY, lf, true));
+    run(click(at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 7)));
+    EXPECT_EQ(header_sort_column(), -1);
+    EXPECT_EQ(target_sort_column(), 2);
+    run(click(at("SpreadSheet", "ColHeads", 20, 7)));
+    EXPECT_EQ(target_sort_column(), -1);
+    for (int r = 0; r < NumCounties; r++) ASSERT_EQ(spread_division(r), row_division(r)) << r;
+    // Ranking again (the coverage rule) keeps a header sort in force.
+    run(click(at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7)));
+    run(choose_item("Prefs", "FCo"));
+    EXPECT_EQ(header_sort_column(), 2);
+    EXPECT_EQ(spread_rows(NumCounties), direct_header_order(CNTY, unemp, true));
+}
+
+// The headers name the columns; the pointer on one reads its statistic in full.
+TEST_F(MetricScreens, HeadersNameTheColumnsAndReadThemInFull)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate");
+    open_metric(CNTY, {unemp});
+    done();
+    set_views("SpMa", 0);
+    EXPECT_EQ(spread_header_text(-1), "(Rank) County");
+    EXPECT_EQ(spread_header_text(0), "Score");
+    EXPECT_EQ(spread_header_text(1), "Unemployment rate");
+    int fx, fy, fwd, fht;
+    KVgetfieldrect("StatName", &fx, &fy, &fwd, &fht, nullptr);
+    int wx, wy;
+    KVgetwindowspecs("SpreadSheet", &wx, &wy, nullptr, nullptr, nullptr);
+    const int navy = KVconvertcolor("navy");
+    EXPECT_EQ(count_colour(wx + fx, wy + fy, fwd, fht, navy), 0);
+    const Pt head = at("SpreadSheet", "ColHeads", 152 + 1 * 50 + 10, 7);
+    run("move " + std::to_string(head.x) + " " + std::to_string(head.y) + "\n");
+    // The readout runs past the short name: the long label, its unit with it.
+    EXPECT_GT(count_colour(wx + fx + 300, wy + fy, fwd - 300, fht, navy), 20);
+    save_png(dir_ + "/header_readout.png");
+}
+
+// Every number of a column is written alike: the same decimals, the same unit, whatever its
+// size (labour force: 52 to 4,923,821 persons; labour force per square mile 0.02 to
+// 26,653.96, too wide with its decimals).
+TEST_F(MetricScreens, EachColumnHasOneNumberFormat)
+{
+    begin();
+    const int lf = stat_index("Labour_force"), density = stat_index("LF_per_sq_mi"),
+              unemp = stat_index("Unemployment_rate");
+    open_metric(CNTY, {lf, density, unemp});
+    done();
+    set_views("SpMa", 0);
+    auto shape = [](const std::string &t) {
+        const size_t dot = t.find('.');
+        const std::string unit = t.find(" M") != std::string::npos ? "M" : "";
+        return std::to_string(dot == std::string::npos ? 0 : t.size() - dot - 1) + unit;
+    };
+    const int cols = 4;
+    std::vector<std::string> first(cols);
+    for (int r = 0; r < NumCounties; r++) {
+        for (int c = 0; c < cols; c++) {
+            const std::string t = spread_num_label(r * cols + c);
+            if (t == "No data" || t == "N/A") continue;
+            if (first[c].empty()) first[c] = shape(t);
+            ASSERT_EQ(shape(t), first[c]) << "row " << r << " column " << c << ": " << t;
+        }
+    }
+    EXPECT_EQ(first[3], "2");  // unemployment keeps its two decimals
+}
+
 }  // namespace
 
 namespace {
@@ -1111,6 +1265,34 @@ TEST_F(MetricScreens, DialStepOrdersTheSpreadsheetBelowAtOnce)
     char score[32];
     format_commas(score, sizeof score, "%.2f", CntyData[spread_division(0)]);
     EXPECT_STREQ(spread_num_label(0), score);
+}
+
+// The name cell of each row ends with the place's colour class, as the maps colour it, and
+// follows a change of method.
+TEST_F(MetricScreens, NameCellsShowThePlacesClass)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Labour_force")});
+    done();
+    set_views("SpMa", 0);
+    run(click(at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7)));  // a mix of classes
+    int nx, nwd, rht;
+    KVgetfieldrect("SpreadName", &nx, nullptr, &nwd, &rht, nullptr);
+    auto swatches_match = [&] {
+        std::vector<int> seen;
+        for (int r = 0; r < 10; r++) {
+            const int c = ShownClasses.cls[spread_division(r)];
+            const Pt p = at("SpreadSheet", "CellArea", nx + nwd - 5, r * (rht + 1) + rht / 2);
+            char name[16];
+            std::snprintf(name, sizeof name, "MapCol%d", c);
+            EXPECT_EQ(pixel(p.x, p.y), c < 0 ? KVconvertcolor("white") : KVconvertcolor(name)) << r;
+            seen.push_back(c);
+        }
+        return seen;
+    };
+    const std::vector<int> by_value = swatches_match();
+    run(choose_item("Prefs", "SDv"));
+    EXPECT_NE(swatches_match(), by_value);
 }
 
 }  // namespace

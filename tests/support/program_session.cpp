@@ -144,4 +144,11 @@ int count_colour(int x, int y, int wd, int ht, int c)
     return n;
 }
 
+int menu_item_state(const char *menu, const char *item)
+{
+    int m = getname(Popups, InfState.numpopups, menu, "popup");
+    int i = getname(Popups[m].item, Popups[m].numitems, item, "item");
+    return Popups[m].item[i].active;
+}
+
 }  // namespace tw_session

@@ -41,6 +41,8 @@ std::string choose_item(const char *menu, const char *item);
 int stat_index(const char *slabel);
 // Whether a window is on screen.
 bool shown(const char *window);
+// The state (ENABLED, DISABLED, INVISIBLE) of an item of a popup menu.
+int menu_item_state(const char *menu, const char *item);
 
 // The colour index of a screen pixel, every pixel row by row, and the screen as an indexed PNG.
 int pixel(int x, int y);

@@ -12,6 +12,7 @@
 #include "app/views/ranking_dialogs.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 
@@ -61,8 +62,7 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"DataHelp", data_help},
     {"ViewHelp", view_help},
     {"PrefHelp", pref_help},
-    {"MapRank", rank_vs_val},
-    {"MapVal", rank_vs_val},
+    {"ClassMethod", choose_class_method},
     {"no_op", no_op},
     {"Okay", okay},
     {"PickListDown", pick_list_down},
@@ -90,6 +90,7 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"SetRankDone", set_rank_done},
     {"SetGraphStyle", set_graph_style},
     {"SpreadDrag", spread_drag},
+    {"HeadDrag", head_drag},
     {"SNoBorder", sborder},
     {"StList", st_list},
     {"St", menu},

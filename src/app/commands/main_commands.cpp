@@ -244,6 +244,7 @@ int do_intro(const char *, int, int, int)
     if (CntyMapMagn <= 1) KVdisablemenuitem("Prefs", "Mag");
     if (CntyMapMagn >= 8) KVdisablemenuitem("Prefs", "Shr");
     show_coverage_items();
+    show_class_method_items();
     initRankRec(RankRec->stats, &RankRec->n);
     initRankRec(RankRec->new_stats, &RankRec->new_n);
     initRankRec(RankRec->picks, &RankRec->pick_n);

@@ -288,7 +288,9 @@ int write_config_kvc(const char *path, const ConfigOutRec &c)
                     "are\ndatapath= %s\ninfopath= %s\ninterfacefile= %s\n\n# Map pictures (in "
                     "datapath)\nStMapFile= %s\nCntyMapFile= %s\n\n# Preferences\n"
                     "mapboxlinewidth= %s\nCntyMapMagnify= %d\nintrohelpdesired= %s\nbstore= %s\n"
-                    "confirmquit= %s\n",
+                    "confirmquit= %s\n# Colour classes: value (equal steps), rank (equal "
+                    "counts), breaks (natural breaks),\n# stddev (standard deviations around the "
+                    "mean); the Options menu changes it\nclassmethod= value\n",
                  c.datapath.c_str(), c.infopath.c_str(), c.interfacefile.c_str(),
                  c.stmapfile.c_str(), c.cntymapfile.c_str(), c.mapboxlinewidth.c_str(),
                  c.cntymapmagnify, yes[c.introhelpdesired != 0], yes[c.bstore != 0],

@@ -7,6 +7,7 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_legend.h"
 #include "app/views/pick_window.h"
 #include "app/views/score_readout.h"
 #include "app/views/view_layout.h"
@@ -183,7 +184,9 @@ int TWredrawMapW(int redraw_w)
     int sx, sy;
     KVgetfieldrect("StMap", &sx, &sy, nullptr, nullptr, nullptr);
     draw_map_dragbox(sx, sy);
-    return draw_county_map();
+    if (!draw_county_map()) return 0;
+    draw_map_legend();
+    return 1;
 }
 
 // ---- the magnifier box at start-up ------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the order the dialogs lie on the screen.
 #include "app/views/view_layout.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/dialogs.h"
@@ -184,13 +185,18 @@ void set_views(const char *name, int new_data)
 
 int colouring_help()
 {
-    if (ProgramState == METRIC_SHOWN) return RankvsVal ? 27 : 28;
-    return RankvsVal ? 16 : 17;
+    // By method: equal steps of value, equal counts, natural breaks, standard deviations.
+    static const int statistic[NUM_CLASS_METHODS] = {17, 16, 31, 32};
+    static const int metric[NUM_CLASS_METHODS] = {28, 27, 33, 34};
+    const int m = class_method();
+    return ProgramState == METRIC_SHOWN ? metric[m] : statistic[m];
 }
 
 bool is_colouring_help(int message)
 {
-    return message == 16 || message == 17 || message == 27 || message == 28;
+    for (int m : {16, 17, 27, 28, 31, 32, 33, 34})
+        if (message == m) return true;
+    return false;
 }
 
 bool pair_finds_division(const char *window)
