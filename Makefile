@@ -50,14 +50,18 @@ check-data: setup $(BUILD)/CMakeCache.txt
 demo: build
 	dir=$$(mktemp -d) && cd $$dir && $(B)/toolkit_demo --data $(CURDIR)/tests/fixtures/demo
 
-# Every screen of the program as PNG files in $(SCREENS), replayed headless from a script.
+# Every screen of the program as PNG files in $(SCREENS), replayed headless from a script in
+# a scratch copy of data/app, so that the files it saves (and a ranking kept by an earlier
+# run) stay out of the tree.
 SCREENS ?= $(B)/screens
 screens: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tarnwick
 	mkdir -p $(SCREENS)
 	sed 's|@OUT@|$(SCREENS)|g' tests/sessions/screens.txt > $(B)/screens.txt
-	cd data/app && $(B)/tarnwick --headless --script $(B)/screens.txt
-	rm -f data/app/tarnwk*.gif
+	rm -rf $(B)/screens-tree && mkdir -p $(B)/screens-tree/app
+	cp data/app/config.kvc data/app/tarnwick.inf $(B)/screens-tree/app/
+	ln -s $(CURDIR)/data/dbase $(B)/screens-tree/dbase && ln -s $(CURDIR)/data/info $(B)/screens-tree/info
+	cd $(B)/screens-tree/app && $(B)/tarnwick --headless --script $(B)/screens.txt
 
 # Configured again so that a build tree made by `make run` finds the test libraries. The
 # web site is built too: the browser test replays a session in it.

@@ -20,13 +20,14 @@ RUN_PACKAGES=(
 
 # The tests: GoogleTest and benchmarks, the real window under Xvfb (and its pointer and keys), image readers that are
 # not ours (giflib, ImageMagick, Ghostscript), the desktop entry and manual page checks, the
-# files a start-up opens (strace), the web site and the browser it is tested in (Emscripten,
-# Chromium)
+# files a start-up opens (strace), Python's csv module for the tables saved as CSV, the web
+# site and the browser it is tested in (Emscripten, Chromium)
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
   libgif-dev giflib-tools imagemagick ghostscript
   desktop-file-utils man-db strace
+  python3
   emscripten chromium
 )
 

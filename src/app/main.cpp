@@ -1,4 +1,5 @@
 // The program entry: the start-up order, one step after the other.
+#include "app/commands/ranking_commands.h"
 #include "app/data/data_check.h"
 #include "app/data/data_files.h"
 #include "app/data/places.h"
@@ -9,6 +10,7 @@
 #include "toolkit/toolkit.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char **argv)
@@ -21,6 +23,15 @@ int main(int argc, char **argv)
         return status >= 0 ? status : import_command(cl.import_options);
     }
 
+    // The files of --rank and --csv are where the user stands, before the places are settled
+    // (which may make the per-user directory the working directory).
+    std::string rank_file, csv_out;
+    if (cl.rank_file) {
+        std::error_code ec;
+        rank_file = std::filesystem::absolute(cl.rank_file, ec).string();
+        csv_out = std::filesystem::absolute(cl.csv_out, ec).string();
+        if (!std::filesystem::exists(rank_file, ec)) rank_file = cl.rank_file;  // a ranking kept there
+    }
     // Without a config.kvc here an installed program runs on its installed data.
     std::string home = settle_places();
     status = check_log_place();
@@ -33,6 +44,7 @@ int main(int argc, char **argv)
         check_interface_file(stdout);
         return bad == 0 ? 0 : 1;
     }
+    if (cl.rank_file) return rank_to_csv(rank_file, csv_out);
     warn_database_sizes(stderr);
     if (cl.headless) KVPset_headless(1);
     if (cl.script) KVPset_session_script(cl.script);

@@ -3,6 +3,7 @@
 #include "app/commands/command_table.h"
 #include "app/commands/main_commands.h"
 #include "app/commands/preferences.h"
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -17,8 +18,11 @@
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/progress_window.h"
+#include "app/views/ranking_dialogs.h"
+#include "app/views/score_readout.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "platform/platform.h"
@@ -102,6 +106,18 @@ int option_replace(CommandLine *cl, const char *)
     return -1;
 }
 
+int option_rank(CommandLine *cl, const char *file)
+{
+    cl->rank_file = file;
+    return -1;
+}
+
+int option_csv(CommandLine *cl, const char *file)
+{
+    cl->csv_out = file;
+    return -1;
+}
+
 int option_version(CommandLine *, const char *)
 {
     std::printf("tarnwick %s\n", TW_VERSION);
@@ -116,6 +132,8 @@ const Option Options[] = {
     {"--subject", "NAME", "the subject's name for --import", option_subject},
     {"--states", "sum|mean", "--import: state values from the counties where the file has none", option_states},
     {"--replace", nullptr, "--import: replace a subject of the same name", option_replace},
+    {"--rank", "FILE", "rank the places by a kept ranking (a .twr file) without a window", option_rank},
+    {"--csv", "OUT", "--rank: write the ranked table to OUT as CSV, then exit", option_csv},
     {"--help", nullptr, "show this help and exit", option_help},
     {"--version", nullptr, "show the version and exit", option_version},
 };
@@ -192,6 +210,14 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
         std::fprintf(stderr, "tarnwick: --import needs --subject NAME\n");
         return 2;
     }
+    if ((cl->rank_file != nullptr) != (cl->csv_out != nullptr)) {
+        std::fprintf(stderr, "tarnwick: --rank and --csv go together\n");
+        return 2;
+    }
+    if (cl->rank_file && (cl->import || cl->check_data)) {
+        std::fprintf(stderr, "tarnwick: --rank goes with neither --import nor --check-data\n");
+        return 2;
+    }
     if (!cl->import && (!im.subject.empty() || im.states != StateFill::none || im.replace)) {
         std::fprintf(stderr, "tarnwick: --subject, --states and --replace go with --import\n");
         return 2;
@@ -243,6 +269,8 @@ void start_interface(int argc, char **argv)
     HighlightBorderColor = static_cast<unsigned char>(KVconvertcolor("HighlightBdr"));
     BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
     KVcharfunc("KeyFunc");
+    // Closing the window quits as the File menu does, keeping the ranking on show.
+    KVPset_quit_handler(quit_program);
 }
 
 void check_interface_file(FILE *out)
@@ -262,7 +290,10 @@ void check_interface_file(FILE *out)
 void reset_program_state()
 {
     reset_spreadsheet();
+    reset_spread_headers();
     reset_set_rank();
+    reset_score_readout();
+    reset_ranking_dialogs();
     reset_graph_view();
     reset_scroll_bars();
     reset_view_layout();
@@ -276,6 +307,7 @@ void reset_program_state()
     reset_map_drawing();
     reset_metric();
     reset_stats_db();
+    reset_class_breaks();
     reset_data_files();
     reset_data_model();
     reset_config();

@@ -13,6 +13,8 @@ struct CommandLine {
     const char *script = nullptr;  // session script to replay
     bool import = false;   // --import FILE: import a CSV file as a subject, then exit
     ImportOptions import_options;
+    const char *rank_file = nullptr;  // --rank FILE: a kept ranking computed without a window
+    const char *csv_out = nullptr;    // --csv OUT: where its table goes
 };
 
 // Reads the options into cl. -1: go on; otherwise the program exits with that status

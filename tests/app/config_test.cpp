@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "toolkit/keyword_reader.h"
@@ -144,6 +145,35 @@ TEST_F(ConfigTest, AWindowScaleBelowZeroFitsTheDisplay)
     configure_with("windowscale= -2\n");
     EXPECT_EQ(WindowScale, 0);
     EXPECT_EQ(error_log().substr(kBanner.size()), "windowscale= -2 is not a scale; the window fits the display\n");
+}
+
+TEST_F(ConfigTest, ClassMethodByItsWordAndTheDefaultForAnyOther)
+{
+    struct Case {
+        const char *line;
+        ClassMethodT method;
+        int rank_vs_val;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"classmethod= breaks\n", CLASSES_NATURAL, 0, false},
+        {"classmethod= STDDEV\n", CLASSES_STD_DEV, 0, false},
+        {"classmethod= rank\n", CLASSES_BY_RANK, 1, false},
+        {"classmethod= rank\nclassmethod= jenks\n", CLASSES_BY_VALUE, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        reset_class_breaks();
+        reset_data_model();
+        std::remove("error.log");
+        configure_with(c.line);
+        EXPECT_EQ(class_method(), c.method);
+        EXPECT_EQ(RankvsVal, c.rank_vs_val);
+        EXPECT_EQ(file_exists("error.log") &&
+                      error_log().find("classmethod= |jenks| is none of") != std::string::npos,
+                  c.warned);
+    }
+    reset_class_breaks();
 }
 
 TEST_F(ConfigTest, MagnificationStaysBetweenOneAndEight)

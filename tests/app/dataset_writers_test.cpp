@@ -197,7 +197,7 @@ TEST_F(DataWriters, Configuration)
                              "\ninterfacefile= tarnwick.inf\n", "\nStMapFile= stmap.pic\n",
                              "\nCntyMapFile= cntymap.pic\n", "\nCntyMapMagnify= 2\n",
                              "\nmapboxlinewidth= thin\n", "\nbstore= true\n",
-                             "\nconfirmquit= false\n",
+                             "\nconfirmquit= false\n", "\nclassmethod= value\n",
                              "\nnDataSections= 2\nDataSection= land |Land and location|\n"
                              "DataSection= plain\n"})
         EXPECT_NE(kvc.find(line), std::string::npos) << line;

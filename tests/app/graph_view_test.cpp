@@ -108,7 +108,7 @@ TEST_F(GraphViewTest, RanksPixelsAndBarSnappingForCountiesAndStates)
         {STATE, 2, 6, 4, 6, 2},
         {STATE, 3, 12, 9, 6, 2},
         {STATE, 3, 12, 10, 12, 3},
-        {STATE, 51, 300, 9999, 300, 51},
+        {STATE, 51, 300, 9999, 300, 51 - 9},  // ten rows: the last page starts at 42
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.div == STATE ? "states " : "counties ") << c.rank
@@ -272,7 +272,7 @@ TEST_F(GraphViewTest, MissingValuesOnTheXAxisAndNoDataLabels)
     EXPECT_STREQ(graph_list_label(NumCounties), "");
 }
 
-TEST_F(GraphViewTest, StatePositionsSixPixelsApartAndOneRowList)
+TEST_F(GraphViewTest, StatePositionsSixPixelsApartAndTenRowList)
 {
     // Elect80 has no values for three states: they lie on the x axis.
     show(STATE, "Income_1980", TW_POINTS);
@@ -287,15 +287,38 @@ TEST_F(GraphViewTest, StatePositionsSixPixelsApartAndOneRowList)
         EXPECT_EQ(count_colour(x - 5, wy_ + axis_top() - 4, 5, len + 4, gp), 0) << p;
     }
     EXPECT_EQ(missing, 3);
-    int ht, status, py, pht, ny;
+    // The states' list has the counties' ten rows, with its scroll bar.
+    int ht, status, sy, sht, ny;
     KVgetdragareaspecs("GraphView", "DivNameDA", nullptr, nullptr, nullptr, &ht, nullptr, nullptr);
-    EXPECT_EQ(ht, 13);
-    KVgetbuttonspecs("GraphView", "ScrollBar3", nullptr, nullptr, nullptr, nullptr, &status);
-    EXPECT_EQ(status, INVISIBLE);
-    KVgetbuttonspecs("GraphView", "Prev3", nullptr, &py, nullptr, &pht, nullptr);
+    EXPECT_EQ(ht, 130);
+    KVgetdragareaspecs("GraphView", "ScrollBar3", nullptr, &sy, nullptr, &sht, &status, nullptr);
+    EXPECT_EQ(status, ENABLED);
     KVgetbuttonspecs("GraphView", "Next3", nullptr, &ny, nullptr, nullptr, nullptr);
-    EXPECT_EQ(ny, py + pht + 1);
+    EXPECT_EQ(ny, sy + sht + 3);
+    EXPECT_EQ(ListRecs[3].n_items, NumStates);
+    EXPECT_EQ(graph_list_size(3, 1), 10);
     EXPECT_STREQ(graph_list_label(0), "(1)  Maryland  (12,041.66)");
+}
+
+// The picked state's row stands out in the states' list as a county's does in theirs.
+TEST_F(GraphViewTest, PickedStateRowHighlighted)
+{
+    show(STATE, "Labour_force");
+    int lx, ly, lwd, row_ht;
+    KVgetdragareaspecs("GraphView", "DivNameDA", &lx, &ly, &lwd, nullptr, nullptr, nullptr);
+    KVgetfieldrect("DivName0", nullptr, nullptr, nullptr, &row_ht, nullptr);
+    const int hilite = KVconvertcolor("ItemHilite");
+    auto row_hilite = [&](int row) {
+        return count_colour(wx_ + lx, wy_ + ly + row * row_ht, lwd, row_ht, hilite);
+    };
+    find_on_graph(RankStates[NumStates - 48], 3);  // shown rank 48: the list ends at 51
+    ASSERT_EQ(ListRecs[3].curr_page, NumStates - 9);
+    const int row = 48 - ListRecs[3].curr_page;
+    EXPECT_GT(row_hilite(row), 20);
+    for (int r = 0; r < 10; r++)
+        if (r != row) {
+            EXPECT_EQ(row_hilite(r), 0) << r;
+        }
 }
 
 // A click on the first list item finds the division of shown rank 1 on the map; finding a

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include "app/commands/pick_states.h"
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -14,11 +15,15 @@
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
+#include "app/views/map_drawing.h"
 #include "app/views/view_layout.h"
 #include "toolkit/lists.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -29,21 +34,6 @@
 using namespace tw_session;
 
 namespace {
-
-int stat_index(const char *slabel)
-{
-    for (int i = 0; i < Stats.numstats; i++)
-        if (std::strcmp(Stats.list[i].slabel, slabel) == 0) return i;
-    ADD_FAILURE() << "no statistic " << slabel;
-    return 0;
-}
-
-int item_status(const char *menu, const char *item)
-{
-    int m = getname(Popups, InfState.numpopups, menu, "popup");
-    int i = KVgetmenuitemnum(menu, item);
-    return Popups[m].item[i].active;
-}
 
 // Screen position of a point relative to a drag area of "SetRank" or "SpreadSheet".
 struct Pt {
@@ -215,9 +205,11 @@ TEST_F(MetricScreens, CountyMetricFromDialsToMapsAndSpreadsheet)
     EXPECT_EQ(RankRec->n, 3);
     EXPECT_EQ(RankRec->stats[0].target, u.cntymax);
     EXPECT_FALSE(button_enabled("SetRank", "Done"));
-    for (const char *item : {"GrMa", "GrSp", "SpMa", "RaSp", "RaGr"})
-        EXPECT_EQ(item_status("View", item), ENABLED) << item;
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    // Done closes the dials: the graph comes back above the maps.
+    EXPECT_STREQ(ViewPair, "GrMa");
+    for (const char *item : {"RaMa", "GrSp", "SpMa", "RaSp", "RaGr"})
+        EXPECT_EQ(menu_item_state("View", item), ENABLED) << item;
+    EXPECT_EQ(menu_item_state("View", "GrMa"), DISABLED);
 
     // Scores: the weighted mean distance, the weight-0 statistic not counting.
     std::vector<double> want = independent_scores(CNTY);
@@ -583,9 +575,9 @@ TEST_F(MetricScreens, RankingFromTheCountiesMenuThroughThePickWindow)
     EXPECT_EQ(ProgramState, 2);
     EXPECT_EQ(DivType, CNTY);
     EXPECT_EQ(RankRec->n, 3);
-    for (const char *pair : {"GrMa", "GrSp", "SpMa", "RaSp", "RaGr"})
-        EXPECT_EQ(item_status("View", pair), ENABLED) << pair;
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    for (const char *pair : {"RaMa", "GrSp", "SpMa", "RaSp", "RaGr"})
+        EXPECT_EQ(menu_item_state("View", pair), ENABLED) << pair;
+    EXPECT_EQ(menu_item_state("View", "GrMa"), DISABLED);
     run(choose_item("View", "GrSp"));
     EXPECT_EQ(ListRecs[4].n_items, NumCounties);
     EXPECT_EQ(ListRecs[3].n_items, NumCounties);
@@ -853,19 +845,29 @@ TEST_F(MetricScreens, CancelKeepsTheMetricInForceAndBringsBackThePair)
     EXPECT_EQ(RankRec->new_stats[0].stat, -1);
     EXPECT_STREQ(ViewPair, "GrMa");
     EXPECT_STREQ(UpperWin, "GraphView");
-    EXPECT_EQ(item_status("View", "RaMa"), DISABLED);
+    EXPECT_EQ(menu_item_state("View", "RaMa"), DISABLED);
     EXPECT_EQ(ProgramState, 0);
 
-    // With a metric in force, a cancelled edit leaves it and the dials show it again.
+    // With a metric in force, dials opened from the View menu and moved rank live; cancel
+    // puts the ranking in force back and closes them.
     open_metric(CNTY, {stat_index("Unemployment_rate")});
     done();
+    EXPECT_STREQ(ViewPair, "GrMa");
     const RankStatT kept = RankRec->stats[0];
-    RankRec->new_stats[0].target = kept.target + 1;
+    const std::vector<double> scores = CntyData;
+    run(choose_item("View", "RaMa"));
+    ASSERT_TRUE(shown("SetRank"));
+    const StatNameRec &u = Stats.list[kept.stat];
+    run(click(dial_point("ValOdom", 0, 1, true, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_EQ(RankRec->stats[0].target, kept.target + 1);
+    EXPECT_NE(CntyData, scores);
     run(click(button_centre("SetRank", "RankCancel")));
     EXPECT_EQ(RankRec->new_stats[0].target, kept.target);
     EXPECT_EQ(RankRec->stats[0].target, kept.target);
-    EXPECT_STREQ(ViewPair, "RaMa");
-    EXPECT_FALSE(button_enabled("SetRank", "Done"));
+    EXPECT_EQ(CntyData, scores);
+    EXPECT_STREQ(ViewPair, "GrMa");
+    EXPECT_FALSE(shown("SetRank"));
+    EXPECT_EQ(ProgramState, 2);
 }
 
 TEST_F(MetricScreens, UnreadableStatisticIsMissingNeverStale)
@@ -957,6 +959,340 @@ TEST_F(MetricScreens, SortFromTheLastPageRedrawsTheLineButtons)
     for (const char *b : {"Prev4", "Next4"}) EXPECT_EQ(looks_enabled(b), button_enabled("SpreadSheet", b)) << b;
     run(click(button_centre("SpreadSheet", "Next4")));
     EXPECT_EQ(ListRecs[4].curr_page, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every pixel of the county map inside a county (not on a border) in the colour of that
+// county's class of the scores; the county under each pixel read from the map picture.
+void expect_county_map_shows_scores(const std::vector<double> &scores)
+{
+    int mx, my, cx, cy, cwd, cht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("CntyMap", &cx, &cy, &cwd, &cht, nullptr);
+    std::vector<int> class_colour;
+    for (int c = 0; c < 5; c++) class_colour.push_back(KVconvertcolor(("MapCol" + std::to_string(c)).c_str()));
+    class_colour.push_back(KVconvertcolor("White"));
+    FILE *fp = std::fopen(CntyMapFile, "rb");
+    ASSERT_NE(fp, nullptr);
+    const int offx = static_cast<int>(CntyMapX * MAP_SCALE), offy = static_cast<int>(CntyMapY * MAP_SCALE);
+    int checked = 0;
+    for (int y = 5; y < cht; y += CntyMapMagn)
+        for (int x = 5; x < cwd; x += CntyMapMagn) {
+            const int p = pixel(mx + cx + x, my + cy + y);
+            if (std::find(class_colour.begin(), class_colour.end(), p) == class_colour.end()) continue;
+            uint16_t code = 0;
+            KVgetfilepixel(fp, offx + x / CntyMapMagn, offy + y / CntyMapMagn, &code, 1);
+            const int c = code - 1;
+            if (c < 0 || c >= NumCounties) continue;
+            const int cls = color_class(CNTY, c, scores[c], MaxCCDBData - MinCCDBData, true);
+            EXPECT_EQ(p, class_colour[cls < 0 ? 5 : cls]) << "county " << c << " at " << x << "," << y;
+            checked++;
+        }
+    std::fclose(fp);
+    EXPECT_GT(checked, 200);
+}
+
+// A step of a dial ranks at once: the maps below show the new scores while the dials stay
+// up; cancel puts back what was on show before, Done keeps the ranking and closes the dials.
+TEST_F(MetricScreens, DialStepsRankLiveAndCancelPutsBackWhatWasShown)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), inc = stat_index("Income_1980");
+    open_metric(CNTY, {unemp, inc});
+    ASSERT_EQ(ProgramState, 0);
+    const StatNameRec &u = Stats.list[unemp];
+    struct Step {
+        const char *dial;
+        int slot, digit;
+        bool up;
+    };
+    const Step steps[] = {{"ValOdom", 0, 0, true}, {"WgtOdom", 1, 1, false}, {"ValOdom", 0, 1, false}};
+    for (const Step &st : steps) {
+        SCOPED_TRACE(std::string(st.dial) + std::to_string(st.slot));
+        const bool value = std::strcmp(st.dial, "ValOdom") == 0;
+        run(click(value ? dial_point(st.dial, st.slot, st.digit, st.up, 2, 12, u.cntymax, u.cntymin)
+                        : dial_point(st.dial, st.slot, st.digit, st.up, 0, 3, 100, 0)));
+        EXPECT_EQ(ProgramState, 2);
+        EXPECT_STREQ(UpperWin, "SetRank");
+        EXPECT_STREQ(LowerWin, "Map");
+        EXPECT_EQ(RankRec->n, 2);
+        for (int k = 0; k < 2; k++) {
+            EXPECT_EQ(RankRec->stats[k].target, RankRec->new_stats[k].target);
+            EXPECT_EQ(RankRec->stats[k].weight, RankRec->new_stats[k].weight);
+        }
+        const std::vector<double> want = independent_scores(CNTY);
+        for (int i = 0; i < NumCounties; i += 13) {
+            if (want[i] == MISSING)
+                EXPECT_EQ(CntyData[i], MISSING) << i;
+            else
+                EXPECT_NEAR(CntyData[i], want[i], 1e-6) << i;
+        }
+        expect_county_map_shows_scores(want);
+    }
+    EXPECT_EQ(RankRec->stats[1].weight, 90.0);
+    save_png(dir_ + "/dial_live.png");
+
+    // Nothing was on show before the dials: cancel brings that back.
+    run(click(button_centre("SetRank", "RankCancel")));
+    EXPECT_EQ(ProgramState, 0);
+    EXPECT_EQ(RankRec->n, 0);
+    EXPECT_STREQ(ViewPair, "GrMa");
+    int mx, my, sx, sy, swd, sht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("StMap", &sx, &sy, &swd, &sht, nullptr);
+    EXPECT_GT(count_colour(mx + sx, my + sy, swd, sht, KVconvertcolor("notypecol")), swd * sht / 4);
+
+    // Done after a step keeps the ranking and closes the dials.
+    open_metric(CNTY, {unemp, inc});
+    run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    const double target = RankRec->new_stats[0].target;
+    done();
+    EXPECT_STREQ(ViewPair, "GrMa");
+    EXPECT_FALSE(shown("SetRank"));
+    EXPECT_EQ(RankRec->stats[0].target, target);
+    expect_county_map_shows_scores(independent_scores(CNTY));
+
+    // A statistic on show before the dials comes back on cancel.
+    ASSERT_TRUE(show_statistic(inc, CNTY));
+    set_views("GrMa", 1);
+    open_metric(CNTY, {unemp});
+    run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    ASSERT_EQ(ProgramState, 2);
+    run(click(button_centre("SetRank", "RankCancel")));
+    EXPECT_EQ(ProgramState, 1);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_shown, inc);
+    EXPECT_EQ(RankRec->stats[0].target, target);  // the ranking in force is the one of Done
+}
+
+// The order a header sort must give, from the database's own integers: largest first (or
+// smallest), places without a value last, places of equal value in ranking order.
+std::vector<int> direct_header_order(division d, int stat, bool descending)
+{
+    std::vector<int32_t> raw;
+    EXPECT_TRUE(read_stat_column(d, stat, DB_READ_PICK, nullptr, raw));
+    const int places = d == STATE ? NumStates : NumCounties;
+    std::vector<std::pair<int, int>> keyed;  // (ranking row, division)
+    for (int r = 0; r < places; r++) keyed.push_back({r, row_division(r)});
+    std::sort(keyed.begin(), keyed.end(), [&](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+        const int32_t va = raw[a.second], vb = raw[b.second];
+        const bool ma = va == -900000000, mb = vb == -900000000;
+        if (ma != mb) return mb;
+        if (!ma && va != vb) return descending ? va > vb : va < vb;
+        return a.first < b.first;  // ties (and the missing) in ranking order
+    });
+    std::vector<int> order;
+    for (const auto &k : keyed) order.push_back(k.second);
+    return order;
+}
+
+std::vector<int> spread_rows(int places)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < places; r++) rows.push_back(spread_division(r));
+    return rows;
+}
+
+// A click on a header sorts the rows by its column, again reverses them; the rank column
+// puts back the ranking's order. The graph, the maps and their readouts keep the ranking.
+TEST_F(MetricScreens, HeaderSortsMatchADirectSortOfTheDatabaseValues)
+{
+    begin();
+    // Unemployment rates have many ties (one decimal); labour force has missing values none.
+    const int unemp = stat_index("Unemployment_rate"), lf = stat_index("Labour_force");
+    for (division d : {CNTY, STATE}) {
+        SCOPED_TRACE(d == STATE ? "states" : "counties");
+        open_metric(d, {lf, unemp});
+        done();
+        set_views("SpMa", 0);
+        const int places = d == STATE ? NumStates : NumCounties;
+        const std::vector<int> ranking = spread_rows(places);
+        const std::vector<int> order = shown_arrays(d).order, ranks = shown_arrays(d).ranks;
+        const std::vector<unsigned char> colours = CCDBColor;
+        const Pt unemp_head = at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7);
+        run(click(unemp_head));
+        EXPECT_EQ(header_sort_column(), 2);
+        EXPECT_EQ(spread_rows(places), direct_header_order(d, unemp, true));
+        // The rank column gives each place's rank in the ranking, not its row.
+        for (int r : {0, 1, places - 1}) {
+            const std::string want = "(" + std::to_string(division_row(spread_division(r)) + 1) + ")";
+            EXPECT_EQ(std::string(spread_name_label(r)).rfind(want, 0), 0u) << r;
+        }
+        run(click(unemp_head));
+        EXPECT_FALSE(header_sort_descending());
+        EXPECT_EQ(spread_rows(places), direct_header_order(d, unemp, false));
+        // The rows the grid shows are those divisions' values.
+        for (int r = 0; r < 10; r++) {
+            std::vector<double> v(2);
+            std::vector<bool> reported;
+            const int stats[2] = {lf, unemp};
+            read_division_row(d, spread_division(r), stats, 2, v.data(), reported);
+            EXPECT_EQ(element(&SpreadData, r, 1), v[1]) << r;
+        }
+        // The score column: best first, then reversed.
+        run(click(at("SpreadSheet", "ColHeads", 152 + 10, 7)));
+        const std::vector<double> &scores = shown_arrays(d).values;
+        for (int r = 1; r < places; r++) {
+            const double a = scores[spread_division(r - 1)], b = scores[spread_division(r)];
+            if (b != MISSING) {
+                EXPECT_NE(a, MISSING) << r;
+                EXPECT_LE(a, b) << r;
+            }
+        }
+        // The ranking itself is untouched by every sort.
+        EXPECT_EQ(shown_arrays(d).order, order);
+        EXPECT_EQ(shown_arrays(d).ranks, ranks);
+        EXPECT_EQ(CCDBColor, colours);
+        EXPECT_EQ(row_division(0), ranking[0]);
+        // The rank column: the ranking's order again.
+        run(click(at("SpreadSheet", "ColHeads", 20, 7)));
+        EXPECT_EQ(header_sort_column(), -1);
+        EXPECT_EQ(spread_rows(places), ranking);
+    }
+}
+
+// A target sort and a header sort take turns: each ends the other, and the rank column ends
+// both.
+TEST_F(MetricScreens, HeaderAndTargetSortsTakeTurns)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), lf = stat_index("Labour_force");
+    open_metric(CNTY, {lf, unemp});
+    done();
+    set_views("GrSp", 0);
+    run(click(at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 7)));
+    EXPECT_EQ(target_sort_column(), 2);
+    run(click(at("SpreadSheet", "ColHeads", 152 + 1 * 50 + 10, 7)));
+    EXPECT_EQ(header_sort_column(), 1);
+    EXPECT_LT(target_sort_column(), 1);
+    EXPECT_EQ(spread_rows(NumCounties), direct_header_order(CNTY, lf, true));
+    run(click(at("SpreadSheet", "UserStats", 152 + 2 * 50 + 10, 7)));
+    EXPECT_EQ(header_sort_column(), -1);
+    EXPECT_EQ(target_sort_column(), 2);
+    run(click(at("SpreadSheet", "ColHeads", 20, 7)));
+    EXPECT_EQ(target_sort_column(), -1);
+    for (int r = 0; r < NumCounties; r++) ASSERT_EQ(spread_division(r), row_division(r)) << r;
+    // Ranking again (the coverage rule) keeps a header sort in force.
+    run(click(at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7)));
+    run(choose_item("Prefs", "FCo"));
+    EXPECT_EQ(header_sort_column(), 2);
+    EXPECT_EQ(spread_rows(NumCounties), direct_header_order(CNTY, unemp, true));
+}
+
+// The headers name the columns; the pointer on one reads its statistic in full.
+TEST_F(MetricScreens, HeadersNameTheColumnsAndReadThemInFull)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate");
+    open_metric(CNTY, {unemp});
+    done();
+    set_views("SpMa", 0);
+    EXPECT_EQ(spread_header_text(-1), "(Rank) County");
+    EXPECT_EQ(spread_header_text(0), "Score");
+    EXPECT_EQ(spread_header_text(1), "Unemployment rate");
+    int fx, fy, fwd, fht;
+    KVgetfieldrect("StatName", &fx, &fy, &fwd, &fht, nullptr);
+    int wx, wy;
+    KVgetwindowspecs("SpreadSheet", &wx, &wy, nullptr, nullptr, nullptr);
+    const int navy = KVconvertcolor("navy");
+    EXPECT_EQ(count_colour(wx + fx, wy + fy, fwd, fht, navy), 0);
+    const Pt head = at("SpreadSheet", "ColHeads", 152 + 1 * 50 + 10, 7);
+    run("move " + std::to_string(head.x) + " " + std::to_string(head.y) + "\n");
+    // The readout runs past the short name: the long label, its unit with it.
+    EXPECT_GT(count_colour(wx + fx + 300, wy + fy, fwd - 300, fht, navy), 20);
+    save_png(dir_ + "/header_readout.png");
+}
+
+// Every number of a column is written alike: the same decimals, the same unit, whatever its
+// size (labour force: 52 to 4,923,821 persons; labour force per square mile 0.02 to
+// 26,653.96, too wide with its decimals).
+TEST_F(MetricScreens, EachColumnHasOneNumberFormat)
+{
+    begin();
+    const int lf = stat_index("Labour_force"), density = stat_index("LF_per_sq_mi"),
+              unemp = stat_index("Unemployment_rate");
+    open_metric(CNTY, {lf, density, unemp});
+    done();
+    set_views("SpMa", 0);
+    auto shape = [](const std::string &t) {
+        const size_t dot = t.find('.');
+        const std::string unit = t.find(" M") != std::string::npos ? "M" : "";
+        return std::to_string(dot == std::string::npos ? 0 : t.size() - dot - 1) + unit;
+    };
+    const int cols = 4;
+    std::vector<std::string> first(cols);
+    for (int r = 0; r < NumCounties; r++) {
+        for (int c = 0; c < cols; c++) {
+            const std::string t = spread_num_label(r * cols + c);
+            if (t == "No data" || t == "N/A") continue;
+            if (first[c].empty()) first[c] = shape(t);
+            ASSERT_EQ(shape(t), first[c]) << "row " << r << " column " << c << ": " << t;
+        }
+    }
+    EXPECT_EQ(first[3], "2");  // unemployment keeps its two decimals
+}
+
+}  // namespace
+
+namespace {
+
+// With the spreadsheet below the dials, a step orders its rows by the new scores at once.
+TEST_F(MetricScreens, DialStepOrdersTheSpreadsheetBelowAtOnce)
+{
+    begin();
+    const int unemp = stat_index("Unemployment_rate"), inc = stat_index("Income_1980");
+    open_metric(CNTY, {unemp, inc});
+    done();
+    run(choose_item("View", "RaSp"));
+    ASSERT_STREQ(LowerWin, "SpreadSheet");
+    const StatNameRec &u = Stats.list[unemp];
+    const int top_before = spread_division(0);
+    for (int i = 0; i < 3; i++) run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_STREQ(UpperWin, "SetRank");
+    ASSERT_GE(ListRecs[LIST_SPREAD_CELLS].handle, 0);
+    const std::vector<double> want = independent_scores(CNTY);
+    double prev = -1;
+    for (int r = 0; r < NumCounties; r++) {
+        const double sc = CntyData[spread_division(r)];
+        if (sc == MISSING) continue;
+        EXPECT_NEAR(sc, want[spread_division(r)], 1e-6) << r;
+        EXPECT_GE(sc, prev) << r;
+        prev = sc;
+    }
+    EXPECT_NE(spread_division(0), top_before);
+    char score[32];
+    format_commas(score, sizeof score, "%.2f", CntyData[spread_division(0)]);
+    EXPECT_STREQ(spread_num_label(0), score);
+}
+
+// The name cell of each row ends with the place's colour class, as the maps colour it, and
+// follows a change of method.
+TEST_F(MetricScreens, NameCellsShowThePlacesClass)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Labour_force")});
+    done();
+    set_views("SpMa", 0);
+    run(click(at("SpreadSheet", "ColHeads", 152 + 2 * 50 + 10, 7)));  // a mix of classes
+    int nx, nwd, rht;
+    KVgetfieldrect("SpreadName", &nx, nullptr, &nwd, &rht, nullptr);
+    auto swatches_match = [&] {
+        std::vector<int> seen;
+        for (int r = 0; r < 10; r++) {
+            const int c = ShownClasses.cls[spread_division(r)];
+            const Pt p = at("SpreadSheet", "CellArea", nx + nwd - 5, r * (rht + 1) + rht / 2);
+            char name[16];
+            std::snprintf(name, sizeof name, "MapCol%d", c);
+            EXPECT_EQ(pixel(p.x, p.y), c < 0 ? KVconvertcolor("white") : KVconvertcolor(name)) << r;
+            seen.push_back(c);
+        }
+        return seen;
+    };
+    const std::vector<int> by_value = swatches_match();
+    run(choose_item("Prefs", "SDv"));
+    EXPECT_NE(swatches_match(), by_value);
 }
 
 }  // namespace

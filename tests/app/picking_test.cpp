@@ -999,12 +999,13 @@ TEST_F(Ranking, ADragInTheSpreadsheetEndingUnderTheFindWindowPicksNothing)
         "release " + std::to_string(x1) + " " + std::to_string(y) + "\n");
     EXPECT_TRUE(covered() == before);
     EXPECT_EQ(ListRecs[LIST_SPREAD_NAMES].slot_picked, picked);
-    // Nor the county map's readout, under the window, while the pointer is on the part beside it.
-    int mx, my, cx, cy, cwd, cht;
+    // Nor a map's readout, under the window, while the pointer is on the part beside it (the
+    // state map's left edge).
+    int mx, my, cx, cy, cht;
     KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
-    KVgetdragareaspecs("Map", "CntyMapArea", &cx, &cy, &cwd, &cht, nullptr, nullptr);
-    ASSERT_LT(px + pwd, mx + cx + cwd - 4);
-    run(move_to(mx + cx + cwd - 4, my + cy + cht / 2));
+    KVgetdragareaspecs("Map", "StMapArea", &cx, &cy, nullptr, &cht, nullptr, nullptr);
+    ASSERT_LT(mx + cx + 4, px);
+    run(move_to(mx + cx + 4, my + cy + cht / 2));
     EXPECT_TRUE(covered() == before);
 }
 
@@ -1012,7 +1013,8 @@ TEST_F(Ranking, MessagesSayWhatDarkMeansAndWhySubjectsAreGrey)
 {
     begin();
     rank(CNTY, {stat_named("Unemployment_rate")});
-    run(choose_item("View", "GrMa"));
+    EXPECT_EQ(KVgetcurrmsg(), RankvsVal ? 27 : 28);
+    run(choose_item("View", "SpMa"));
     EXPECT_EQ(KVgetcurrmsg(), RankvsVal ? 27 : 28);
     run(choose_item("Prefs", RankvsVal ? "VQu" : "RQu"));
     EXPECT_EQ(KVgetcurrmsg(), RankvsVal ? 27 : 28);

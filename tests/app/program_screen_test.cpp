@@ -77,7 +77,7 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
                       "Prev2", "PickRect0", "PickRect1", "PickRect2", "ScrollBar0", "ScrollBar1",
                       "ScrollBar2"}},
         {"GraphView", {"Next3", "Prev3", "DivNameDA", "GraphDA", "ScrollBar3"}},
-        {"SpreadSheet", {"Next4", "Prev4", "CellArea", "UserStats", "ScrollBar4"}},
+        {"SpreadSheet", {"Next4", "Prev4", "CellArea", "UserStats", "ScrollBar4", "ColHeads"}},
         {"Map", {"StMapArea", "CntyMapArea"}},
         {"FindPlace", {"FindList", "FindGo", "FindCancel"}},
         {"SetRank", {"Done", "ValOdom0", "ValOdom7", "WgtOdom0", "WgtOdom7", "ValsLbl0", "ValsLbl7"}},
@@ -93,11 +93,11 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
                             "Message", "PercentComplete", "Name", "Rank", "NameLabel", "Value",
                             "RankLabel", "ValueLabel", "SpreadName", "SpreadRow", "StatLabel",
                             "ValOdomLbl", "WgtOdomLbl", "StatName", "VERSION", "ItemDescr1", "ListTitle",
-                            "FindText", "FindRow", "FindCount"};
+                            "FindText", "FindRow", "FindCount", "Legend"};
     for (const char *f : fields) EXPECT_GE(getname(InfState.fields, InfState.numfields, f, nullptr), 0) << f;
     struct { const char *menu; std::vector<std::string> items; } menus[] = {
         {"View", {"GrMa", "GrSp", "RaGr", "RaMa", "RaSp", "SpMa"}},
-        {"Prefs", {"Thk", "Thn", "Add", "Rem", "RQu", "VQu", "Cur", "Pt", "Mag", "Shr"}},
+        {"Prefs", {"Thk", "Thn", "Add", "Rem", "RQu", "VQu", "NBr", "SDv", "Cur", "Pt", "Mag", "Shr"}},
         {"Cnty", {"Gfind", "Mfind", "One", "Rank", "Place"}},
         {"St", {"Gfind", "Mfind", "One", "Rank", "Place"}},
         {"GFFormat", {"PNG", "BMP", "PSC", "PSG"}},
@@ -113,8 +113,13 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
     }
     std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "bmp16msg", "gif16msg", "png16msg",
                                          "pscolormsg", "psgraymsg", "nofilemsg"};
-    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 37})
+    for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 31, 32, 33, 34, 37})
         for (int j = 0; j < 3; j++) messages.push_back("hm" + std::to_string(10 * k + j));
+    for (const char *m : {"LegendVal", "LegendRank", "LegendBreaks", "LegendSd", "LegendNone", "LegendHint",
+                          "LegendValue", "LegendScore", "LegendTo", "LegendCount", "LegendNoData",
+                          "LegendNoScore", "LegendMean", "LegendSdev", "HeadCounty", "HeadState",
+                          "HeadScore", "HeadRankTip", "HeadScoreTip", "HeadStatTip"})
+        messages.push_back(m);
     for (const std::string &m : messages)
         EXPECT_GE(getname(InfState.msgs, InfState.nummsgs, m.c_str(), nullptr), 0) << m;
     // Colours the code asks for by name resolve to a palette entry, never to "none" (255).
@@ -168,9 +173,9 @@ TEST_F(ProgramScreen, IntroductionShowsTitleGraphAndBothMapsWithNothingChosen)
         EXPECT_LT(count_colour(mx + cx, my + cy, cwd, cht, KVconvertcolor(name.c_str())), 1);
     }
     // The magnifier box: the county map field over magnification x 3.52, centred.
-    EXPECT_EQ(CntyMapWd, 46);  // 322 / 7.04 = 45.7
+    EXPECT_EQ(CntyMapWd, 26);  // 180 / 7.04 = 25.6
     EXPECT_EQ(CntyMapHt, 25);  // 178 / 7.04 = 25.3
-    EXPECT_EQ(CntyMapX, 300 / 2 - 46 / 2);
+    EXPECT_EQ(CntyMapX, 300 / 2 - 26 / 2);
     EXPECT_EQ(CntyMapY, 178 / 2 - 25 / 2);
 }
 
@@ -291,12 +296,12 @@ TEST_F(ProgramScreen, MagnificationStopsAtBothEnds)
 TEST_F(ProgramScreen, ConfiguredBoxCornerStaysOnTheStateMap)
 {
     struct Case { int x, y, magnify, want_x, want_y; };
-    // The state map is 300 x 178; at magnification 1 the box is 91 x 51, at 4 23 x 13.
+    // The state map is 300 x 178; at magnification 1 the box is 51 x 51, at 4 13 x 13.
     const Case cases[] = {
-        {250, 170, 1, 300 - 91 - 1, 178 - 51 - 1},
+        {250, 170, 1, 300 - 51 - 1, 178 - 51 - 1},
         {10, 20, 8, 10, 20},
         {0, 0, 8, 1, 0},
-        {299, 5, 4, 300 - 23 - 1, 5},
+        {299, 5, 4, 300 - 13 - 1, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " x" + std::to_string(c.magnify));
@@ -680,12 +685,12 @@ TEST_P(ProgramQuit, EndsTheProgram)
     EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
 }
 
-// File menu at (108, 10); its Quit item is the third row; the question's Quit at (265, 254).
+// File menu at (108, 10); its Quit item is the sixth row; the question's Quit at (265, 254).
 INSTANTIATE_TEST_SUITE_P(
     Program, ProgramQuit,
-    ::testing::Values(Quit{"confirmquit= false", "ticks 2\nclick 108 10\nclick 90 55\n", false},
-                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 55\n", true},
-                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 55\nclick 265 254\n", false},
+    ::testing::Values(Quit{"confirmquit= false", "ticks 2\nclick 108 10\nclick 90 100\n", false},
+                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 100\n", true},
+                      Quit{"confirmquit= true", "ticks 2\nclick 108 10\nclick 90 100\nclick 265 254\n", false},
                       Quit{"confirmquit= false", "ticks 2\nkey ctrl+q\n", false},
                       Quit{"confirmquit= true", "ticks 2\nkey ctrl+q\n", true},
                       Quit{"confirmquit= true", "ticks 2\nkey ctrl+q\nclick 265 254\n", false},

@@ -4,6 +4,7 @@
 //
 // Input: 8 bytes of set-up, then the bytes of two database files (the first one's length in
 // bytes 6..7, the rest is the second).
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -96,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     initRankRec(RankRec->new_stats, &RankRec->new_n);
     initRankRec(RankRec->picks, &RankRec->pick_n);
 
-    RankvsVal = (flags & 4) ? 1 : 0;
+    // The colour classes' method from the target byte's high bits (by rank also from the flag).
+    const int method = (data[4] >> 4) & 3;
+    set_class_method(static_cast<ClassMethodT>(method ? method : (flags & 4) ? CLASSES_BY_RANK : CLASSES_BY_VALUE));
     if (get_pick_data(CNTY, stat, CntyData.data())) {
         myqsort(NumCounties, CntyRanks.data(), CntyData.data(), RankCounties.data(), 0, nullptr);
         convertdata(CNTY, CntyData.data(), 0);

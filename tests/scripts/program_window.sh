@@ -2,7 +2,8 @@
 # The program itself in a real window under Xvfb, on the bundled data: start-up runs the
 # introduction (its help screens open), a click closes them, the screen on the X server is
 # exactly the framebuffer, and closing the window ends the program with status 0; in a
-# second run Quit in the File menu ends it with status 0. Nothing waits on its speed.
+# second run a ranking opened from the File menu is on show when Quit ends the program with
+# status 0, and a third run starts with it on show. Nothing waits on its speed.
 # Arguments: source dir, build dir. Exit 77 (skipped) only when xvfb-run is missing.
 set -u
 src=$(cd "$1" && pwd)
@@ -30,13 +31,32 @@ ticks 5
 screenshot $work/app/window.png
 ticks 100000
 EOF
-# The File menu's Quit (the third row) ends the program before the lines after it.
+# File, "Open ranking..." (the third row), the first ranking kept, Open; then the File menu's
+# Quit (the sixth row) ends the program before the lines after it, keeping the ranking.
+cat > kept.twr <<EOF
+database= TW_ranking
+kind= counties
+statistic= labour Unemployment_rate
+  target= 4.5
+  weight= 100
+EOF
 cat > quit.txt <<EOF
 ticks 5
 click 539 375
 click 108 10
 click 90 55
+click 200 140
+click 335 326
+click 108 10
+click 90 100
 screenshot $work/app/after.png
+end
+EOF
+cat > again.txt <<EOF
+ticks 5
+click 539 375
+ticks 5
+screenshot $work/app/again.png
 end
 EOF
 
@@ -44,6 +64,7 @@ write_capture_script window.png "$prog" --script session.txt
 cat >> inner.sh <<EOF
 "$prog" --script quit.txt > quit.log 2>&1
 echo \$? > quit.rc
+"$prog" --script again.txt > again.log 2>&1
 EOF
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash inner.sh || fail "xvfb-run failed"
 
@@ -56,4 +77,7 @@ differ=$(compare -metric AE window.png root.png null: 2>&1)
 [ "$(compare -metric AE intro.png window.png null: 2>&1)" != 0 ] || fail "the help window never showed"
 [ "$(cat quit.rc 2>/dev/null)" = 0 ] || { cat quit.log error.log; fail "Quit did not end the program with status 0"; }
 [ ! -e after.png ] || fail "the session went on after Quit"
+grep -q "statistic= labour Unemployment_rate" last.twr 2>/dev/null || fail "Quit did not keep the ranking on show"
+[ -s again.png ] || { cat again.log error.log; fail "no screenshot of the run after Quit"; }
+[ "$(compare -metric AE again.png window.png null: 2>&1)" != 0 ] || fail "the next start did not show the ranking kept"
 echo "program window test passed"

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include "app/data/data_files.h"
+#include "app/data/data_model.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 #include "toolkit/event_loop.h"
@@ -10,6 +11,7 @@
 #include "toolkit/toolkit.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -106,6 +108,14 @@ std::string choose_item(const char *menu, const char *item)
     return script + click_at(Popups[m].x + 10, Popups[m].y + 15 * slot + 10);
 }
 
+int stat_index(const char *slabel)
+{
+    for (int i = 0; i < Stats.numstats && i < static_cast<int>(Stats.list.size()); i++)
+        if (std::strcmp(Stats.list[i].slabel, slabel) == 0) return i;
+    ADD_FAILURE() << "no statistic " << slabel;
+    return 0;
+}
+
 bool shown(const char *window)
 {
     int active = 0;
@@ -132,6 +142,13 @@ int count_colour(int x, int y, int wd, int ht, int c)
         for (int i = x; i < x + wd; i++)
             if (KVPget_pixel(i, j) == c) n++;
     return n;
+}
+
+int menu_item_state(const char *menu, const char *item)
+{
+    int m = getname(Popups, InfState.numpopups, menu, "popup");
+    int i = getname(Popups[m].item, Popups[m].numitems, item, "item");
+    return Popups[m].item[i].active;
 }
 
 }  // namespace tw_session

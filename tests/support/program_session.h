@@ -37,8 +37,12 @@ void stop();
 // items (visible items only take a row).
 std::string click_button(const char *window, const char *button);
 std::string choose_item(const char *menu, const char *item);
+// The statistic with short label slabel (a test failure and 0 when there is none).
+int stat_index(const char *slabel);
 // Whether a window is on screen.
 bool shown(const char *window);
+// The state (ENABLED, DISABLED, INVISIBLE) of an item of a popup menu.
+int menu_item_state(const char *menu, const char *item);
 
 // The colour index of a screen pixel, every pixel row by row, and the screen as an indexed PNG.
 int pixel(int x, int y);

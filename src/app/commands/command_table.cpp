@@ -5,11 +5,14 @@
 #include "app/commands/pick_states.h"
 #include "app/commands/preferences.h"
 #include "app/views/find_place_window.h"
+#include "app/commands/ranking_commands.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
+#include "app/views/ranking_dialogs.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/set_rank.h"
+#include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 
@@ -59,8 +62,7 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"DataHelp", data_help},
     {"ViewHelp", view_help},
     {"PrefHelp", pref_help},
-    {"MapRank", rank_vs_val},
-    {"MapVal", rank_vs_val},
+    {"ClassMethod", choose_class_method},
     {"no_op", no_op},
     {"Okay", okay},
     {"PickListDown", pick_list_down},
@@ -88,6 +90,7 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"SetRankDone", set_rank_done},
     {"SetGraphStyle", set_graph_style},
     {"SpreadDrag", spread_drag},
+    {"HeadDrag", head_drag},
     {"SNoBorder", sborder},
     {"StList", st_list},
     {"St", menu},
@@ -100,6 +103,17 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"FindGo", find_go},
     {"FindCancel", find_cancel},
     {"FindListDrag", find_list_drag},
+    // Rankings kept and tables saved.
+    {"SaveTableCSV", save_table_csv},
+    {"SaveRanking", save_ranking_as},
+    {"SaveRankOK", save_ranking_ok},
+    {"SaveRankCancel", save_ranking_cancel},
+    {"OpenRanking", open_ranking},
+    {"OpenRankOK", open_ranking_ok},
+    {"OpenRankCancel", open_ranking_cancel},
+    {"OpenRankPrev", open_ranking_prev},
+    {"OpenRankNext", open_ranking_next},
+    {"OpenRankDrag", open_rank_drag},
 };
 
 void register_commands() { KVregistercommands(FuncNames, NumFuncs); }

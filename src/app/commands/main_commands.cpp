@@ -4,6 +4,7 @@
 
 #include "app/commands/find_commands.h"
 #include "app/commands/preferences.h"
+#include "app/commands/ranking_commands.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -111,10 +112,16 @@ int no_op(const char *, int, int, int) { return 1; }
 
 // ---- quitting --------------------------------------------------------------------------------
 
+void quit_program()
+{
+    keep_last_ranking();
+    KVquit(nullptr);
+}
+
 int confirmquit(const char *, int, int, int)
 {
     if (!ConfirmQuit) {
-        KVquit(nullptr);
+        quit_program();
         return 1;
     }
     // A second request while the question is up is the same question.
@@ -132,7 +139,7 @@ int confirmquit(const char *, int, int, int)
 
 int doquit(const char *, int, int, int)
 {
-    KVquit(nullptr);
+    quit_program();
     return 1;
 }
 
@@ -209,6 +216,7 @@ int canceldump(const char *, int, int, int)
 
 int key_func(const char *, int, int, int ch)
 {
+    if (ranking_key(ch)) return 1;  // a ranking's name being typed
     if (ch == 19) return dumpscreen("", 0, 0, 0);   // Control-S
     if (ch == 17) return confirmquit("", 0, 0, 0);  // Control-Q, the File menu's Quit
     if (ch == 6) return find_place("", 0, 0, 0);    // Control-F, "Find a place..."
@@ -237,6 +245,7 @@ int do_intro(const char *, int, int, int)
     if (CntyMapMagn <= 1) KVdisablemenuitem("Prefs", "Mag");
     if (CntyMapMagn >= 8) KVdisablemenuitem("Prefs", "Shr");
     show_coverage_items();
+    show_class_method_items();
     initRankRec(RankRec->stats, &RankRec->n);
     initRankRec(RankRec->new_stats, &RankRec->new_n);
     initRankRec(RankRec->picks, &RankRec->pick_n);
@@ -258,9 +267,11 @@ int do_intro(const char *, int, int, int)
     TWredrawMapW(0);
     KVsetlinesize(1);
     KVsetcolor(1);
+    // The ranking on show when the last run ended; the message then says what the maps show.
+    const bool restored = restore_last_ranking();
 
     if (IntroHelpDesired) return KVdohelpscreens(Helpfile, FirstPage, bstore_mode(), 1);
-    KVdisplayhelpmessage(1);
+    if (!restored) KVdisplayhelpmessage(1);
     return 1;
 }
 

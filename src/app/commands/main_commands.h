@@ -24,6 +24,8 @@ int graph_done(const char *name, int x, int y, int code);
 int info(const char *name, int x, int y, int code);
 int quit(const char *name, int x, int y, int code);
 int no_op(const char *name, int x, int y, int code);
+// Ends the program (status 0), the ranking on show kept for the next run.
+void quit_program();
 int confirmquit(const char *name, int x, int y, int code);
 int doquit(const char *name, int x, int y, int code);
 int cancelquit(const char *name, int x, int y, int code);

@@ -1,5 +1,6 @@
 #include "app/commands/preferences.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -7,7 +8,9 @@
 #include "app/data/stats_db.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_legend.h"
 #include "app/views/map_view.h"
+#include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "app/views/window_helpers.h"
 #include "toolkit/lists.h"
@@ -45,11 +48,43 @@ int dbthickness(const char *, int, int, int)
     return 1;
 }
 
-int rank_vs_val(const char *, int, int, int)
+// ---- the colour classes' method --------------------------------------------------------------
+
+namespace {
+
+struct ClassItem {
+    const char *item;
+    ClassMethodT method;
+};
+const ClassItem ClassItems[] = {
+    {"VQu", CLASSES_BY_VALUE},
+    {"RQu", CLASSES_BY_RANK},
+    {"NBr", CLASSES_NATURAL},
+    {"SDv", CLASSES_STD_DEV},
+};
+
+}  // namespace
+
+void show_class_method_items()
 {
-    RankvsVal = !RankvsVal;
-    KVinvisiblemenuitem("Prefs", RankvsVal ? "RQu" : "VQu");
-    KVvisiblemenuitem("Prefs", RankvsVal ? "VQu" : "RQu");
+    const ClassMethodT on = class_method();
+    for (const ClassItem &c : ClassItems) {
+        if (c.method == on)
+            KVdisablemenuitem("Prefs", c.item);
+        else
+            KVenablemenuitem("Prefs", c.item);
+    }
+}
+
+int choose_class_method(const char *item, int, int, int)
+{
+    const ClassItem *chosen = nullptr;
+    for (const ClassItem &c : ClassItems)
+        if (item && KVstricmp(item, c.item) == 0) chosen = &c;
+    if (!chosen || chosen->method == class_method()) return 1;
+    set_class_method(chosen->method);
+    show_class_method_items();
+    remember_setting("classmethod=", class_method_word(chosen->method));
     bool shown = window_shown("Map");
     if (shown) {
         KVsetcurrentnamedwindow("Map");
@@ -57,10 +92,14 @@ int rank_vs_val(const char *, int, int, int)
     }
     if (DivType == NO_TYPE) return 1;
     convert_on_show(DivType);
+    // The graph's and the spreadsheet's class colours follow the maps'.
+    if (window_shown("GraphView")) show_graph();
+    if (window_shown("SpreadSheet")) show_spread();
     if (shown) {
         if (!draw_state_map()) return 0;
         toggle_map_box();
         if (!draw_county_map()) return 0;
+        draw_map_legend();
         // The message tells how the maps are coloured: only where they are on show.
         KVdisplayhelpmessage(colouring_help());
     }

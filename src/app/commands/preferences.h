@@ -1,11 +1,15 @@
-// The Options menu: state borders, the magnifier box's line, colouring by value or by
-// rank, the graph's style, the county map's magnification and the coverage a metric asks of
+// The Options menu: state borders, the magnifier box's line, the colour classes' method,
+// the graph's style, the county map's magnification and the coverage a metric asks of
 // a place.
 #pragma once
 
 int sborder(const char *name, int x, int y, int code);
 int dbthickness(const char *name, int x, int y, int code);
-int rank_vs_val(const char *name, int x, int y, int code);
+// "ClassMethod": the items VQu (equal steps of value), RQu (equal counts, by rank), NBr
+// (natural breaks) and SDv (standard deviations) colour maps, graph and spreadsheet by that
+// method, remembered in config.kvc; the item of the method in force is disabled.
+int choose_class_method(const char *item, int x, int y, int code);
+void show_class_method_items();
 int set_graph_style(const char *item, int x, int y, int code);
 int change_cnty_map_magn(const char *item, int x, int y, int code);
 // "FullCoverage": ranks only the places that have every statistic of the metric, or all

@@ -1,5 +1,6 @@
 #include "app/data/config.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/data_writers.h"
 
 #include "platform/platform.h"
@@ -134,6 +135,18 @@ static int key_windowscale(int *)
     return 1;
 }
 
+// The colour classes' method (class_breaks.h); a word that names none leaves the default.
+static int key_classmethod(int *)
+{
+    char word[NAME_LEN];
+    if (!read_word(word)) return 0;
+    const int m = class_method_of_word(word);
+    if (m < 0)
+        KVelog(0, "classmethod= |%s| is none of value, rank, breaks, stddev; using value\n", word);
+    set_class_method(m < 0 ? CLASSES_BY_VALUE : static_cast<ClassMethodT>(m));
+    return 1;
+}
+
 static int key_yourstate(int *)
 {
     return read_word(YourState);
@@ -258,6 +271,7 @@ static const ConfigKey ConfigKeys[] = {
     {"confirmquit=", key_confirmquit},
     {"fullcoverage=", key_fullcoverage},
     {"windowscale=", key_windowscale},
+    {"classmethod=", key_classmethod},
     {"countymapx=", key_countymapx},
     {"countymapy=", key_countymapy},
     {"nDataSections=", key_ndatasections},

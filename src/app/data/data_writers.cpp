@@ -288,7 +288,9 @@ int write_config_kvc(const char *path, const ConfigOutRec &c)
                     "are\ndatapath= %s\ninfopath= %s\ninterfacefile= %s\n\n# Map pictures (in "
                     "datapath)\nStMapFile= %s\nCntyMapFile= %s\n\n# Preferences\n"
                     "mapboxlinewidth= %s\nCntyMapMagnify= %d\nintrohelpdesired= %s\nbstore= %s\n"
-                    "confirmquit= %s\n",
+                    "confirmquit= %s\n# Colour classes: value (equal steps), rank (equal "
+                    "counts), breaks (natural breaks),\n# stddev (standard deviations around the "
+                    "mean); the Options menu changes it\nclassmethod= value\n",
                  c.datapath.c_str(), c.infopath.c_str(), c.interfacefile.c_str(),
                  c.stmapfile.c_str(), c.cntymapfile.c_str(), c.mapboxlinewidth.c_str(),
                  c.cntymapmagnify, yes[c.introhelpdesired != 0], yes[c.bstore != 0],
@@ -385,4 +387,23 @@ TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int
     }
     if (n) r.mean = (sum >= 0 ? sum + n / 2 : sum - n / 2) / n;
     return r;
+}
+
+int write_whole_file(const char *path, const std::string &text)
+{
+    const std::string tmp = std::string(path) + ".tmp";
+    std::FILE *fp = std::fopen(tmp.c_str(), "wb");
+    bool ok = fp && std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    if (fp && std::fclose(fp) != 0) ok = false;
+    if (!ok) {
+        KVelog(0, "Cannot write file |%s|\n", tmp.c_str());
+        std::remove(tmp.c_str());
+        return 0;
+    }
+    if (std::rename(tmp.c_str(), path) != 0) {
+        KVelog(0, "Cannot write file |%s|\n", path);
+        std::remove(tmp.c_str());
+        return 0;
+    }
+    return 1;
 }

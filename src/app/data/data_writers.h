@@ -109,3 +109,7 @@ struct TwbRange {
 };
 TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int row0, int row1,
                    const std::vector<bool> *use_row);
+
+// text written to path whole or not at all: into a file beside it, then renamed into place.
+// 1 done; 0 with a warning in the error log and no file of either name left behind.
+int write_whole_file(const char *path, const std::string &text);

@@ -1,10 +1,13 @@
 #include "app/data/on_show.h"
 
+#include "app/data/config.h"
 #include "app/data/metric.h"
+#include "app/data/ranking_file.h"
 #include "app/data/stats_db.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -37,6 +40,41 @@ int order_by_target()
     if (!myqsort(a.slots, ranks.data(), values.data(), order.data(), 1, targ_func)) return -1;
     // Shown last to first, as the ranking: the closest value sorts to the last position.
     for (int r = 0; r < a.places; r++) SpreadOrder.push_back(order[a.places - 1 - r]);
+    return 1;
+}
+
+// The spreadsheet's order by a column's header: 0 the scores, 1..n a statistic's values;
+// -1 none. Largest first when descending; places without a value last either way, and
+// places of equal value in their order of the ranking.
+int8_t HeadCol = -1;
+bool HeadDescending = true;
+
+int order_by_header(int column, bool descending)
+{
+    const ShownArrays a = shown_arrays(DivType);
+    std::vector<double> values;
+    if (column == 0) {
+        values = a.values;
+    } else {
+        if (column < 1 || column > metric_stat_count()) return 0;
+        values.assign(a.slots, MISSING);
+        // Reading a statistic sets the colouring range, which belongs to the scores on show.
+        const double old_min = MinCCDBData, old_max = MaxCCDBData;
+        const int read = get_pick_data(DivType, RankRec->stats[column - 1].stat, values.data());
+        MinCCDBData = old_min;
+        MaxCCDBData = old_max;
+        if (!read) return 0;
+    }
+    std::vector<int> rows;
+    for (int r = 0; r < a.places; r++) rows.push_back(row_division(r));
+    auto value_of = [&](int d) { return d >= 0 && d < static_cast<int>(values.size()) ? values[d] : MISSING; };
+    auto none = [](double v) { return v == MISSING || v == EXCLUDED || std::isnan(v); };
+    std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+        const double vx = value_of(x), vy = value_of(y);
+        if (none(vx) || none(vy)) return !none(vx) && none(vy);
+        return descending ? vx > vy : vx < vy;
+    });
+    SpreadOrder = rows;
     return 1;
 }
 
@@ -170,6 +208,7 @@ int show_metric()
     if (compute_metric(1)) {
         missing_scores_shown_last();
         if (order_by_target() != 1) SpreadOrder.clear();
+        if (HeadCol >= 0 && !order_by_header(HeadCol, HeadDescending)) HeadCol = -1;
         return 1;
     }
 
@@ -192,12 +231,14 @@ int show_metric()
     if (!ok) all_scores_missing();
     missing_scores_shown_last();
     if (order_by_target() != 1) SpreadOrder.clear();
+    if (HeadCol >= 0 && !order_by_header(HeadCol, HeadDescending)) HeadCol = -1;
     return 0;
 }
 
 int sort_by_target(int column)
 {
     SortCol = static_cast<int8_t>(column);
+    HeadCol = -1;
     if (column < 1) {
         show_metric();
         return 1;
@@ -225,6 +266,27 @@ int division_spread_row(int division)
 
 int target_sort_column() { return SortCol; }
 
+int sort_by_header(int column)
+{
+    if (column < 0 || column > metric_stat_count()) {
+        // The rank column: the rows in the ranking's order again.
+        HeadCol = -1;
+        SortCol = -1;
+        SpreadOrder.clear();
+        return 1;
+    }
+    // A column sorts largest first, the score best (smallest) first; again reverses.
+    const bool descending = column == HeadCol ? !HeadDescending : column != 0;
+    if (!order_by_header(column, descending)) return 0;
+    HeadCol = static_cast<int8_t>(column);
+    HeadDescending = descending;
+    SortCol = -2;
+    return 1;
+}
+
+int header_sort_column() { return HeadCol; }
+bool header_sort_descending() { return HeadDescending; }
+
 double targ_func(double value)
 {
     if (value == EXCLUDED) return -1.0;
@@ -232,9 +294,35 @@ double targ_func(double value)
     return std::fabs(RankRec->stats[SortCol - 1].target - value);
 }
 
+int show_ranking(const RankingDef &def)
+{
+    if (!RankRec || def.stats.empty() || (def.kind != CNTY && def.kind != STATE)) return 0;
+    initRankRec(RankRec->stats, &RankRec->n);
+    for (size_t k = 0; k < def.stats.size() && k < MAX_METRIC_STATS; k++) RankRec->stats[k] = def.stats[k];
+    RankRec->n = static_cast<int>(std::min(def.stats.size(), static_cast<size_t>(MAX_METRIC_STATS)));
+    RankRec->new_stats = RankRec->picks = RankRec->stats;
+    RankRec->new_n = RankRec->pick_n = RankRec->n;
+    FullCoverage = def.full_coverage;
+    DivType = NewDivType = def.kind;
+    SortCol = -1;
+    show_metric();
+    ProgramState = METRIC_SHOWN;
+    return 1;
+}
+
+void show_nothing()
+{
+    ProgramState = NOTHING_SHOWN;
+    DivType = NewDivType = NO_TYPE;
+    std::fill(CCDBColor.begin(), CCDBColor.end(), static_cast<unsigned char>(255));
+    SpreadOrder.clear();
+}
+
 void reset_on_show()
 {
     StatPicked = 0;
     SortCol = -1;
+    HeadCol = -1;
+    HeadDescending = true;
     SpreadOrder.clear();
 }

@@ -54,5 +54,25 @@ int target_sort_column();
 // slot that is no division (EXCLUDED) gets -1, so the descending sort puts it after them all.
 double targ_func(double value);
 
-// StatPicked and the sorted column back to their start.
+// A kept ranking on show, as Done of the dials puts one: its statistics in force, picked and
+// on the dials, FullCoverage its rule, DivType its kind, scored, ranked and coloured, and
+// ProgramState METRIC_SHOWN. 0, with nothing changed, when it holds no statistic.
+struct RankingDef;
+int show_ranking(const RankingDef &def);
+
+// Nothing on show, as at start-up: ProgramState NOTHING_SHOWN, DivType NO_TYPE and no colour
+// class for any division (the maps draw them in the colour of "no statistic").
+void show_nothing();
+
+// The spreadsheet's rows sorted by a column's header: 0 the scores (best first), 1..n the
+// values of statistic column - 1 (largest first); the same column again reverses the order.
+// Places without a value come last, places of equal value in ranking order. Any other column
+// (the rank column) puts the rows back in ranking order. The ranking the graph, the maps and
+// the readouts show stays. 1 done; 0 when the values cannot be read, the order unchanged.
+int sort_by_header(int column);
+// The column the rows are sorted by through its header (-1 none) and the direction.
+int header_sort_column();
+bool header_sort_descending();
+
+// StatPicked and the sorted columns back to their start.
 void reset_on_show();

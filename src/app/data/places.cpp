@@ -63,10 +63,12 @@ void print_places(FILE *out)
                  "\nFiles:\n"
                  "  With a config.kvc in the working directory, tarnwick reads it and the data\n"
                  "  it names, and writes error.log, output.log and its screen dumps\n"
-                 "  (tarnwk00.bmp, tarnwk01.gif, ...) there. Without one it reads the data\n"
+                 "  (tarnwk00.png, tarnwk01.gif, ...) there. Without one it reads the data\n"
                  "  installed in share/tarnwick beside its bin directory and writes those files\n"
                  "  to $XDG_DATA_HOME/tarnwick (~/.local/share/tarnwick when XDG_DATA_HOME is\n"
-                 "  unset), which it creates when missing.\n");
+                 "  unset), which it creates when missing.\n"
+                 "  Tables saved as CSV (tarnwk00.csv, ...) and rankings kept (NAME.twr, and\n"
+                 "  last.twr, the ranking on show when the program last ended) go there too.\n");
     std::error_code ec;
     bool local = fs::exists(Config_name, ec);
     std::string app = installed_app_dir();

@@ -1,5 +1,6 @@
 #include "app/data/stats_db.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/on_show.h"
@@ -10,6 +11,7 @@
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -379,6 +381,12 @@ void read_division_row(division div_type, int division, const int *stats, int n,
 int color_class(division datatype, int i, double value, double farthest_value, bool scores)
 {
     if (value == MISSING || value == EXCLUDED) return -1;
+    const ClassMethodT method = class_method();
+    if (method == CLASSES_NATURAL || method == CLASSES_STD_DEV) {
+        const int c = class_by_thresholds(ShownClasses.thresholds, value);
+        // The best scores, the smallest, take the darkest class.
+        return scores ? NUM_CLASSES - 1 - c : c;
+    }
     double range = MaxCCDBData - MinCCDBData;
     const bool spread = range > 0 && std::isfinite(range);
     // Scores that are all alike (one division scored, or all equally close) are all the best.
@@ -387,7 +395,8 @@ int color_class(division datatype, int i, double value, double farthest_value, b
     if (RankvsVal) {
         const ShownArrays a = shown_arrays(datatype);
         const int scale = a.places;
-        const std::vector<int> &ranks = a.ranks;
+        const bool ties = ShownClasses.kind == datatype && ShownClasses.tie_rank.size() == a.ranks.size();
+        const std::vector<int> &ranks = ties ? ShownClasses.tie_rank : a.ranks;
         if (scale <= 0 || i < 0 || i >= static_cast<int>(ranks.size())) return 0;
         x = static_cast<double>(ranks[i] - 1) / scale * 4.99;
     } else {
@@ -422,8 +431,35 @@ static void fill_classes(division datatype, const double *data_array, double far
     }
     unsigned char white = resolve_color("White");
     if (CCDBColor.size() < static_cast<size_t>(n)) CCDBColor.resize(n, 255);
+    // The breaks of natural breaks and standard deviations look at every value on show, so
+    // they are found once, before the divisions are classed.
+    ShownClassesT &shown = ShownClasses;
+    shown.kind = datatype;
+    shown.method = class_method();
+    shown.scores = scores;
+    shown.mean = shown.sd = 0;
+    shown.thresholds.clear();
+    if (shown.method == CLASSES_NATURAL || shown.method == CLASSES_STD_DEV) {
+        std::vector<double> values;
+        for (int i = 0; i < n; i++)
+            if (datatype != STATE || listed_state(i)) values.push_back(data_array[i]);
+        shown.thresholds = class_thresholds(shown.method, values, &shown.mean, &shown.sd);
+    }
+    shown.tie_rank.clear();
+    if (shown.method == CLASSES_BY_RANK) {
+        const ShownArrays a = shown_arrays(datatype);
+        const int slots = static_cast<int>(std::min(a.order.size(), a.ranks.size()));
+        shown.tie_rank = a.ranks;
+        for (int p = 1; p < slots; p++) {
+            const int d = a.order[p], prev = a.order[p - 1];
+            if (d >= 0 && d < n && prev >= 0 && prev < n && data_array[d] == data_array[prev])
+                shown.tie_rank[d] = shown.tie_rank[prev];
+        }
+    }
+    shown.cls.assign(n, -1);
     for (int i = 0; i < n; i++) {
         int c = color_class(datatype, i, data_array[i], farthest_value, scores);
+        shown.cls[i] = static_cast<signed char>(c);
         CCDBColor[i] = c < 0 ? white : classcolor[c];
     }
 }

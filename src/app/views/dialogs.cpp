@@ -64,6 +64,13 @@ void alert_unreadable_file(const char *path)
     write_alert_file();
 }
 
+void alert_naming(const char *first, const char *second, const std::string &line, const char *last)
+{
+    KValert(2, bstore_mode(), first, second, "MapErrFile", last, "");
+    AlertFile = line;
+    write_alert_file();
+}
+
 void alert_dump_failed()
 {
     AlertFile.clear();

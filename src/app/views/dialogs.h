@@ -4,6 +4,8 @@
 
 #include "app/data/data_model.h"
 
+#include <string>
+
 extern char Helpfile[NAME_LEN];  // the help file on show
 
 int TWredrawHelpW();
@@ -22,6 +24,9 @@ void show_dump_result(const char *path);
 // failed. A redraw of the screen shows the file's name again.
 void alert_unreadable_file(const char *path);
 void alert_dump_failed();
+// An alert of the named messages first, second and last with a line of text between them
+// (a file, a reason, names), written again by a redraw of the screen.
+void alert_naming(const char *first, const char *second, const std::string &line, const char *last);
 
 // Helpfile, the dump's result and the alert's file back to their start.
 void reset_dialogs();

@@ -2,6 +2,7 @@
 // list of the divisions around it with scroll bar 3.
 #include "app/views/graph_view.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/on_show.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr const char *WIN = "GraphView";
 constexpr int NO_DATA_Y = 10000;  // get_y_from_x for a division without a value
+constexpr int CLASS_STRIP = 3;    // height of the strip of class colours on the x axis
 
 int domain_prev = -1;      // sorted position under the bar
 char label[81];            // the list label last built
@@ -37,7 +39,7 @@ struct GraphGeom {
     int n;         // ranks
     int per_pos;   // ranks per pixel position
     int gap;       // pixels between positions
-    int rows;      // list rows per page
+    int rows;      // list rows per page (the same for both kinds: a user compares states too)
     int positions; // pixel positions: ceiling of n / per_pos
 };
 
@@ -45,7 +47,7 @@ GraphGeom geom_for(division d)
 {
     GraphGeom g;
     if (d == STATE) {
-        g = {NumStates, 1, 5, 1, 0};
+        g = {NumStates, 1, 5, 10, 0};
     } else {
         g = {NumCounties, 10, 0, 10, 0};
     }
@@ -237,14 +239,39 @@ int curve_positions(int domain_min, int domain_max, int per_pos)
 
 namespace {
 
+// Along the x axis, each position's colour class as the maps give it (the division the
+// position plots), so the graph shows where the classes of the method in force begin.
+void draw_class_strip(int n, int max_rank, int axis_x, int axis_y, int per_pos, int gap)
+{
+    const ShownArrays a = shown_arrays(DivType);
+    if (ShownClasses.kind != DivType) return;
+    int colour[NUM_CLASSES];
+    for (int c = 0; c < NUM_CLASSES; c++) {
+        char name[16];
+        std::snprintf(name, sizeof name, "MapCol%d", c);
+        colour[c] = KVconvertcolor(name);
+    }
+    for (int p = 0; p < n; p++) {
+        int index = max_rank - 1 - p * per_pos;
+        if (index < 1) index = 0;
+        if (index >= static_cast<int>(a.order.size())) continue;
+        const int d = a.order[index];
+        if (d < 0 || d >= static_cast<int>(ShownClasses.cls.size()) || ShownClasses.cls[d] < 0) continue;
+        KVsetcolor(colour[static_cast<int>(ShownClasses.cls[d])]);
+        const int x = axis_x + 4 + (gap + 1) * p - gap / 2;
+        KVwfillrect(x, axis_y - CLASS_STRIP - 1, gap + 1, CLASS_STRIP);
+    }
+}
+
 // The curve (join: each position joined to the previous one) or its points.
 void plot_positions(bool join, int domain_min, int domain_max, double rmin, double rmax,
                     int axis_x, int axis_y, int y_axis_len, int per_pos, int gap)
 {
-    KVsetcolor(KVconvertcolor("gpcolor"));
     KVsetlinesize(1);
     ranks_per_pos = per_pos;
     int n = curve_positions(domain_min, domain_max, per_pos);
+    draw_class_strip(n, domain_max, axis_x, axis_y, per_pos, gap);
+    KVsetcolor(KVconvertcolor("gpcolor"));
     int lx = 0, ly = 0;
     for (int p = 0; p < n; p++) {
         int x, y;
@@ -272,9 +299,9 @@ void draw_function_points(int domain_min, int domain_max, double rmin, double rm
                    gap);
 }
 
-void draw_graph_list(int num_divisions)
+void draw_graph_list(int)
 {
-    if (num_divisions >= 3) {
+    if (geom().rows > 1) {
         Rect sb = area("ScrollBar3");
         const ThumbButtonRec &t = ThumbButtonRecs[3];
         drawscroll(sb.x, sb.y + t.position, sb.wd, t.height, WIN, "ScrollBar3", "black", "lgray");

@@ -56,7 +56,8 @@ void draw_function_points(int domain_min, int domain_max, double rmin, double rm
 void draw_graph_dragbar(int graph_da_x, int graph_da_y, int graph_da_ht);
 void compute_graph_dragbar(int x, int y, int left_limit, int right_limit, int top_limit,
                            int bottom_limit, int *xor_x, int *xor_y, int *xor_wd, int *xor_ht);
-// The list's frame, its scroll bar (num_divisions: ranks per position, 3 or more) and page.
+// The list's frame, its scroll bar and page (num_divisions, the ranks per position, is not
+// used: both kinds list as many rows).
 void draw_graph_list(int num_divisions);
 
 // List callbacks.

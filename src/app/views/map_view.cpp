@@ -7,7 +7,9 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_legend.h"
 #include "app/views/pick_window.h"
+#include "app/views/score_readout.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/log.h"
@@ -98,6 +100,7 @@ void leave_map(Readout &r)
 {
     r.county = -1;
     r.first_inside = 1;
+    clear_score_readout();
     if (pick_window_low()) return;
     KVsetcurrentnamedwindow("Map");
     for (const char *f : {"NameLabel", "Name", "Value", "Rank"}) clear_field(f);
@@ -181,7 +184,9 @@ int TWredrawMapW(int redraw_w)
     int sx, sy;
     KVgetfieldrect("StMap", &sx, &sy, nullptr, nullptr, nullptr);
     draw_map_dragbox(sx, sy);
-    return draw_county_map();
+    if (!draw_county_map()) return 0;
+    draw_map_legend();
+    return 1;
 }
 
 // ---- the magnifier box at start-up ------------------------------------------------------------
@@ -282,6 +287,13 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
                 write_msg_in_field("Rank", SMALL, rank);
             }
         }
+        // Why a place of the ranking ranks where it does, on the message lines.
+        if (counts && ProgramState == METRIC_SHOWN)
+            show_score_readout(index);
+        else
+            clear_score_readout();
+    } else if (!covered) {
+        clear_score_readout();
     }
     *oldcounty = c;
     *oldx = relx;
@@ -389,6 +401,7 @@ int find_on_map(int division, int pick_func)
         }
         KVsetcurrentnamedwindow(saved);
         KVdisplayhelpmessage(8);
+        if (DivType == CNTY) show_score_readout(division);  // why the place found ranks so
     } else if (pick_func == FIND_STATE_ON_MAP) {
         StateBorder = 1;
         KVinvisiblemenuitem("Prefs", "Add");
@@ -399,6 +412,7 @@ int find_on_map(int division, int pick_func)
             toggle_box();
         }
         KVsetcurrentnamedwindow(saved);
+        if (DivType == STATE) show_score_readout(division);
     }
     return 1;
 }

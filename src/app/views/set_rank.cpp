@@ -28,6 +28,17 @@ namespace {
 char PrevViewPair[NAME_LEN] = "";
 division PrevDivType = NO_TYPE;
 
+// What was on show before the dials first changed the ranking live, put back by cancel.
+struct ShownBefore {
+    bool changed = false;  // the dials have ranked since they opened (or since Done)
+    std::vector<RankStatT> stats;
+    int n = 0;
+    int state = NOTHING_SHOWN;
+    division kind = NO_TYPE;
+    int stat = -1;  // the statistic on show, for STAT_SHOWN
+};
+ShownBefore Before;
+
 constexpr int VAL_DIGITS = 12, VAL_DECIMALS = 2;
 constexpr int WGT_DIGITS = 3;
 constexpr double WGT_MAX = 100.0;
@@ -188,6 +199,57 @@ void draw_weight_dial(int slot)
 {
     if (!slot_stat(slot)) return;
     draw_odometer(slot, "WgtOdom", 0, WGT_DIGITS, RankRec->new_stats[slot].weight, WGT_MAX, 0);
+}
+
+// The lists of the graph and the spreadsheet belong to one ranking: the views build them
+// again for the next.
+void dismantle_view_lists()
+{
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
+        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+}
+
+// The ranking on the dials put on show at once: scored, ranked, coloured, and the view below
+// the dials drawn again. The dials stay as they are.
+void rank_live()
+{
+    if (!RankRec || RankRec->new_n <= 0) return;
+    if (!Before.changed) {
+        Before.changed = true;
+        Before.stats = RankRec->stats;
+        Before.n = RankRec->n;
+        Before.state = ProgramState;
+        Before.kind = PrevDivType != NO_TYPE ? PrevDivType : DivType;
+        Before.stat = ListRecs[LIST_RIGHT].item_shown;
+    }
+    RankRec->stats = RankRec->new_stats;
+    RankRec->n = RankRec->new_n;
+    DivType = NewDivType;
+    dismantle_view_lists();
+    show_metric();
+    enable_map_areas();
+    ProgramState = METRIC_SHOWN;
+    refill_lower_view();
+    KVsetcurrentnamedwindow("SetRank");
+}
+
+// Cancel after live changes: what was on show before them comes back.
+void restore_before()
+{
+    if (!Before.changed) return;
+    Before.changed = false;
+    RankRec->stats = Before.stats;
+    RankRec->n = Before.n;
+    DivType = NewDivType = Before.kind;
+    dismantle_view_lists();
+    if (Before.state == METRIC_SHOWN && RankRec->n > 0) {
+        show_metric();
+        ProgramState = METRIC_SHOWN;
+    } else if (Before.state == STAT_SHOWN && show_statistic(Before.stat, Before.kind)) {
+        ProgramState = STAT_SHOWN;
+    } else {
+        show_nothing();
+    }
 }
 
 }  // namespace
@@ -388,7 +450,10 @@ void click_dial(const char *type, int slot, int relX, int relY, int decimals, in
     enable_done();
     const double inc = std::pow(10.0, ndigits - decimals - 1 - digit);
     KVsetcurrentnamedwindow("SetRank");
-    if (step_value(value, inc, upper, lo, hi, decimals > 0)) draw(slot);
+    if (step_value(value, inc, upper, lo, hi, decimals > 0)) {
+        draw(slot);
+        rank_live();
+    }
 }
 
 }  // namespace
@@ -430,6 +495,7 @@ int drag_rank_lbl(const char *name, int cursX, int cursY, int status)
     RankRec->new_stats[slot].target = v[box - 1];
     enable_done();
     draw_value_dial(slot);
+    rank_live();
     return 1;
 }
 
@@ -445,8 +511,7 @@ int set_rank_done(const char *, int, int, int)
     }
     RankRec->stats = RankRec->new_stats;
     RankRec->n = RankRec->new_n;
-    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
-        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    dismantle_view_lists();
     DivType = NewDivType;
     if (!UseBstore) redraw_all();
     KVdisablebutton("SetRank", "Done", 1);
@@ -454,16 +519,20 @@ int set_rank_done(const char *, int, int, int)
     enable_map_areas();
     ProgramState = METRIC_SHOWN;
     enable_view_menu(true);
-    KVdisablemenuitem("View", ViewPair);
-    const std::string pair = ViewPair;  // set_views writes ViewPair
+    // Done closes the dials: back to the pair they were opened over, when they came over it.
+    const bool back = PrevViewPair[0] && !pair_has_dials(PrevViewPair) &&
+                      KVstricmp(pair_with_dials(PrevViewPair), ViewPair) == 0;
+    const std::string pair = back ? PrevViewPair : pair_without_dials(ViewPair);
     set_views(pair.c_str(), 1);
-    // Weights that are all 0 count as equal weights; say so, since the dials show zeros.
+    // Weights that are all 0 count as equal weights; say so, since the dials showed zeros.
     bool all_zero = RankRec->n > 0;
     for (int i = 0; i < RankRec->n && i < static_cast<int>(RankRec->stats.size()); i++)
         if (RankRec->stats[i].stat >= 0 && RankRec->stats[i].weight != 0) all_zero = false;
     if (all_zero) KVdisplayhelpmessage(3);
-    // The dials now belong to the pair in force: a later cancel only drops edits.
+    // The ranking is in force: dials opened again from the View menu start from it.
+    Before.changed = false;
     std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", ViewPair);
+    PrevDivType = DivType;
     return 1;
 }
 
@@ -472,6 +541,7 @@ int setrankcancel(const char *, int, int, int)
     if (!RankRec) return 1;
     // Cancel leaves the metric in force: edits made on the dials are dropped, so that a
     // window that stays on screen (a ranking pair) shows the metric in force again.
+    restore_before();
     RankRec->new_stats = RankRec->stats;
     RankRec->new_n = RankRec->n;
     // What the next pick shows picked is what is in force (a pick under way keeps its own).
@@ -483,13 +553,14 @@ int setrankcancel(const char *, int, int, int)
     if (pair_has_dials(PrevViewPair)) {
         KVdisablebutton("SetRank", "Done", 0);
         TWredrawSetRanksW();
+        refill_lower_view();
     } else {
         // The pair shown before the dials comes back, rather than an empty upper view.
         KVremovenamedwindow("SetRank");
         UpperWin[0] = '\0';
         if (!UseBstore) redraw_all();
         const char *pair = PrevViewPair[0] ? PrevViewPair : PAIR_GRAPH_MAP;
-        set_views(pair, 0);
+        set_views(pair, 1);
         // Until a metric is in force the View menu offers no pair.
         if (ProgramState != METRIC_SHOWN) enable_view_menu(false);
     }
@@ -497,8 +568,16 @@ int setrankcancel(const char *, int, int, int)
     return 1;
 }
 
+void forget_live_ranking()
+{
+    Before.changed = false;
+    PrevDivType = DivType;
+    std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", pair_without_dials(ViewPair));
+}
+
 void reset_set_rank()
 {
     PrevViewPair[0] = '\0';
     PrevDivType = NO_TYPE;
+    Before = ShownBefore();
 }

@@ -36,4 +36,8 @@ int odometer_digit_at(const char *odom_type, int odom_num, int precision, int fi
 // The slot digit at the end of the control's name (-1 when it ends in no digit).
 int get_slot_from_control(const ControlType *control_p);
 
+// A ranking put on show apart from the dials (opened from a file): a later cancel of the dials
+// keeps it, and the dials last opened are no longer what closing them goes back to.
+void forget_live_ranking();
+
 void reset_set_rank();

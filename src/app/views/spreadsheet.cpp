@@ -3,13 +3,17 @@
 // the row of desired values that sorts the rows, and the readouts in "StatName".
 #include "app/views/spreadsheet.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
 #include "app/views/pick_window.h"
+#include "app/views/score_readout.h"
 #include "app/views/scroll_bars.h"
+#include "app/views/spread_headers.h"
 #include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"
 #include "toolkit/log.h"
@@ -26,6 +30,7 @@ namespace {
 
 constexpr int PHYS_ROWS = SPREAD_MAX_ROWS, VIS_ROWS = 10;
 constexpr const char *WIN = "SpreadSheet";
+constexpr int SWATCH_WD = 5;  // the class colour at the end of a name cell
 
 int8_t prev_col = -2;
 uint8_t prev_list = 0;
@@ -72,37 +77,62 @@ void format_number(char *buf, size_t size, double v, bool whole)
     format_commas(buf, size, whole ? "%.0f" : "%.2f", v);
 }
 
-// A number that fits width pixels in the current font: as formatted, else without its
-// decimals, else in millions or billions ("4.9 M"); the readout line gives it in full.
+// A number fitted to width pixels, whole or with two decimals.
 void fit_number(char *buf, size_t size, double v, bool whole, int width)
 {
-    format_number(buf, size, v, whole);
-    if (KVtextwidth(buf) <= width) return;
-    format_number(buf, size, v, true);
-    if (KVtextwidth(buf) <= width) return;
-    const char *unit[] = {"M", "B"};
-    double scale = 1e6;
-    for (const char *u : unit) {
-        for (int dec = 1; dec >= 0; dec--) {
-            char num[64];
-            std::snprintf(num, sizeof num, "%.*f", dec, v / scale);
-            insert_commas(num);
-            std::snprintf(buf, size, "%s %s", num, u);
-            if (KVtextwidth(buf) <= width) return;
-        }
-        scale *= 1000;
-    }
-}
-
-// The value of a statistic column as the grid writes it, fitted to width pixels.
-void format_value(char *buf, size_t size, double v, const StatNameRec *s, int width)
-{
-    if (s && s->is_int) v = std::trunc(v);
-    fit_number(buf, size, v, s && s->is_int, width);
+    ::fit_number(buf, size, v, whole ? "%.0f" : "%.2f", width);
 }
 
 // Widest text a grid cell shows whole (right-justified 4 pixels from its right edge).
 int cell_text_width() { return field("SpreadRow").wd - 5; }
+
+// The extremes a column's numbers can take: a statistic's range in its dictionary for the
+// kind on show, the range of the scores for the score column (col -1).
+void column_range(int col, double *lo, double *hi, bool *whole)
+{
+    *whole = false;
+    if (col < 0) {
+        *lo = MinCCDBData;
+        *hi = MaxCCDBData;
+        if (!std::isfinite(*lo) || !std::isfinite(*hi) || *lo > *hi) *lo = 0, *hi = 1000;
+        return;
+    }
+    const StatNameRec *s = column_stat(col);
+    if (!s) {
+        *lo = *hi = 0;
+        return;
+    }
+    *whole = s->is_int != 0;
+    *lo = DivType == STATE ? s->stmin : s->cntymin;
+    *hi = DivType == STATE ? s->stmax : s->cntymax;
+}
+
+// One style for every number of a column (-1 the score, 0..n-1 the statistics): the first in
+// which both extremes of its range fit width pixels, so that a column never mixes decimals
+// with whole numbers.
+int column_style(int col, int width)
+{
+    double lo, hi;
+    bool whole;
+    column_range(col, &lo, &hi, &whole);
+    KVsetfont(SMALL);
+    if (whole) lo = std::trunc(lo), hi = std::trunc(hi);
+    return number_style_for({lo, hi}, whole ? "%.0f" : "%.2f", width);
+}
+
+// A number of column col as the grid and the desired values write it (in the small font,
+// which it leaves set): in the column's style, fitted on its own only when it lies beyond
+// the column's range and is too wide.
+void column_text(char *buf, size_t size, double v, int col, int width)
+{
+    double lo, hi;
+    bool whole;
+    column_range(col, &lo, &hi, &whole);
+    if (whole) v = std::trunc(v);
+    styled_number(buf, size, v, column_style(col, width), whole ? "%.0f" : "%.2f");
+    KVsetfont(SMALL);
+    if (KVtextwidth(buf) > width) fit_number(buf, size, v, whole, width);
+}
 
 double score_of(int division)
 {
@@ -320,12 +350,27 @@ const char *spread_name_label(int slot)
     }
     // The statistics of the ranking the place has, before its name: a long name may be cut.
     coverage_text(cover, sizeof cover, div, false);
+    // The place's rank in the ranking, which is its row only while the rows follow it.
+    const int rank = division_row(div) + 1;
     if (cover[0])
-        std::snprintf(label, sizeof label, "(%d) %s  %s", slot + 1, cover, name);
+        std::snprintf(label, sizeof label, "(%d) %s  %s", rank, cover, name);
     else
-        std::snprintf(label, sizeof label, "(%d)  %s", slot + 1, name);
+        std::snprintf(label, sizeof label, "(%d)  %s", rank, name);
     return label;
 }
+
+namespace {
+
+// A name cell's text: the label, fitted short of the class colour at the cell's end.
+const char *spread_name_cell_label(int slot)
+{
+    static std::string text;
+    KVsetfont(SMALL);
+    text = KVfittext(spread_name_label(slot), field("SpreadName").wd - 5 - SWATCH_WD - 3);
+    return text.c_str();
+}
+
+}  // namespace
 
 const char *spread_num_label(int slot)
 {
@@ -337,19 +382,46 @@ const char *spread_num_label(int slot)
         if (sc == MISSING || sc == EXCLUDED)
             std::snprintf(label, sizeof label, "N/A");
         else
-            fit_number(label, sizeof label, sc, false, cell_text_width());
+            column_text(label, sizeof label, sc, -1, cell_text_width());
         return label;
     }
     double v = element(&SpreadData, static_cast<int16_t>(row), static_cast<int16_t>(col));
     if (v == MISSING)
         std::snprintf(label, sizeof label, "No data");
     else
-        format_value(label, sizeof label, v, column_stat(col), cell_text_width());
+        column_text(label, sizeof label, v, col, cell_text_width());
     return label;
 }
 
+namespace {
+
+// A row's name cell ends with a patch of the place's colour class, as on the maps, beside
+// its score.
+void class_swatch(int list, int slot)
+{
+    if (list < 0 || list >= KV_MAX_LISTS || !Lists[list]) return;
+    const int div = spread_division(slot);
+    if (ShownClasses.kind != DivType || div < 0 || div >= static_cast<int>(ShownClasses.cls.size()))
+        return;
+    const int c = ShownClasses.cls[div];
+    if (c < 0) return;
+    const KVlistType &l = *Lists[list];
+    const Rect cells = area("CellArea");
+    const int cell = slot - l.firstitem;
+    if (cell < 0) return;
+    const int x = cells.x + l.itemx + (cell % l.cols) * (l.itemwd + l.colgap);
+    const int y = cells.y + l.itemy + (cell / l.cols) * (l.itemht + l.rowgap);
+    char name[16];
+    std::snprintf(name, sizeof name, "MapCol%d", c);
+    KVsetcolor(KVconvertcolor(name));
+    KVwfillrect(x + l.itemwd - SWATCH_WD - 2, y + 2, SWATCH_WD, l.itemht - 4);
+}
+
+}  // namespace
+
 void spread_text(int list, int slot)
 {
+    if (&ListRecs[LIST_SPREAD_NAMES] == find_list_rec(list)) class_swatch(list, slot);
     const ListRec *r = find_list_rec(list);
     if (r && r == &ListRecs[LIST_SPREAD_NAMES] && slot == r->slot_picked) {
         KVsetcolor(KVconvertcolor("ItemHilite"));
@@ -363,6 +435,7 @@ void spread_name_in(int slot)
 {
     int x = readout_head(DivType == STATE ? "(Rank) State (Score):    " : "(Rank) County (Score):    ");
     readout_tail(x, spread_name_label(slot));
+    show_score_readout(spread_division(slot));
 }
 
 void spread_num_in(int slot)
@@ -383,6 +456,7 @@ void spread_num_in(int slot)
             std::snprintf(text, sizeof text, " Metric Score:  %s  (statistics: %s)", num, cover);
         else
             std::snprintf(text, sizeof text, " Metric Score:  %s", num);
+        show_score_readout(div);
     } else {
         getlonglabel(RankRec->stats[col].stat);
         double v = element(&SpreadData, static_cast<int16_t>(row), static_cast<int16_t>(col));
@@ -397,7 +471,11 @@ void spread_num_in(int slot)
     readout_tail(x, text);
 }
 
-void spread_out() { clear_readout(); }
+void spread_out()
+{
+    clear_readout();
+    clear_score_readout();
+}
 
 void spread_data_click(int) {}
 
@@ -430,7 +508,7 @@ void init_spread(division div_type)
     }
     ListRecs[LIST_SPREAD_NAMES].handle =
         KVlistsetup(WIN, "CellArea", 1, "SpreadName", 1, 1, JUST_LEFT, spread_name_size,
-                    spread_name_label, spread_text, spread_name_in, spread_out, spread_name_click);
+                    spread_name_cell_label, spread_text, spread_name_in, spread_out, spread_name_click);
     init_virt_array(&SpreadData, PHYS_ROWS, static_cast<int16_t>(n), VIS_ROWS,
                     static_cast<int16_t>(rows), get_spread_row);
     ListRecs[LIST_SPREAD_CELLS].handle =
@@ -459,8 +537,14 @@ void write_target(char *str, int col, int tcolor, int bgcolor, int font)
         if (col == 0) {
             std::snprintf(str, NAME_LEN, "%s", "0.00");
         } else {
-            const StatNameRec *s = column_stat(col - 1);
-            fit_number(str, NAME_LEN, RankRec->stats[col - 1].target, s && s->is_int, row.wd - 6);
+            const double target = RankRec->stats[col - 1].target;
+            column_text(str, NAME_LEN, target, col - 1, row.wd - 6);
+            // The sorted column's target is in the large font: fitted again in it.
+            KVsetfont(font);
+            if (KVtextwidth(str) > row.wd - 6) {
+                const StatNameRec *s = column_stat(col - 1);
+                fit_number(str, NAME_LEN, target, s && s->is_int, row.wd - 6);
+            }
         }
         cx = us.x + row.x + (row.wd + 1) * col;
         cwd = row.wd;
@@ -494,6 +578,7 @@ int show_spread()
         KVwdrawline(lx, us.y, lx, us.y + us.ht - 1);
     }
     KVframedragarea(WIN, "CellArea", tl, br);
+    draw_spread_headers();
     KVsetcurrentnamedwindow(WIN);
     for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS})
         if (ListRecs[l].handle >= 0) KVlistpage(ListRecs[l].handle, ListRecs[l].curr_page);
@@ -503,6 +588,30 @@ int show_spread()
                    WIN, "ScrollBar4", "Black", "LPeach");
     return 1;
 }
+
+int spread_rows_reordered()
+{
+    init_spread(DivType);
+    // The rows start again at the top: the line buttons are drawn as they now stand, so
+    // that none looks disabled while it works, or the reverse.
+    for (const char *b : {"Prev4", "Next4"}) {
+        int st = DISABLED;
+        KVgetbuttonspecs(WIN, b, nullptr, nullptr, nullptr, nullptr, &st);
+        if (st == ENABLED)
+            KVenablebutton(WIN, b, 1);
+        else
+            KVdisablebutton(WIN, b, 1);
+    }
+    return show_spread();
+}
+
+int spread_readout(const char *head, const char *text)
+{
+    readout_tail(readout_head(head), text);
+    return 1;
+}
+
+void spread_clear_readout() { clear_readout(); }
 
 int target_drag(const char *, int relx, int, int status)
 {
@@ -523,18 +632,7 @@ int target_drag(const char *, int relx, int, int status)
     if (status == MOUSE_CLICK) {
         if (col == target_sort_column()) return 0;
         sort_by_target(col);
-        init_spread(DivType);
-        // The rows start again at the top: the line buttons are drawn as they now stand, so
-        // that none looks disabled while it works, or the reverse.
-        for (const char *b : {"Prev4", "Next4"}) {
-            int st = DISABLED;
-            KVgetbuttonspecs(WIN, b, nullptr, nullptr, nullptr, nullptr, &st);
-            if (st == ENABLED)
-                KVenablebutton(WIN, b, 1);
-            else
-                KVdisablebutton(WIN, b, 1);
-        }
-        return show_spread();
+        return spread_rows_reordered();
     }
     if (status == MOUSE_INSIDE || status == MOUSE_OUTSIDE) {
         if (col == prev_col) return 0;

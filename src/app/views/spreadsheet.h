@@ -39,6 +39,11 @@ void write_target(char *str, int col, int tcolor, int bgcolor, int font);
 int find_on_spread(int row);
 // The row of a division of DivType picked in another view brought into view.
 void show_division_on_spread(int division);
+// The rows built again in their new order (after a sort) from the top, and drawn. Returns 1.
+int spread_rows_reordered();
+// The readout line "StatName": head in the large font, then text in the small; cleared.
+int spread_readout(const char *head, const char *text);
+void spread_clear_readout();
 // Handlers (command table) of "CellArea" and "UserStats".
 int spread_drag(const char *name, int x, int y, int status);
 int target_drag(const char *name, int x, int y, int status);

@@ -3,6 +3,7 @@
 // the order the dialogs lie on the screen.
 #include "app/views/view_layout.h"
 
+#include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/views/dialogs.h"
@@ -12,6 +13,8 @@
 #include "app/views/map_view.h"
 #include "app/views/pick_window.h"
 #include "app/views/progress_window.h"
+#include "app/views/ranking_dialogs.h"
+#include "app/views/score_readout.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
 #include "toolkit/toolkit.h"
@@ -34,15 +37,16 @@ struct ViewPairRec {
     const char *lower;
     bool dials;              // the set-rank dials are the upper view
     const char *with_dials;  // the pair the dials make of this one
+    const char *without_dials;  // the pair closing the dials makes of this one
 };
 
 const ViewPairRec Pairs[] = {
-    {PAIR_GRAPH_MAP, "GraphView", "Map", false, PAIR_DIALS_MAP},
-    {PAIR_GRAPH_SPREAD, "GraphView", "SpreadSheet", false, PAIR_DIALS_SPREAD},
-    {PAIR_SPREAD_MAP, "SpreadSheet", "Map", false, PAIR_DIALS_MAP},
-    {PAIR_DIALS_MAP, "SetRank", "Map", true, PAIR_DIALS_MAP},
-    {PAIR_DIALS_SPREAD, "SetRank", "SpreadSheet", true, PAIR_DIALS_SPREAD},
-    {PAIR_DIALS_GRAPH, "SetRank", "GraphView", true, PAIR_DIALS_GRAPH},
+    {PAIR_GRAPH_MAP, "GraphView", "Map", false, PAIR_DIALS_MAP, PAIR_GRAPH_MAP},
+    {PAIR_GRAPH_SPREAD, "GraphView", "SpreadSheet", false, PAIR_DIALS_SPREAD, PAIR_GRAPH_SPREAD},
+    {PAIR_SPREAD_MAP, "SpreadSheet", "Map", false, PAIR_DIALS_MAP, PAIR_SPREAD_MAP},
+    {PAIR_DIALS_MAP, "SetRank", "Map", true, PAIR_DIALS_MAP, PAIR_GRAPH_MAP},
+    {PAIR_DIALS_SPREAD, "SetRank", "SpreadSheet", true, PAIR_DIALS_SPREAD, PAIR_GRAPH_SPREAD},
+    {PAIR_DIALS_GRAPH, "SetRank", "GraphView", true, PAIR_DIALS_GRAPH, PAIR_GRAPH_MAP},
 };
 
 // The windows a view pair places, how each is filled with what is on show, and how it
@@ -79,6 +83,9 @@ const DialogRec Dialogs[] = {
     {"DumpResults", TWredrawDumpResultsW},
     {"CalcStatus", TWredrawCalcStatusW},
     {"FindPlace", [] { return TWredrawFindPlaceW(1); }},
+    {"SaveRank", TWredrawSaveRankW},
+    {"OpenRank", TWredrawOpenRankW},
+    {"SavedFile", TWredrawSavedFileW},
 };
 
 // The dialogs that are up, bottom first: by the level each was shown at, then, as the
@@ -178,13 +185,18 @@ void set_views(const char *name, int new_data)
 
 int colouring_help()
 {
-    if (ProgramState == METRIC_SHOWN) return RankvsVal ? 27 : 28;
-    return RankvsVal ? 16 : 17;
+    // By method: equal steps of value, equal counts, natural breaks, standard deviations.
+    static const int statistic[NUM_CLASS_METHODS] = {17, 16, 31, 32};
+    static const int metric[NUM_CLASS_METHODS] = {28, 27, 33, 34};
+    const int m = class_method();
+    return ProgramState == METRIC_SHOWN ? metric[m] : statistic[m];
 }
 
 bool is_colouring_help(int message)
 {
-    return message == 16 || message == 17 || message == 27 || message == 28;
+    for (int m : {16, 17, 27, 28, 31, 32, 33, 34})
+        if (message == m) return true;
+    return false;
 }
 
 bool pair_finds_division(const char *window)
@@ -211,6 +223,20 @@ const char *pair_with_dials(const char *pair)
     return p ? p->with_dials : pair;
 }
 
+const char *pair_without_dials(const char *pair)
+{
+    const ViewPairRec *p = find_pair(pair);
+    return p ? p->without_dials : pair;
+}
+
+void refill_lower_view()
+{
+    if (!LowerWin[0]) return;
+    if (is(LowerWin, "GraphView") && ListRecs[LIST_GRAPH].handle < 0) init_graph_list(DivType);
+    if (is(LowerWin, "SpreadSheet") && ListRecs[LIST_SPREAD_CELLS].handle < 0) init_spread(DivType);
+    fill_view(LowerWin, false);
+}
+
 void division_picked(const char *window, int division)
 {
     if (DivType != CNTY && DivType != STATE) return;
@@ -223,6 +249,7 @@ void division_picked(const char *window, int division)
         const ViewWindowRec *w = find_view_window(name);
         if (w && w->show_division) w->show_division(division);
     }
+    show_score_readout(division);  // why the place picked ranks where it does
 }
 
 bool view_pair_is(const char *pair) { return is(ViewPair, pair); }

@@ -23,6 +23,11 @@ void set_views(const char *name, int new_data);
 bool pair_has_dials(const char *pair);
 // The pair that opening the dials over pair makes of it (pair itself when there is none).
 const char *pair_with_dials(const char *pair);
+// The pair that closing the dials of pair makes of it (pair itself when it has none).
+const char *pair_without_dials(const char *pair);
+// The lower view filled again for new data behind it, its lists built for DivType when
+// they were dismantled; the upper view stays as it is.
+void refill_lower_view();
 // Whether ViewPair is pair.
 bool view_pair_is(const char *pair);
 // Every pair's item of the View menu enabled (on) or disabled.

@@ -5,6 +5,8 @@
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
+#include <cstdio>
+
 void write_msg_in_field(const char *fname, int fontsize, const char *msg, const int *text_color_p,
                         const int *bg_color_p)
 {
@@ -45,4 +47,64 @@ void redraw_or_select(const char *window, int redraw)
         KVredrawnamedwindow(window);
     else
         KVsetcurrentnamedwindow(window);
+}
+
+void fit_number(char *buf, size_t size, double v, const char *fmt, int width)
+{
+    format_commas(buf, size, fmt, v);
+    if (KVtextwidth(buf) <= width) return;
+    format_commas(buf, size, "%.0f", v);
+    if (KVtextwidth(buf) <= width) return;
+    const char *unit[] = {"M", "B"};
+    double scale = 1e6;
+    for (const char *u : unit) {
+        for (int dec = 1; dec >= 0; dec--) {
+            char num[64];
+            std::snprintf(num, sizeof num, "%.*f", dec, v / scale);
+            insert_commas(num);
+            std::snprintf(buf, size, "%s %s", num, u);
+            if (KVtextwidth(buf) <= width) return;
+        }
+        scale *= 1000;
+    }
+}
+
+namespace {
+
+struct NumberStyle {
+    const char *fmt;  // none: the caller's
+    bool commas;
+    double scale;
+    const char *unit;
+};
+const NumberStyle Styles[] = {
+    {nullptr, true, 1, ""},   {"%.0f", true, 1, ""},    {"%.0f", false, 1, ""},
+    {"%.1f", true, 1e6, " M"}, {"%.0f", true, 1e6, " M"}, {"%.1f", true, 1e9, " B"},
+};
+constexpr int NUM_STYLES = sizeof Styles / sizeof Styles[0];
+
+}  // namespace
+
+void styled_number(char *buf, size_t size, double v, int style, const char *fmt)
+{
+    if (style < 0 || style >= NUM_STYLES) style = 0;
+    const NumberStyle &st = Styles[style];
+    char num[64];
+    std::snprintf(num, sizeof num, st.fmt ? st.fmt : fmt, v / st.scale);
+    if (st.commas) insert_commas(num);
+    std::snprintf(buf, size, "%s%s", num, st.unit);
+}
+
+int number_style_for(const std::vector<double> &values, const char *fmt, int width)
+{
+    char buf[64];
+    for (int st = 0; st < NUM_STYLES; st++) {
+        bool fits = true;
+        for (double v : values) {
+            styled_number(buf, sizeof buf, v, st, fmt);
+            if (KVtextwidth(buf) > width) fits = false;
+        }
+        if (fits) return st;
+    }
+    return NUM_STYLES - 1;
 }

@@ -2,6 +2,9 @@
 // asking whether a window is on screen and how windows that open over others are drawn.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 // Writes msg into field fname of the current window (10 pixels below its top, clipped to
 // it) in fontsize, in *text_color_p or the field's colour, over *bg_color_p or the window
 // background.
@@ -18,3 +21,12 @@ bool window_shown(const char *name);
 // A view's frame drawn again before its contents (redraw non-zero), or the view only made
 // current for them.
 void redraw_or_select(const char *window, int redraw);
+// A number that fits width pixels in the current font: in fmt ("%.2f" ...) with thousands
+// separators, else without its decimals, else in millions or billions ("4.9 M").
+void fit_number(char *buf, size_t size, double v, const char *fmt, int width);
+// Numbers written alike, one style for a whole column of them: style 0 is fmt with
+// thousands separators, then whole numbers, whole numbers without separators, millions
+// and billions. number_style_for gives the first style in which every one of values fits
+// width pixels in the current font (the last style when none does).
+int number_style_for(const std::vector<double> &values, const char *fmt, int width);
+void styled_number(char *buf, size_t size, double v, int style, const char *fmt);

@@ -1,0 +1,237 @@
+#include "app/commands/ranking_commands.h"
+
+#include "app/commands/preferences.h"
+#include "app/data/config.h"
+#include "app/data/data_model.h"
+#include "app/data/metric.h"
+#include "app/data/on_show.h"
+#include "app/data/table_csv.h"
+#include "app/views/dialogs.h"
+#include "app/views/map_view.h"
+#include "app/views/ranking_dialogs.h"
+#include "app/views/set_rank.h"
+#include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
+#include "toolkit/lists.h"
+#include "toolkit/log.h"
+#include "toolkit/screen_dump.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string full_path(const std::string &name)
+{
+    std::error_code ec;
+    return (std::filesystem::current_path(ec) / name).string();
+}
+
+void after_removal()
+{
+    if (!UseBstore) redraw_all();
+}
+
+void remove_dialog(const char *window)
+{
+    if (!window_shown(window)) return;
+    KVremovenamedwindow(window);
+    after_removal();
+}
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string out;
+    for (const std::string &n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+bool ranking_on_show() { return ProgramState == METRIC_SHOWN && RankRec && metric_stat_count() > 0; }
+
+}  // namespace
+
+// ---- the table ---------------------------------------------------------------------------
+
+int save_table_csv(const char *, int, int, int)
+{
+    if (ProgramState != METRIC_SHOWN && ProgramState != STAT_SHOWN) {
+        alert_naming("TableNone1", "TableNone2", "", "");
+        return 0;
+    }
+    char name[NAME_LEN];
+    std::string error;
+    if (!find_dump_name("tarnwk", ".csv", name) || !write_table_csv(name, &error)) {
+        alert_naming("TableErr1", "TableErr2", "", "TableErr3");
+        return 0;
+    }
+    show_saved_file("The table was saved to file:", full_path(name));
+    return 1;
+}
+
+// ---- saving a ranking --------------------------------------------------------------------
+
+int save_ranking_as(const char *, int, int, int)
+{
+    if (!ranking_on_show()) {
+        alert_naming("RankNone1", "RankNone2", "", "");
+        return 0;
+    }
+    open_save_rank_window();
+    KVdisplayhelpmessage(61);
+    return 1;
+}
+
+int save_ranking_ok(const char *, int, int, int)
+{
+    if (!window_shown("SaveRank")) return 0;
+    const std::string file = ranking_file_name(save_rank_name());
+    if (file.empty()) {
+        KVbell();
+        KVdisplayhelpmessage(62);
+        return 0;
+    }
+    remove_dialog("SaveRank");
+    KVdisplayhelpmessage(1);
+    if (!write_ranking_file(file.c_str(), ranking_in_force())) {
+        alert_naming("RankSaveErr1", "RankSaveErr2", full_path(file), "RankSaveErr3");
+        return 0;
+    }
+    show_saved_file("The ranking was saved to file:", full_path(file));
+    return 1;
+}
+
+int save_ranking_cancel(const char *, int, int, int)
+{
+    remove_dialog("SaveRank");
+    KVdisplayhelpmessage(1);
+    return 1;
+}
+
+bool ranking_key(int ch)
+{
+    if (!window_shown("SaveRank")) return false;
+    if (ch == 13) save_ranking_ok("", 0, 0, 0);
+    else if (ch == 27) save_ranking_cancel("", 0, 0, 0);
+    else if (ch > 0 && ch < 32 && ch != 8) return false;  // Control-S and Control-Q work as anywhere
+    else if (!save_rank_type(ch)) KVbell();
+    return true;
+}
+
+// ---- opening a ranking -------------------------------------------------------------------
+
+int open_ranking(const char *, int, int, int)
+{
+    const std::vector<std::string> names = saved_rankings();
+    if (names.empty()) {
+        alert_naming("NoRankings1", "NoRankings2", "", "");
+        return 0;
+    }
+    open_open_rank_window(names);
+    KVdisplayhelpmessage(63);
+    return 1;
+}
+
+int open_ranking_prev(const char *, int, int, int)
+{
+    open_rank_page(-1);
+    return 1;
+}
+
+int open_ranking_next(const char *, int, int, int)
+{
+    open_rank_page(1);
+    return 1;
+}
+
+int open_ranking_cancel(const char *, int, int, int)
+{
+    remove_dialog("OpenRank");
+    KVdisplayhelpmessage(1);
+    return 1;
+}
+
+int open_ranking_ok(const char *, int, int, int)
+{
+    const std::string file = open_rank_picked();
+    if (file.empty()) return 0;
+    remove_dialog("OpenRank");
+    KVdisplayhelpmessage(1);
+    RankingDef def;
+    std::string error;
+    if (!read_ranking_file(file.c_str(), &def, &error)) {
+        alert_naming("RankOpenErr1", "RankOpenErr2", error, "RankOpenErr3");
+        return 0;
+    }
+    if (!apply_ranking(def)) {
+        alert_naming("RankEmpty1", "RankEmpty2", joined(def.missing), "RankEmpty3");
+        return 0;
+    }
+    return 1;
+}
+
+int apply_ranking(const RankingDef &def)
+{
+    if (def.stats.empty()) return 0;
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
+        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    const int coverage = FullCoverage;
+    show_ranking(def);
+    // The ranking's coverage rule is the one the Options menu shows, and is kept as it is.
+    if (FullCoverage != coverage) remember_setting("fullcoverage=", FullCoverage ? "true" : "false");
+    show_coverage_items();
+    enable_map_areas();
+    enable_view_menu(true);
+    const std::string pair = pair_without_dials(ViewPair);  // set_views writes ViewPair
+    set_views(pair.c_str(), 1);
+    forget_live_ranking();
+    if (!def.missing.empty()) alert_naming("RankMiss1", "RankMiss2", joined(def.missing), "RankMiss3");
+    return 1;
+}
+
+// ---- the ranking kept from one run to the next --------------------------------------------
+
+void keep_last_ranking()
+{
+    if (ranking_on_show()) write_ranking_file(LAST_RANKING_FILE, ranking_in_force());
+}
+
+bool restore_last_ranking()
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(LAST_RANKING_FILE, ec)) return false;
+    RankingDef def;
+    std::string error;
+    if (!read_ranking_file(LAST_RANKING_FILE, &def, &error)) {
+        KVelog(0, "The ranking of the last run in |%s| is not used: %s\n", LAST_RANKING_FILE, error.c_str());
+        return false;
+    }
+    if (apply_ranking(def)) return true;
+    KVelog(0, "The ranking of the last run in |%s| names no statistic of the data\n", LAST_RANKING_FILE);
+    return false;
+}
+
+// ---- the command line ------------------------------------------------------------------------
+
+int rank_to_csv(const std::string &ranking, const std::string &out)
+{
+    RankingDef def;
+    std::string error;
+    if (!read_ranking_file(ranking.c_str(), &def, &error)) {
+        std::fprintf(stderr, "tarnwick: cannot use the ranking |%s|: %s\n", ranking.c_str(), error.c_str());
+        return 1;
+    }
+    if (!def.missing.empty())
+        std::fprintf(stderr, "tarnwick: the ranking |%s| is computed without what is not in the data: %s\n",
+                     ranking.c_str(), joined(def.missing).c_str());
+    if (!show_ranking(def)) {
+        std::fprintf(stderr, "tarnwick: the ranking |%s| names no statistic of the data\n", ranking.c_str());
+        return 1;
+    }
+    if (!write_table_csv(out.c_str(), &error)) {
+        std::fprintf(stderr, "tarnwick: cannot write |%s|: %s\n", out.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}

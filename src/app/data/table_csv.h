@@ -1,0 +1,15 @@
+// The table on show as an RFC 4180 CSV file (comma-separated, CRLF line ends, fields with a
+// comma, quote or line end quoted): for a ranking, every place of the kind in rank order with
+// its rank, name, FIPS code, score, coverage and each statistic's value; for a statistic,
+// every place with its rank, name, FIPS code, value and colour class (1 light to 5 dark).
+// A place without a score or a value has those fields empty.
+#pragma once
+
+#include <string>
+
+// The text of the table on show; "" when nothing is on show.
+std::string table_csv();
+
+// Writes table_csv() to path, whole or not at all (a file beside it renamed into place).
+// 1 done; 0 when nothing is on show or the file cannot be written, with the reason in *error.
+int write_table_csv(const char *path, std::string *error);

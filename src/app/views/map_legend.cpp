@@ -1,0 +1,160 @@
+#include "app/views/map_legend.h"
+
+#include "app/data/class_breaks.h"
+#include "app/data/data_model.h"
+#include "app/data/on_show.h"
+#include "app/views/window_helpers.h"
+#include "toolkit/toolkit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char *FIELD = "Legend";
+constexpr int PAD = 4, SWATCH = 10, ROW_HT = 17;
+constexpr int TITLE_Y = 14, HEAD_Y = 30, ROWS_Y = 36;
+
+// The interface file's messages of the legend, by method.
+const char *const MethodMsg[NUM_CLASS_METHODS] = {"LegendVal", "LegendRank", "LegendBreaks",
+                                                  "LegendSd"};
+
+bool on_show() { return ProgramState == STAT_SHOWN || ProgramState == METRIC_SHOWN; }
+bool scores() { return ProgramState == METRIC_SHOWN; }
+
+struct Columns {
+    int from_right, to_right, count_right;  // right edges, field-relative
+};
+
+Columns columns(int wd)
+{
+    KVsetfont(SMALL);
+    int count_wd = KVtextwidth(KVgetmsg("LegendCount"));
+    const int digits = KVtextwidth("99,999");
+    if (digits > count_wd) count_wd = digits;
+    const int left = PAD + SWATCH + PAD, right = wd - PAD;
+    const int each = (right - left - count_wd - 2 * PAD) / 2;
+    return {left + each, left + 2 * each + PAD, right};
+}
+
+// A value in the precision of what is on show, written in the legend's one style.
+std::string number(double v, int style)
+{
+    char buf[64];
+    styled_number(buf, sizeof buf, v, style, get_precision());
+    return buf;
+}
+
+void write_right(int right, int baseline, const std::string &text)
+{
+    KVwwritemsg(right - KVtextwidth(text.c_str()), baseline, text.c_str());
+}
+
+}  // namespace
+
+std::string legend_title()
+{
+    if (!on_show()) return KVgetmsg("LegendNone");
+    return KVgetmsg(MethodMsg[class_method()]);
+}
+
+std::string legend_head() { return KVgetmsg(scores() ? "LegendScore" : "LegendValue"); }
+
+std::vector<LegendRowT> legend_rows()
+{
+    std::vector<LegendRowT> rows;
+    if (!on_show() || (DivType != CNTY && DivType != STATE)) return rows;
+    int wd = 0;
+    KVgetfieldrect(FIELD, nullptr, nullptr, &wd, nullptr, nullptr);
+    const Columns c = columns(wd);
+    const int from_wd = c.from_right - (PAD + SWATCH + PAD);
+    const int to_wd = c.to_right - c.from_right - PAD;
+    const LegendSummaryT s = legend_summary(DivType, shown_arrays(DivType).values);
+    // Every range in one style, the first in which all of them fit their columns.
+    std::vector<double> ends;
+    for (const ClassSummaryT &cs : s.cls)
+        if (cs.count > 0) ends.insert(ends.end(), {cs.lo, cs.hi});
+    KVsetfont(SMALL);
+    const int style = number_style_for(ends, get_precision(), std::min(from_wd, to_wd));
+    for (int cls = NUM_CLASSES - 1; cls >= 0; cls--) {
+        LegendRowT r;
+        r.cls = cls;
+        const ClassSummaryT &cs = s.cls[cls];
+        if (cs.count > 0) {
+            r.from = number(cs.lo, style);
+            r.to = number(cs.hi, style);
+        }
+        char n[32];
+        std::snprintf(n, sizeof n, "%d", cs.count);
+        r.count = insert_commas(n);
+        rows.push_back(r);
+    }
+    LegendRowT none;
+    none.from = KVgetmsg(scores() ? "LegendNoScore" : "LegendNoData");
+    char n[32];
+    std::snprintf(n, sizeof n, "%d", s.no_value);
+    none.count = insert_commas(n);
+    rows.push_back(none);
+    return rows;
+}
+
+void draw_map_legend()
+{
+    KVsetcurrentnamedwindow("Map");
+    int x, y, wd, ht, bg;
+    KVgetfieldrect(FIELD, &x, &y, &wd, &ht, &bg);
+    KVsetlinesize(1);
+    KVsetcolor(bg);
+    KVwfillrect(x, y, wd, ht);
+    const int black = KVconvertcolor("Black");
+    KVsetcolor(KVconvertcolor("pltlec"));
+    KVwdrawline(x - 1, y - 1, x + wd, y - 1);
+    KVwdrawline(x - 1, y - 1, x - 1, y + ht);
+    KVsetcolor(KVconvertcolor("plbrec"));
+    KVwdrawline(x - 1, y + ht, x + wd, y + ht);
+    KVwdrawline(x + wd, y - 1, x + wd, y + ht);
+
+    KVsetcolor(black);
+    KVsetfont(LARGE);
+    const std::string title = legend_title();
+    KVwwriteclippedmsg(x + PAD, y + TITLE_Y, wd - 2 * PAD, ht, x + PAD, y + TITLE_Y, title.c_str());
+    const std::vector<LegendRowT> rows = legend_rows();
+    KVsetfont(SMALL);
+    if (rows.empty()) {
+        KVwwriteclippedmsg(x + PAD, y + HEAD_Y, wd - 2 * PAD, ht, x + PAD, y + HEAD_Y,
+                           KVgetmsg("LegendHint"));
+        return;
+    }
+    const Columns c = columns(wd);
+    KVwwritemsg(x + PAD, y + HEAD_Y, legend_head().c_str());
+    write_right(x + c.to_right, y + HEAD_Y, KVgetmsg("LegendTo"));
+    write_right(x + c.count_right, y + HEAD_Y, KVgetmsg("LegendCount"));
+    const int white = KVconvertcolor("White");
+    for (size_t i = 0; i < rows.size(); i++) {
+        const LegendRowT &r = rows[i];
+        const int ry = y + ROWS_Y + static_cast<int>(i) * ROW_HT, base = ry + 9;
+        char name[16];
+        std::snprintf(name, sizeof name, "MapCol%d", r.cls);
+        KVsetcolor(r.cls < 0 ? white : KVconvertcolor(name));
+        KVwfillrect(x + PAD, ry, SWATCH, SWATCH);
+        KVsetcolor(black);
+        KVwdrawrect(x + PAD, ry, SWATCH, SWATCH);
+        if (r.cls < 0) {
+            KVwwritemsg(x + PAD + SWATCH + PAD, base, r.from.c_str());
+        } else {
+            write_right(x + c.from_right, base, r.from);
+            write_right(x + c.to_right, base, r.to);
+        }
+        write_right(x + c.count_right, base, r.count);
+    }
+    // Standard deviations: the mean and the deviation the classes are measured in.
+    if (ShownClasses.method == CLASSES_STD_DEV && ShownClasses.kind == DivType) {
+        const int fy = y + ROWS_Y + static_cast<int>(rows.size()) * ROW_HT + 10;
+        const int room = wd - 2 * PAD - KVtextwidth(KVgetmsg("LegendSdev")) - 4;
+        const int style = number_style_for({ShownClasses.mean, ShownClasses.sd}, get_precision(), room);
+        const std::string mean = std::string(KVgetmsg("LegendMean")) + " " + number(ShownClasses.mean, style);
+        const std::string sd = std::string(KVgetmsg("LegendSdev")) + " " + number(ShownClasses.sd, style);
+        KVwwriteclippedmsg(x + PAD, fy, wd - 2 * PAD, ht, x + PAD, fy, mean.c_str());
+        KVwwriteclippedmsg(x + PAD, fy + 13, wd - 2 * PAD, ht, x + PAD, fy + 13, sd.c_str());
+    }
+}
