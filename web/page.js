@@ -7,8 +7,8 @@
 // Files: the bundled data is preloaded into /tarnwick (app/, dbase/, info/), where the
 // program runs as in the source tree. /user is kept in IndexedDB: config.kvc (and its
 // .bak) and the data files of imported subjects, copied into /tarnwick before the program
-// starts and back out after an import, and config.kvc again when the program rewrites it
-// for a setting it remembers. A replay keeps nothing.
+// starts and back out after an import, and config.kvc and the rankings saved (.twr) when
+// the program writes them. A replay keeps nothing.
 //
 // ?import=URL&subject=NAME imports a CSV beside the site, as the file chooser does.
 // ?script=URL replays a session script on the program's virtual clock (as the headless
@@ -139,18 +139,24 @@
         });
     }
 
-    // The settings the program remembers (it rewrites config.kvc when one changes) are kept
-    // as imported subjects are: looked for once a second, when the page is hidden, and when
-    // the program ends (the call returned stops it).
+    // What the program keeps of its own in its working directory (the settings it remembers
+    // in config.kvc, the rankings saved as .twr files, the last one among them) is kept as
+    // imported subjects are: looked for once a second, when the page is hidden, and when the
+    // program ends (the call returned stops it).
     function keepSettings(FS) {
-        const config = APP + '/config.kvc';
-        const stamp = () => (exists(FS, config) ? FS.stat(config).mtime.getTime() : 0);
-        let seen = stamp();
+        const kept = () => files(FS, APP).filter(n => n === 'config.kvc' || /\.twr$/.test(n));
+        const stamps = () => {
+            const m = {};
+            for (const n of kept()) m[n] = FS.stat(APP + '/' + n).mtime.getTime();
+            return m;
+        };
+        let seen = stamps();
         const check = () => {
-            const now = stamp();
-            if (now === seen) return;
+            const now = stamps();
+            const changed = Object.keys(now).filter(n => now[n] !== seen[n]);
             seen = now;
-            copy(FS, config, USER + '/config.kvc');
+            if (!changed.length) return;
+            for (const n of changed) copy(FS, APP + '/' + n, USER + '/' + n);
             forget.hidden = false;
             FS.syncfs(false, err => {
                 if (err) say('Your settings could not be kept in this browser: ' + err);

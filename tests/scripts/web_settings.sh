@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A setting the program remembers is kept in the web site across visits: in one visit the
-# page's own clicks switch the coverage rule in the Options menu (the program rewrites
+# What the program remembers is kept in the web site across visits. A setting: in one visit
+# the page's own clicks switch the coverage rule in the Options menu (the program rewrites
 # config.kvc), and the next visit with the same browser profile opens the menu as the
-# headless backend shows it after the same switch. Arguments: source dir, build dir; the
+# headless backend shows it after the same switch. The last ranking: a visit ranks counties
+# and quits with Control-Q, and the next starts with the ranking on show, as the headless
+# backend's next start does. Arguments: source dir, build dir; the
 # site as in tests/support/web_test.sh. Exit 77 (skipped) when the site or Chromium is
 # missing.
 set -u
@@ -10,7 +12,7 @@ src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 . "$src/tests/support/web_test.sh"
 
-switch='click 390 10\nclick 400 121'
+switch='click 390 10\nclick 400 167'
 sed "s|^@SWITCH@$|$switch|" "$src/tests/sessions/web_settings.txt" > "$work/settings.txt"
 replay_headless "$work/settings.txt"
 grep -qx 'fullcoverage= true' "$work/app/config.kvc" || fail "the program did not remember the switch"
@@ -24,3 +26,20 @@ python3 "$browse" "$site" "$work/browser" --serve switch.txt="$work/switch.txt" 
     { cat "$work/report.json"; fail "a visit of the page failed"; }
 same_shots "$work/browser/2" "the next visit"
 echo "ok: the switched coverage rule is kept across visits"
+
+# The last ranking, kept at quitting (last.twr) and on show at the next start: headless
+# from the shipped configuration again, as the page's fresh profile has it.
+rm -rf "$work/headless" && mkdir "$work/headless"
+cp "$src/data/app/config.kvc" "$work/app/"
+sed 's|^@END@$|end|' "$src/tests/sessions/web_ranking_kept.txt" > "$work/rank.txt"
+(cd "$work/app" && "$build/tarnwick" --headless --script "$work/rank.txt") || fail "the headless ranking failed"
+[ -f "$work/app/last.twr" ] || fail "the program kept no last ranking"
+printf 'ticks 3\nscreenshot @OUT@/next_start.png\nend\n' > "$work/next.txt"
+replay_headless "$work/next.txt"
+sed 's|^@END@$|key ctrl+q\npage-kept|' "$src/tests/sessions/web_ranking_kept.txt" > "$work/rank_page.txt"
+python3 "$browse" "$site" "$work/ranked" --serve rank.txt="$work/rank_page.txt" \
+    --serve next.txt="$work/browser.txt" --inject "$src/tests/web/drive.js" --timeout 120 \
+    --visit "drive=rank.txt" --visit "drive=next.txt" > "$work/ranked.json" ||
+    { cat "$work/ranked.json"; fail "a visit of the page failed"; }
+same_shots "$work/ranked/2" "the visit after the ranking"
+echo "ok: the last ranking is on show at the next visit"

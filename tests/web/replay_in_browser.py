@@ -128,8 +128,11 @@ def main():
         # Downloads go where the test looks for them, never to the user's own folder.
         os.makedirs(os.path.join(profile, "Default"))
         with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
+            # (A page's second download asks the user first, unless automatic downloads
+            # are allowed, as a user does at that question.)
             json.dump({"download": {"default_directory": os.path.abspath(os.path.join(args.out, "downloads")),
-                                    "prompt_for_download": False}}, f)
+                                    "prompt_for_download": False},
+                       "profile": {"default_content_setting_values": {"automatic_downloads": 1}}}, f)
         try:
             for i, query in enumerate(visits):
                 out["dir"] = os.path.join(args.out, str(i + 1)) if len(visits) > 1 else args.out
