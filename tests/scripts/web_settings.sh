@@ -12,6 +12,16 @@ src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 . "$src/tests/support/web_test.sh"
 
+# Two visits with one browser profile, each played by the page's own events: script $2,
+# then script $3, whose screenshots must be the headless ones; $1 names the part.
+two_visits() {
+    python3 "$browse" "$site" "$work/$1" --serve first.txt="$2" --serve second.txt="$3" \
+        --inject "$src/tests/web/drive.js" --timeout 120 \
+        --visit "drive=first.txt" --visit "drive=second.txt" > "$work/$1.json" ||
+        { cat "$work/$1.json"; fail "a visit of the page failed ($1)"; }
+    same_shots "$work/$1/2" "the next visit ($1)"
+}
+
 switch='click 390 10\nclick 400 167'
 sed "s|^@SWITCH@$|$switch|" "$src/tests/sessions/web_settings.txt" > "$work/settings.txt"
 replay_headless "$work/settings.txt"
@@ -20,11 +30,7 @@ sed "/^@SWITCH@$/d" "$src/tests/sessions/web_settings.txt" | sed "s|@OUT@|/tmp|"
 # The first visit switches, then waits until the page has kept the rewritten config.kvc.
 printf 'ticks 3\nclick 539 375\nticks 2\n%b\npage-kept\n' "$switch" > "$work/switch.txt"
 
-python3 "$browse" "$site" "$work/browser" --serve switch.txt="$work/switch.txt" \
-    --serve look.txt="$work/look.txt" --inject "$src/tests/web/drive.js" --timeout 120 \
-    --visit "drive=switch.txt" --visit "drive=look.txt" > "$work/report.json" ||
-    { cat "$work/report.json"; fail "a visit of the page failed"; }
-same_shots "$work/browser/2" "the next visit"
+two_visits settings "$work/switch.txt" "$work/look.txt"
 echo "ok: the switched coverage rule is kept across visits"
 
 # The last ranking, kept at quitting (last.twr) and on show at the next start: headless
@@ -37,9 +43,5 @@ sed 's|^@END@$|end|' "$src/tests/sessions/web_ranking_kept.txt" > "$work/rank.tx
 printf 'ticks 3\nscreenshot @OUT@/next_start.png\nend\n' > "$work/next.txt"
 replay_headless "$work/next.txt"
 sed 's|^@END@$|key ctrl+q\npage-kept|' "$src/tests/sessions/web_ranking_kept.txt" > "$work/rank_page.txt"
-python3 "$browse" "$site" "$work/ranked" --serve rank.txt="$work/rank_page.txt" \
-    --serve next.txt="$work/browser.txt" --inject "$src/tests/web/drive.js" --timeout 120 \
-    --visit "drive=rank.txt" --visit "drive=next.txt" > "$work/ranked.json" ||
-    { cat "$work/ranked.json"; fail "a visit of the page failed"; }
-same_shots "$work/ranked/2" "the visit after the ranking"
+two_visits ranking "$work/rank_page.txt" "$work/browser.txt"
 echo "ok: the last ranking is on show at the next visit"
