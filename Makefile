@@ -7,13 +7,18 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 B := $(abspath $(BUILD))
+# make web: the browser build (Emscripten) and its static site in $(BUILD_WEB)/site.
+BUILD_WEB ?= build-web
+BW := $(abspath $(BUILD_WEB))
+# Debian's emcc finds its JavaScript modules there.
+EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all setup setup-test setup-data setup-fuzz build run test bench fuzz data check-data \
-	demo screens install uninstall screenshot clean
+.PHONY: all setup setup-test setup-data setup-fuzz setup-web build run test bench fuzz data \
+	check-data demo screens install uninstall screenshot web web-site clean
 
 all: build
 
-# Package groups: run (build and run), test, data, fuzz.
+# Package groups: run (build and run), test, data, fuzz, web.
 setup:
 	@bash tools/setup.sh run
 setup-test:
@@ -22,6 +27,8 @@ setup-data:
 	@bash tools/setup.sh data
 setup-fuzz:
 	@bash tools/setup.sh fuzz
+setup-web:
+	@bash tools/setup.sh web
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -56,17 +63,32 @@ screens: setup $(BUILD)/CMakeCache.txt
 	ln -s $(CURDIR)/data/dbase $(B)/screens-tree/dbase && ln -s $(CURDIR)/data/info $(B)/screens-tree/info
 	cd $(B)/screens-tree/app && $(B)/tarnwick --headless --script $(B)/screens.txt
 
-# Configured again so that a build tree made by `make run` finds the test libraries.
+# Configured again so that a build tree made by `make run` finds the test libraries. The
+# web site is built too: the browser test replays a session in it.
 test: setup-test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory web-site
+	cd $(BUILD) && TW_WEB_SITE=$(BW)/site ctest --output-on-failure -j $(JOBS)
+
+# The static site in $(BUILD_WEB)/site (index.html, page.js, tarnwick.js, .wasm, .data).
+# The glyph tables come from the native build's tool (a browser build cannot run it).
+web: setup-web $(BUILD)/CMakeCache.txt
+	$(MAKE) --no-print-directory web-site
+web-site:
+	cmake --build $(BUILD) -j $(JOBS) --target tw_platform
+	$(EMENV) emcmake cmake -S . -B $(BUILD_WEB) -DCMAKE_BUILD_TYPE=Release \
+		-DTW_GLYPH_TABLES=$(B)/generated/glyph_tables.cpp
+	$(EMENV) cmake --build $(BUILD_WEB) -j $(JOBS)
+	@echo "The site is in $(BW)/site: python3 -m http.server -d $(BW)/site, then open http://localhost:8000/"
 
 bench: setup-test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 	@echo "== start-up to the first frame"; bash bench/startup.sh $(BUILD)
+	$(MAKE) --no-print-directory web-site
+	@echo "== the web site in headless Chromium"; bash bench/web.sh $(BUILD) $(BUILD_WEB)/site
 
 # libFuzzer targets under clang with ASan/UBSan, in their own build tree.
 fuzz: setup-fuzz
@@ -94,4 +116,4 @@ screenshot: setup $(BUILD)/CMakeCache.txt
 	cd data/app && $(B)/tarnwick --headless --script $(CURDIR)/tests/sessions/readme_screenshot.txt
 
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-fuzz $(BUILD_WEB)

@@ -6,6 +6,7 @@
 #   setup.sh test   the above, then the tests and benchmarks
 #   setup.sh data   the above, then the data-set builder (R and Node)
 #   setup.sh fuzz   the above, then clang's libFuzzer and sanitizers
+#   setup.sh web    the above, then Emscripten (make web)
 #
 # Several groups may be named at once (setup.sh test data).
 set -euo pipefail
@@ -19,13 +20,20 @@ RUN_PACKAGES=(
 
 # The tests: GoogleTest and benchmarks, the real window under Xvfb (and its pointer and keys), image readers that are
 # not ours (giflib, ImageMagick, Ghostscript), the desktop entry and manual page checks, the
-# files a start-up opens (strace), Python's csv module for the tables saved as CSV
+# files a start-up opens (strace), Python's csv module for the tables saved as CSV, the web
+# site and the browser it is tested in (Emscripten, Chromium)
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
   libgif-dev giflib-tools imagemagick ghostscript
   desktop-file-utils man-db strace
   python3
+  emscripten chromium
+)
+
+# The browser build (make web)
+WEB_PACKAGES=(
+  emscripten
 )
 
 # The data-set builder (make data): R with the packages of the bundled data
@@ -46,7 +54,8 @@ for group in "${@:-run}"; do
     test) wanted+=("${TEST_PACKAGES[@]}") ;;
     data) wanted+=("${DATA_PACKAGES[@]}"); data=1 ;;
     fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
-    *) echo "setup.sh: unknown group |$group| (run, test, data or fuzz)" >&2; exit 2 ;;
+    web) wanted+=("${WEB_PACKAGES[@]}") ;;
+    *) echo "setup.sh: unknown group |$group| (run, test, data, fuzz or web)" >&2; exit 2 ;;
   esac
 done
 

@@ -19,7 +19,7 @@ static uint32_t real_ms()
 }
 
 // Before KVPinit_system the backend is not chosen yet: ask the environment.
-static bool virtual_time() { return SystemOpen ? Headless : KVPis_headless() != 0; }
+static bool virtual_time() { return SystemOpen ? VirtualClock : KVPis_headless() != 0; }
 
 uint32_t now_ms() { return virtual_time() ? VirtualMs : real_ms(); }
 
@@ -46,7 +46,13 @@ void KVdelay(int ms)
         VirtualMs += static_cast<uint32_t>(ms);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A page must not block, and only the event loop's wait may sleep (handlers are not
+    // built to resume); the page keeps a fatal message in view, which is what the wait is for.
+    return;
+#else
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+#endif
 }
 
 unsigned long KVPclock() { return VirtualMs; }

@@ -6,8 +6,6 @@
 // key; expose and tick: type only).
 #include "platform/platform_internal.h"
 
-#include <SDL2/SDL_keycode.h>
-
 #include <climits>
 #include <cstdio>
 #include <deque>
@@ -69,32 +67,32 @@ void apply_input(const Input &in, KVEvent *cur)
     }
 }
 
-int translate_keydown(int keycode, unsigned mods)
+int translate_keydown(int key, bool ctrl)
 {
-    switch (keycode) {
-    case SDLK_LEFT:
+    switch (key) {
+    case KEY_LEFT:
         return KVK_LEFT;
-    case SDLK_RIGHT:
+    case KEY_RIGHT:
         return KVK_RIGHT;
-    case SDLK_UP:
+    case KEY_UP:
         return KVK_UP;
-    case SDLK_DOWN:
+    case KEY_DOWN:
         return KVK_DOWN;
-    case SDLK_DELETE:
-    case SDLK_BACKSPACE:
+    case KEY_DELETE:
+    case KEY_BACKSPACE:
         return KVK_BACKSPACE;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case KEY_RETURN:
+    case KEY_KP_ENTER:
         return KVK_ENTER;
-    case SDLK_TAB:
+    case KEY_TAB:
         return 9;
-    case SDLK_ESCAPE:
+    case KEY_ESCAPE:
         return 27;
     default:
         break;
     }
     // Control with a letter types the control code (Control-Q 17, Control-T 20).
-    if ((mods & KMOD_CTRL) && keycode >= 'a' && keycode <= 'z') return keycode - 'a' + 1;
+    if (ctrl && key >= 'a' && key <= 'z') return key - 'a' + 1;
     return -1;
 }
 
@@ -119,6 +117,7 @@ static void take_screenshot(const std::string &path)
 {
     // A replay that lost a picture it was asked for has failed, whatever comes after.
     if (!KVPsave_png(path.c_str())) fatal("Cannot write screenshot |%s|\n", path.c_str());
+    if (SystemOpen && !Headless) window_shot(path.c_str());
 }
 
 // The next event into ev. In run mode (KVPrun_events) only the expose flag and the queue
@@ -142,7 +141,7 @@ static bool fetch(KVEvent *ev, bool run_mode)
         }
         if (!Queue.empty()) {
             Input &front = Queue.front();
-            if (front.kind == IN_TICK && window) {
+            if (front.kind == IN_TICK && window && !VirtualClock) {
                 // Replayed on screen, ticks keep real time, so timed behaviour looks real.
                 uint32_t now = now_ms();
                 if (!tick_due(now)) {
@@ -168,14 +167,17 @@ static bool fetch(KVEvent *ev, bool run_mode)
                 if (run_mode) return false;
                 quit_program();
             }
-            if (in.kind == IN_TICK && !window) KVPadvance_clock(10);
+            if (in.kind == IN_TICK && (!window || VirtualClock)) {
+                KVPadvance_clock(10);
+                if (window) window_yield();
+            }
             apply_input(in, &Current);
             *ev = Current;
             return true;
         }
-        if (!window || run_mode) {
+        if (!window || run_mode || VirtualClock) {
             if (run_mode) return false;
-            quit_program(); // headless: the input is exhausted
+            quit_program(); // headless or a replay on the virtual clock: the input is exhausted
         }
         if (!Live.empty()) {
             Input in = Live.front();

@@ -1,13 +1,13 @@
 // Platform layer: the 640x480 drawing surface, input events, fonts, palette, off-screen
-// slots and timer. Nothing above this layer talks to SDL, and this layer knows nothing
-// above it: where it must reach upward (quitting, fatal errors) it calls a registered
-// handler.
+// slots and timer. Nothing above this layer talks to SDL or the browser, and this layer
+// knows nothing above it: where it must reach upward (quitting, fatal errors) it calls a
+// registered handler.
 //
-// The surface is a framebuffer of palette indexes owned by this layer. Two backends share
-// it: an SDL window, and a headless twin (no display, virtual clock) whose input comes
-// from an in-memory queue or a session script. Both start with an expose event. An
-// uncovered window only shows the framebuffer again (it holds the true screen): the program
-// gets no expose for it.
+// The surface is a framebuffer of palette indexes owned by this layer. The backends share
+// it: a window (SDL on the desktop, or a browser's canvas when built with Emscripten), and
+// a headless twin (no display, virtual clock) whose input comes from an in-memory queue or
+// a session script. Both start with an expose event. An uncovered window only shows the
+// framebuffer again (it holds the true screen): the program gets no expose for it.
 //
 // Pixel rules (all drawing is clipped to the clip rectangle and the surface):
 // - A rectangle (left, top, wd, ht) covers left..left+wd-1 and top..top+ht-1.
@@ -140,9 +140,14 @@ unsigned long KVPread_timer(); // ms since KVPstart_timer (32-bit wrap)
 // The program's clock in ms (32-bit wrap), for measuring pauses between inputs: the system's
 // with the window, the virtual clock headless (moved by ticks).
 unsigned long KVPnow_ms();
-// Waits ms milliseconds: sleeps with the window, advances the virtual clock headless.
+// Waits ms milliseconds: sleeps with the window, advances the virtual clock headless (in a
+// browser it returns at once: a page must not block).
 void KVdelay(int ms);
 void KVbell();
+// Offers a file the program has just written (a screen dump, a table) to the user: in a
+// browser it becomes a download; on the desktop the file is already where the user wants
+// it, and nothing happens.
+void KVPoffer_file(const char *path);
 int mouse_present();
 void set_mouse_position(int x, int y); // no effect
 // Case-insensitive comparison of names and keywords: -1, 0 or 1.
@@ -213,6 +218,7 @@ int KVPsave_png(const char *path);
 int KVPwrite_png(FILE *out, const unsigned char *pixels, int width, int height, const unsigned char *rgb,
                  int colors);
 
+const char *KVPoffered_file(); // the last file offered since start or reset ("" if none)
 int KVPbell_count();    // bells since start or reset
 int KVPpresent_count(); // frames shown since start or reset
 

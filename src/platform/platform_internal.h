@@ -54,6 +54,9 @@ void reset_slots();
 // Backend and system.
 extern bool Headless; // backend chosen at KVPinit_system
 extern bool SystemOpen;
+// Time is virtual (ticks, KVdelay and tests move it): headless, and in a browser while a
+// session script replays, so a replay there draws what it draws headless.
+extern bool VirtualClock;
 [[noreturn]] void fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void quit_program();
 void reset_system_handlers();
@@ -91,10 +94,21 @@ void reset_events();
 // Applies one input to the current event record (only the fields it carries).
 void apply_input(const Input &in, KVEvent *cur);
 
-// Key translation shared by the window and the scripts. keycode and mods are SDL's.
-// Returns the key code of the key going down, or -1 when the key makes no key event
-// by itself (printable keys come as text; other keys give EV_NONE).
-int translate_keydown(int keycode, unsigned mods);
+// Keys by name, as every backend reports them: a key that types a character is that
+// character (letters in lower case); the others are named here.
+enum KeyId {
+    KEY_LEFT = 256, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_DELETE, KEY_BACKSPACE, KEY_RETURN,
+    KEY_KP_ENTER, KEY_TAB, KEY_ESCAPE, KEY_SHIFT, KEY_CTRL, KEY_ALT, KEY_HOME, KEY_END,
+    KEY_PAGEUP, KEY_PAGEDOWN, KEY_INSERT, KEY_F1, KEY_F12 = KEY_F1 + 11,
+    KEY_OTHER // any other key without a character
+};
+// Key translation shared by the backends and the scripts: key is a KeyId (or a
+// character), ctrl whether Control is held. Returns the key code of the key going down,
+// or -1 when the key makes no key event by itself (printable keys come as text; other
+// keys give EV_NONE).
+int translate_keydown(int key, bool ctrl);
+// The KeyId of an SDL key code (the SDL window).
+int key_from_sdl(int sym);
 
 // Session scripts: parses text into inputs; on error returns false and sets *error.
 // A script delivers at most kMaxScriptInputs inputs (ticks counted one by one) and its
@@ -106,7 +120,8 @@ bool load_script_file(const std::string &path, std::string *error);
 std::string chosen_script();
 void reset_script_choice();
 
-// The SDL window backend.
+// The window backend: the SDL window (sdl_window.cpp) or the browser's canvas
+// (web_window.cpp).
 bool window_open(const char *title, std::string *error);
 void window_close();
 void window_present();
@@ -114,7 +129,13 @@ void window_present();
 // while a script is replaying); sets the expose and close flags.
 void window_pump(bool drop_input);
 void window_wait(int ms);
+// A tick of a replay on the virtual clock: lets the browser have its turn now and then.
+void window_yield();
 void window_beep();
+// Offers a written file to the user (a download in the browser; nothing on the desktop).
+void window_offer(const char *path);
+// A session script's screenshot was written: the browser hands the canvas to the page.
+void window_shot(const char *path);
 extern bool ExposePending;
 extern bool ClosePending;
 

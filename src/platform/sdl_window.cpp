@@ -187,6 +187,29 @@ void window_present()
     NeedPump = true;
 }
 
+int key_from_sdl(int sym)
+{
+    struct Pair {
+        SDL_Keycode sdl;
+        int key;
+    };
+    static const Pair kKeys[] = {
+        {SDLK_LEFT, KEY_LEFT},         {SDLK_RIGHT, KEY_RIGHT},       {SDLK_UP, KEY_UP},
+        {SDLK_DOWN, KEY_DOWN},         {SDLK_DELETE, KEY_DELETE},     {SDLK_BACKSPACE, KEY_BACKSPACE},
+        {SDLK_RETURN, KEY_RETURN},     {SDLK_KP_ENTER, KEY_KP_ENTER}, {SDLK_TAB, KEY_TAB},
+        {SDLK_ESCAPE, KEY_ESCAPE},     {SDLK_LSHIFT, KEY_SHIFT},      {SDLK_RSHIFT, KEY_SHIFT},
+        {SDLK_LCTRL, KEY_CTRL},        {SDLK_RCTRL, KEY_CTRL},        {SDLK_LALT, KEY_ALT},
+        {SDLK_RALT, KEY_ALT},          {SDLK_HOME, KEY_HOME},         {SDLK_END, KEY_END},
+        {SDLK_PAGEUP, KEY_PAGEUP},     {SDLK_PAGEDOWN, KEY_PAGEDOWN}, {SDLK_INSERT, KEY_INSERT},
+    };
+    for (const Pair &p : kKeys)
+        if (p.sdl == sym) return p.key;
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return KEY_F1 + (sym - SDLK_F1);
+    // Keys that type a character carry it as their SDL code.
+    if (sym > 0 && sym < 128) return sym;
+    return KEY_OTHER;
+}
+
 // A position in the window, as a pixel of the surface.
 static Input at(InputKind kind, int x, int y)
 {
@@ -283,7 +306,7 @@ void window_pump(bool drop_input)
                 continue;
             }
             SkipScaleKeyText = false;
-            int code = translate_keydown(e.key.keysym.sym, e.key.keysym.mod);
+            int code = translate_keydown(key_from_sdl(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0);
             if (code >= 0) {
                 in.kind = IN_KEY;
                 in.code = code;
@@ -391,5 +414,12 @@ void window_beep()
     }
     SDL_QueueAudio(Audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
+
+// A replay on the virtual clock runs straight on: SDL keeps the window shown meanwhile.
+void window_yield() {}
+
+// Written files are where the user asked for them already.
+void window_offer(const char *) {}
+void window_shot(const char *) {}
 
 }  // namespace twp

@@ -23,8 +23,6 @@
 // Words are case-insensitive; numbers are decimal. Coordinates are surface pixels.
 #include "platform/platform_internal.h"
 
-#include <SDL2/SDL_keycode.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -59,17 +57,17 @@ struct KeyName {
 };
 
 static const KeyName kKeyNames[] = {
-    {"enter", SDLK_RETURN},      {"return", SDLK_RETURN},     {"backspace", SDLK_BACKSPACE},
-    {"delete", SDLK_DELETE},     {"del", SDLK_DELETE},        {"tab", SDLK_TAB},
-    {"escape", SDLK_ESCAPE},     {"esc", SDLK_ESCAPE},        {"left", SDLK_LEFT},
-    {"right", SDLK_RIGHT},       {"up", SDLK_UP},             {"down", SDLK_DOWN},
-    {"shift", SDLK_LSHIFT},      {"ctrl", SDLK_LCTRL},        {"control", SDLK_LCTRL},
-    {"alt", SDLK_LALT},          {"home", SDLK_HOME},         {"end", SDLK_END},
-    {"pageup", SDLK_PAGEUP},     {"pagedown", SDLK_PAGEDOWN}, {"insert", SDLK_INSERT},
-    {"f1", SDLK_F1},             {"f2", SDLK_F2},             {"f3", SDLK_F3},
-    {"f4", SDLK_F4},             {"f5", SDLK_F5},             {"f6", SDLK_F6},
-    {"f7", SDLK_F7},             {"f8", SDLK_F8},             {"f9", SDLK_F9},
-    {"f10", SDLK_F10},           {"f11", SDLK_F11},           {"f12", SDLK_F12},
+    {"enter", KEY_RETURN},      {"return", KEY_RETURN},     {"backspace", KEY_BACKSPACE},
+    {"delete", KEY_DELETE},     {"del", KEY_DELETE},        {"tab", KEY_TAB},
+    {"escape", KEY_ESCAPE},     {"esc", KEY_ESCAPE},        {"left", KEY_LEFT},
+    {"right", KEY_RIGHT},       {"up", KEY_UP},             {"down", KEY_DOWN},
+    {"shift", KEY_SHIFT},       {"ctrl", KEY_CTRL},         {"control", KEY_CTRL},
+    {"alt", KEY_ALT},           {"home", KEY_HOME},         {"end", KEY_END},
+    {"pageup", KEY_PAGEUP},     {"pagedown", KEY_PAGEDOWN}, {"insert", KEY_INSERT},
+    {"f1", KEY_F1},             {"f2", KEY_F1 + 1},         {"f3", KEY_F1 + 2},
+    {"f4", KEY_F1 + 3},         {"f5", KEY_F1 + 4},         {"f6", KEY_F1 + 5},
+    {"f7", KEY_F1 + 6},         {"f8", KEY_F1 + 7},         {"f9", KEY_F1 + 8},
+    {"f10", KEY_F1 + 9},        {"f11", KEY_F1 + 10},       {"f12", KEY_F12},
 };
 
 static Input key_input(int code)
@@ -97,13 +95,13 @@ static bool parse_key(const std::string &word, Input *out)
         if (w.size() == p.size() + 1 && w.compare(0, p.size(), p) == 0) {
             int c = w.back();
             if (c < 'a' || c > 'z') return false;
-            *out = key_input(translate_keydown(c, KMOD_LCTRL));
+            *out = key_input(translate_keydown(c, true));
             return true;
         }
     }
     for (const KeyName &k : kKeyNames) {
         if (w == k.name) {
-            *out = key_input(translate_keydown(k.keycode, KMOD_NONE));
+            *out = key_input(translate_keydown(k.keycode, false));
             return true;
         }
     }

@@ -13,10 +13,12 @@ namespace twp {
 
 bool Headless = false;
 bool SystemOpen = false;
+bool VirtualClock = false;
 static int HeadlessChoice = -1; // -1: TARNWICK_HEADLESS decides
 static void (*QuitHandler)() = nullptr;
 static void (*FatalHandler)(const char *) = nullptr;
 static int BellCount = 0;
+static std::string Offered;
 static int PresentCount = 0;
 
 void fatal(const char *format, ...)
@@ -70,6 +72,12 @@ int KVPinit_system(const char *appl_name, int, char **)
 {
     if (SystemOpen) closegraph();
     Headless = KVPis_headless() != 0;
+    std::string script = chosen_script();
+#ifdef __EMSCRIPTEN__
+    VirtualClock = Headless || !script.empty();
+#else
+    VirtualClock = Headless;
+#endif
     if (!Headless) {
         std::string error;
         if (!window_open(appl_name ? appl_name : "", &error))
@@ -81,7 +89,6 @@ int KVPinit_system(const char *appl_name, int, char **)
     KVtextheight(""); // loads and measures both fonts now, as start-up did
     // The first event the program sees is an expose.
     ExposePending = true;
-    std::string script = chosen_script();
     if (!script.empty()) {
         std::string error;
         if (!load_script_file(script, &error))
@@ -94,6 +101,7 @@ void closegraph()
 {
     if (SystemOpen && !Headless) window_close();
     SystemOpen = false;
+    VirtualClock = false;
     reset_slots();
     reset_fonts();
 }
@@ -111,6 +119,15 @@ void KVbell()
     BellCount++;
     if (SystemOpen && !Headless) window_beep();
 }
+
+void KVPoffer_file(const char *path)
+{
+    if (!path || !*path) return;
+    Offered = path;
+    if (SystemOpen && !Headless) window_offer(path);
+}
+
+const char *KVPoffered_file() { return Offered.c_str(); }
 
 int KVPbell_count() { return BellCount; }
 int KVPpresent_count() { return PresentCount; }
@@ -146,4 +163,5 @@ void KVPreset_platform()
     reset_window_scale();
     BellCount = 0;
     PresentCount = 0;
+    Offered.clear();
 }

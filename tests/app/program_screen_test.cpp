@@ -541,6 +541,7 @@ TEST_F(ProgramScreen, DumpsInEveryFormatFromTheDialogAndControlS)
         EXPECT_FALSE(shown("Dump")) << c.item;
         ASSERT_TRUE(shown("DumpResults")) << c.item;
         EXPECT_EQ(std::string(DumpFileName), c.file);
+        EXPECT_EQ(std::string(KVPoffered_file()), c.file) << "a written dump is offered to the user";
         EXPECT_EQ(identify(c.file), c.format) << c.item;
         run(click_button("DumpResults", "DumpResOK"));
         EXPECT_FALSE(shown("DumpResults"));
@@ -648,6 +649,7 @@ TEST_F(ProgramScreen, DumpWithEveryNameTakenRaisesTheAlert)
     }
     run("code 19\n");
     EXPECT_EQ(DumpSuccess, 0);
+    EXPECT_STREQ(KVPoffered_file(), "") << "no file was written, none is offered";
     EXPECT_TRUE(shown("alert"));
     EXPECT_EQ(KVgetcurrmsg(), 2);
     run(click_button("alert", "AlertOK"));

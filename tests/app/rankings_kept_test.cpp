@@ -247,6 +247,7 @@ TEST_F(RankingsKept, TableSavedAsCsvReadsBackInPython)
     run(choose_item("File", "Table"));
     ASSERT_TRUE(shown("SavedFile"));
     ASSERT_TRUE(tw_test::file_exists(app_ + "/tarnwk00.csv"));
+    EXPECT_STREQ(KVPoffered_file(), "tarnwk00.csv") << "a saved table is offered to the user";
     save_png(dir_ + "/saved_table.png");
     const std::string reader =
         "python3 -c 'import csv,sys\n"

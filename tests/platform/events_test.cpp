@@ -84,18 +84,22 @@ TEST_F(Events, KeysTranslateToTheirCodes)
         }
     }
 
-    // The window's key-down translation (SDL key codes and modifiers).
+    // The window's key-down translation: SDL's key codes named, then translated.
+    using twp::key_from_sdl;
     using twp::translate_keydown;
-    EXPECT_EQ(translate_keydown(SDLK_DELETE, 0), 8);
-    EXPECT_EQ(translate_keydown(SDLK_BACKSPACE, 0), 8);
-    EXPECT_EQ(translate_keydown(SDLK_KP_ENTER, 0), 13);
-    EXPECT_EQ(translate_keydown(SDLK_LEFT, KMOD_SHIFT), 28);
-    EXPECT_EQ(translate_keydown(SDLK_DOWN, 0), 31);
-    EXPECT_EQ(translate_keydown('q', KMOD_RCTRL), 17);
-    EXPECT_EQ(translate_keydown('t', KMOD_LCTRL | KMOD_SHIFT), 20);
-    EXPECT_EQ(translate_keydown('q', 0), -1) << "typed characters come as text";
-    EXPECT_EQ(translate_keydown(SDLK_LSHIFT, 0), -1);
-    EXPECT_EQ(translate_keydown(SDLK_F5, 0), -1);
+    auto sdl = [](int sym, unsigned mods) { return translate_keydown(key_from_sdl(sym), (mods & KMOD_CTRL) != 0); };
+    EXPECT_EQ(sdl(SDLK_DELETE, 0), 8);
+    EXPECT_EQ(sdl(SDLK_BACKSPACE, 0), 8);
+    EXPECT_EQ(sdl(SDLK_KP_ENTER, 0), 13);
+    EXPECT_EQ(sdl(SDLK_LEFT, KMOD_SHIFT), 28);
+    EXPECT_EQ(sdl(SDLK_DOWN, 0), 31);
+    EXPECT_EQ(sdl('q', KMOD_RCTRL), 17);
+    EXPECT_EQ(sdl('t', KMOD_LCTRL | KMOD_SHIFT), 20);
+    EXPECT_EQ(sdl('q', 0), -1) << "typed characters come as text";
+    EXPECT_EQ(sdl(SDLK_LSHIFT, 0), -1);
+    EXPECT_EQ(sdl(SDLK_F5, 0), -1);
+    EXPECT_EQ(key_from_sdl(SDLK_F5), twp::KEY_F1 + 4);
+    EXPECT_EQ(key_from_sdl(SDLK_CAPSLOCK), twp::KEY_OTHER);
 }
 
 TEST_F(Events, ScriptLinesMakeTheirEvents)

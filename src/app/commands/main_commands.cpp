@@ -196,6 +196,7 @@ int dumpscreen(const char *, int, int, int)
     KVsetcolor(KVconvertcolor("Black"));
     KVsetfont(LARGE);
     if (DumpSuccess) {
+        KVPoffer_file(DumpFileName); // a download in a browser
         KVdrawnamedwindow("DumpResults", bstore_mode(), 1);
         // The full path: an installed program writes to its per-user directory.
         std::error_code ec;

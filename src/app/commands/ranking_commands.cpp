@@ -66,6 +66,7 @@ int save_table_csv(const char *, int, int, int)
         alert_naming("TableErr1", "TableErr2", "", "TableErr3");
         return 0;
     }
+    KVPoffer_file(name); // a download in a browser
     show_saved_file("The table was saved to file:", full_path(name));
     return 1;
 }

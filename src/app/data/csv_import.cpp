@@ -27,7 +27,7 @@
 namespace {
 
 constexpr size_t MAX_FILE_BYTES = 512u << 20;
-constexpr size_t LINE_MAX = 255;  // longest dictionary line the reader takes
+constexpr size_t KEYWORD_LINE_MAX = 255;  // longest dictionary line the reader takes
 constexpr size_t STEM_MAX = 16;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -665,7 +665,7 @@ bool encode_statistics(const ImportOptions &opts, ImportWork *w, ImportResult *r
             result->notes.push_back("|" + header[col.index] + "| is stored in " + scale_names[scale]);
         }
         // The whole dictionary line must fit the reader's 255 characters.
-        size_t room = LINE_MAX - dictionary_line_prefix(s).size();
+        size_t room = KEYWORD_LINE_MAX - dictionary_line_prefix(s).size();
         if (label.size() > room) label = trim(label.substr(0, room));
         s.long_label = label;
         w->stats.push_back(s);

@@ -14,7 +14,7 @@ namespace {
 
 // Longest text the keyword reader takes for a word or a rest-of-line value.
 constexpr size_t WORD_MAX = 80;
-constexpr size_t LINE_MAX = 255;
+constexpr size_t KEYWORD_LINE_MAX = 255;
 constexpr int MAX_STATE_CODE = NUM_STATE_SLOTS - 1;
 
 struct FileCloser {
@@ -147,7 +147,7 @@ int write_twd(const char *path, const char *section, const std::vector<TwdStatRe
                            " " + format_hundredths(s.stmax) + " " + std::to_string(s.is_int) +
                            " " + s.long_label;
         // The counting pass reads each statistic line whole, at most 255 characters.
-        if (line.size() > LINE_MAX) return reject("dictionary line (too long) of", s.slabel, path), 0;
+        if (line.size() > KEYWORD_LINE_MAX) return reject("dictionary line (too long) of", s.slabel, path), 0;
         lines.push_back(line);
     }
     File fp = open_for_writing(path);

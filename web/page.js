@@ -1,0 +1,336 @@
+'use strict';
+// The page around the program: starts it on the canvas (tarnwick.js, made by Emscripten),
+// fits the canvas to the window by whole-number scaling, keeps the user's own subjects in
+// the browser's IndexedDB, imports a CSV the user opens or drops, and replays a session
+// script given as ?script=URL.
+//
+// Files: the bundled data is preloaded into /tarnwick (app/, dbase/, info/), where the
+// program runs as in the source tree. /user is kept in IndexedDB: config.kvc (and its
+// .bak) and the data files of imported subjects, copied into /tarnwick before the program
+// starts and back out after an import, and config.kvc and the rankings saved (.twr) when
+// the program writes them. A replay keeps nothing.
+//
+// ?import=URL&subject=NAME imports a CSV beside the site, as the file chooser does.
+// ?script=URL replays a session script on the program's virtual clock (as the headless
+// backend does; the session ends with the script). With &report, each screenshot of the
+// script (the canvas as shown), each file the program offers as a download, and then the
+// session's end are posted back to the server under report/, for the browser test and the
+// benchmarks.
+(function () {
+    const canvas = document.getElementById('canvas');
+    const messages = document.getElementById('messages');
+    const bar = document.getElementById('bar');
+    const form = document.getElementById('import');
+    const chooser = document.getElementById('csv');
+    const forget = document.getElementById('forget');
+    const params = new URLSearchParams(location.search);
+    const scriptUrl = params.get('script');
+    const report = params.has('report');
+    const USER = '/user', APP = '/tarnwick/app', DBASE = '/tarnwick/dbase';
+    const UPLOADS = '/tmp/uploads';
+
+    let running = null;    // the program's module while it runs
+    let bundled = null;    // names of the data files the site brings
+    let pendingCsv = null; // a CSV waiting for its subject's name: {name, bytes}
+    let queued = null;     // what to run once the program has closed
+
+    function say(text) {
+        messages.textContent += text + '\n';
+        messages.scrollTop = messages.scrollHeight;
+        fit();
+    }
+
+    // The largest whole-number scale at which the canvas and the lines under it fit.
+    function fit() {
+        let below = 16 + bar.offsetHeight + 8;
+        if (!form.hidden) below += form.offsetHeight + 8;
+        if (messages.textContent) below += messages.offsetHeight + 8;
+        const s = Math.max(1, Math.floor(Math.min(window.innerWidth / 640,
+                                                  (window.innerHeight - below) / 480)));
+        canvas.style.width = 640 * s + 'px';
+        canvas.style.height = 480 * s + 'px';
+    }
+    window.addEventListener('resize', fit);
+    fit();
+
+    function exists(FS, path) {
+        try { FS.stat(path); return true; } catch (e) { return false; }
+    }
+    function files(FS, dir) {
+        if (!exists(FS, dir)) return [];
+        return FS.readdir(dir).filter(n => n !== '.' && n !== '..' &&
+                                           FS.isFile(FS.stat(dir + '/' + n).mode));
+    }
+    function copy(FS, from, to) { FS.writeFile(to, FS.readFile(from)); }
+
+    // The user's files over the bundled ones.
+    function copyIn(FS) {
+        if (!bundled) bundled = files(FS, DBASE);
+        for (const n of files(FS, USER)) copy(FS, USER + '/' + n, APP + '/' + n);
+        for (const n of files(FS, USER + '/dbase')) copy(FS, USER + '/dbase/' + n, DBASE + '/' + n);
+        forget.hidden = !exists(FS, USER + '/config.kvc');
+    }
+
+    // After an import: the configuration and every data file the site does not bring.
+    function copyOut(FS, done) {
+        if (!exists(FS, USER + '/dbase')) FS.mkdir(USER + '/dbase');
+        for (const n of ['config.kvc', 'config.kvc.bak'])
+            if (exists(FS, APP + '/' + n)) copy(FS, APP + '/' + n, USER + '/' + n);
+        // (The import's lock is its own, not data.)
+        const own = files(FS, DBASE).filter(n => !bundled.includes(n) && n !== 'import.lock');
+        for (const n of files(FS, USER + '/dbase'))
+            if (!own.includes(n)) FS.unlink(USER + '/dbase/' + n);
+        for (const n of own) copy(FS, DBASE + '/' + n, USER + '/dbase/' + n);
+        FS.syncfs(false, err => done(err));
+    }
+
+    function forgetAll(FS, done) {
+        for (const n of files(FS, USER + '/dbase')) FS.unlink(USER + '/dbase/' + n);
+        for (const n of files(FS, USER)) FS.unlink(USER + '/' + n);
+        FS.syncfs(false, err => done(err));
+    }
+
+    // One run of the program: args as on its command line; ready(FS) runs in its file
+    // system before main, ended(status, FS) after it ended.
+    function start(args, ready, ended) {
+        const mod = {
+            canvas: canvas,
+            arguments: args,
+            print: say,
+            printErr: say,
+            preRun: [function () {
+                const FS = mod.FS;
+                FS.mkdir(USER);
+                FS.mount(FS.filesystems.IDBFS, {}, USER);
+                mod.addRunDependency('user-files');
+                FS.syncfs(true, err => {
+                    if (err) say('Your own subjects could not be read from this browser: ' + err);
+                    mod.removeRunDependency('user-files');
+                });
+            }],
+            onRuntimeInitialized: function () {
+                copyIn(mod.FS);
+                mod.FS.chdir(APP);
+                if (ready) ready(mod.FS);
+            },
+            onExit: function (status) {
+                if (running === mod) running = null;
+                if (ended) ended(status, mod.FS);
+                if (queued) {
+                    const next = queued;
+                    queued = null;
+                    next();
+                }
+            },
+        };
+        running = mod;
+        window.tarnwick = mod; // the running program, for the browser's console and tests
+        createTarnwick(mod);
+        return mod;
+    }
+
+    // The program on the user's data; it ends when the user quits.
+    function startProgram() {
+        canvas.focus();
+        let keeper = null;
+        start([], FS => { keeper = keepSettings(FS); }, () => {
+            if (keeper) keeper();
+            say('The program has ended. Reload the page to start it again.');
+        });
+    }
+
+    // What the program keeps of its own in its working directory (the settings it remembers
+    // in config.kvc, the rankings saved as .twr files, the last one among them) is kept as
+    // imported subjects are: looked for once a second, when the page is hidden, and when the
+    // program ends (the call returned stops it).
+    function keepSettings(FS) {
+        const kept = () => files(FS, APP).filter(n => n === 'config.kvc' || /\.twr$/.test(n));
+        const stamps = () => {
+            const m = {};
+            for (const n of kept()) m[n] = FS.stat(APP + '/' + n).mtime.getTime();
+            return m;
+        };
+        let seen = stamps();
+        const check = () => {
+            const now = stamps();
+            const changed = Object.keys(now).filter(n => now[n] !== seen[n]);
+            seen = now;
+            if (!changed.length) return;
+            for (const n of changed) copy(FS, APP + '/' + n, USER + '/' + n);
+            forget.hidden = false;
+            FS.syncfs(false, err => {
+                if (err) say('Your settings could not be kept in this browser: ' + err);
+                // How many times settings were kept, for whoever watches the page (tests).
+                else document.body.dataset.kept = 1 + (+document.body.dataset.kept || 0);
+            });
+        };
+        const hidden = () => { if (document.visibilityState === 'hidden') check(); };
+        const timer = setInterval(check, 1000);
+        document.addEventListener('visibilitychange', hidden);
+        return () => {
+            clearInterval(timer);
+            document.removeEventListener('visibilitychange', hidden);
+            check();
+        };
+    }
+
+    // Runs fn once the program has closed (as by its window's close box; a program still
+    // starting is closed as soon as its window is open).
+    function whenClosed(fn) {
+        if (!running) return fn();
+        queued = fn;
+        const close = () => {
+            if (!running) return;
+            if (running.twClose) running.twClose();
+            else setTimeout(close, 50);
+        };
+        close();
+    }
+
+    // The import as on the command line (tarnwick --import), in a run of its own, of the
+    // file under its own name (the import names it in the subject's dictionary); then
+    // after(status), by default the program again with the new subject.
+    function importCsv(bytes, name, subject, states, replace, after) {
+        after = after || (() => { fit(); startProgram(); });
+        const path = UPLOADS + '/' + (name.replace(/[^A-Za-z0-9._ -]+/g, '_').slice(-60) || 'data.csv');
+        whenClosed(() => {
+            messages.textContent = '';
+            const args = ['--import', path, '--subject', subject];
+            if (states) args.push('--states', states);
+            if (replace) args.push('--replace');
+            start(args, FS => { FS.mkdirTree(UPLOADS); FS.writeFile(path, bytes); }, (status, FS) => {
+                if (status !== 0) return after(status);
+                copyOut(FS, err => {
+                    if (err) say('The subject could not be kept in this browser: ' + err);
+                    after(err ? 1 : 0);
+                });
+            });
+        });
+    }
+
+    function offer(file) {
+        if (!file) return;
+        if (file.size > 64 * 1024 * 1024) {
+            say('|' + file.name + '| is larger than 64 MB: not imported.');
+            return;
+        }
+        file.arrayBuffer().then(buf => {
+            pendingCsv = {name: file.name, bytes: new Uint8Array(buf)};
+            document.getElementById('subject').value =
+                file.name.replace(/\.[^.]*$/, '').replace(/[_|]+/g, ' ').slice(0, 60);
+            form.hidden = false;
+            fit();
+            document.getElementById('subject').focus();
+        });
+    }
+
+    chooser.addEventListener('change', () => { offer(chooser.files[0]); chooser.value = ''; });
+    document.addEventListener('dragover', e => {
+        e.preventDefault();
+        document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    document.addEventListener('drop', e => {
+        e.preventDefault();
+        document.body.classList.remove('dropping');
+        if (e.dataTransfer.files.length) offer(e.dataTransfer.files[0]);
+    });
+    form.addEventListener('submit', e => {
+        e.preventDefault();
+        const subject = document.getElementById('subject').value.trim();
+        if (!subject || !pendingCsv) return;
+        form.hidden = true;
+        importCsv(pendingCsv.bytes, pendingCsv.name, subject, document.getElementById('states').value,
+                  document.getElementById('replace').checked);
+        pendingCsv = null;
+    });
+    document.getElementById('cancel').addEventListener('click', () => {
+        form.hidden = true;
+        pendingCsv = null;
+        fit();
+        canvas.focus();
+    });
+    forget.addEventListener('click', () => {
+        if (!confirm('Remove the subjects you imported, and the settings kept, from this browser?')) return;
+        whenClosed(() => {
+            messages.textContent = '';
+            start(['--version'], null, (status, FS) => forgetAll(FS, err => {
+                messages.textContent = '';
+                say(err ? 'Your subjects and settings could not be removed: ' + err
+                        : 'Your subjects and settings were removed from this browser.');
+                startProgram();
+            }));
+        });
+    });
+
+    // ---- a replayed session script ----------------------------------------------------
+
+    function post(what, body) {
+        return fetch('report/' + what, {method: 'POST', body: body}).catch(() => {});
+    }
+
+    function replay(text) {
+        const sent = [];
+        const shots = [];
+        let firstFrame = null, lastFrame = null, frames = 0;
+        const mod = start(['--script', '/tmp/session.txt'], FS => FS.writeFile('/tmp/session.txt', text),
+            status => {
+                say('The replay has ended (status ' + status + ').');
+                if (!report) return;
+                Promise.all(sent).then(() => post('end', JSON.stringify({
+                    status: status, firstFrame: firstFrame, lastFrame: lastFrame, frames: frames, shots: shots,
+                    load: performance.now(), output: messages.textContent})));
+            });
+        mod.onFrame = () => {
+            lastFrame = performance.now();
+            if (firstFrame === null) firstFrame = lastFrame;
+            frames++;
+        };
+        // Files the program offers go to the server instead of the downloads.
+        mod.onOffer = (path, data) => {
+            if (!report) return false;
+            sent.push(post('file/' + encodeURIComponent(path.substring(path.lastIndexOf('/') + 1)),
+                           new Blob([data])));
+            return true;
+        };
+        mod.onScreenshot = (path, shown) => {
+            const name = path.substring(path.lastIndexOf('/') + 1);
+            shots.push({name: name, at: performance.now()});
+            if (!report) return;
+            // The canvas as shown, read back now (the frame was put just before).
+            const data = shown.toDataURL('image/png');
+            sent.push(post('shot/' + encodeURIComponent(name), data));
+        };
+    }
+
+    // A file beside the site (the same origin only).
+    function fetchHere(url) {
+        const at = new URL(url, location.href);
+        if (at.origin !== location.origin) return Promise.reject(new Error('not on this site'));
+        return fetch(at).then(r => {
+            if (!r.ok) throw new Error('HTTP ' + r.status);
+            return r.arrayBuffer();
+        });
+    }
+
+    const importUrl = params.get('import');
+    if (importUrl) {
+        // ?import=CSV&subject=NAME[&states=sum|mean][&replace]: a CSV beside the site
+        // imported as the file chooser does (with &report, the end is posted, not the
+        // program started).
+        const subject = (params.get('subject') || '').trim();
+        const after = report ? (status => post('end', JSON.stringify({
+            status: status, output: messages.textContent}))) : undefined;
+        if (!subject) say('?import needs &subject=NAME');
+        else fetchHere(importUrl).then(
+            buf => importCsv(new Uint8Array(buf), importUrl.replace(/[?#].*$/, '').replace(/^.*\//, ''),
+                             subject, params.get('states') || '',
+                             params.has('replace'), after),
+            e => say('Cannot read |' + importUrl + '|: ' + e.message));
+    } else if (scriptUrl) {
+        fetchHere(scriptUrl).then(buf => replay(new TextDecoder().decode(buf)),
+            e => say('Cannot read the session script |' + scriptUrl + '|: ' + e.message));
+    } else {
+        startProgram();
+    }
+})();

@@ -1,0 +1,41 @@
+# The program as a static web site (make web): tarnwick.js, tarnwick.wasm, the preloaded
+# data in tarnwick.data, and our own page (index.html, page.js) in ${CMAKE_BINARY_DIR}/site.
+#
+# The event loop waits with emscripten_sleep; ASYNCIFY lets it return to the browser there
+# and resume where it stopped, so the toolkit's loop is the desktop's, unchanged. Only the
+# loop's own calls down to the wait sleep (no handler reached through the command table
+# does), so calls through pointers are left as they are (ASYNCIFY_IGNORE_INDIRECT): a third
+# smaller and a quarter faster than instrumenting every handler.
+set(TW_SITE ${CMAKE_BINARY_DIR}/site)
+set(TW_DATA ${CMAKE_SOURCE_DIR}/data)
+
+# The program runs in /tarnwick/app with the data and help texts beside it, as in the tree.
+# (SHELL: keeps CMake from folding the repeated option into one.)
+set(TW_PRELOAD
+  "SHELL:--preload-file ${TW_DATA}/dbase@/tarnwick/dbase"
+  "SHELL:--preload-file ${TW_DATA}/info@/tarnwick/info"
+  "SHELL:--preload-file ${TW_DATA}/app/config.kvc@/tarnwick/app/config.kvc"
+  "SHELL:--preload-file ${TW_DATA}/app/tarnwick.inf@/tarnwick/app/tarnwick.inf")
+
+set_target_properties(tarnwick PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${TW_SITE})
+target_link_options(tarnwick PRIVATE
+  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sMODULARIZE=1 -sEXPORT_NAME=createTarnwick -sENVIRONMENT=web
+  -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"callMain\"]"
+  ${TW_PRELOAD})
+# The data is packed again when any of it changes.
+file(GLOB_RECURSE TW_DATA_FILES CONFIGURE_DEPENDS ${TW_DATA}/dbase/* ${TW_DATA}/info/*)
+set_property(TARGET tarnwick APPEND PROPERTY LINK_DEPENDS
+  ${TW_DATA_FILES} ${TW_DATA}/app/config.kvc ${TW_DATA}/app/tarnwick.inf)
+
+set(TW_PAGE_FILES index.html page.js)
+set(TW_PAGE_OUT)
+foreach(f ${TW_PAGE_FILES})
+  add_custom_command(OUTPUT ${TW_SITE}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${TW_SITE}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+  list(APPEND TW_PAGE_OUT ${TW_SITE}/${f})
+endforeach()
+add_custom_target(site ALL DEPENDS ${TW_PAGE_OUT} tarnwick)
