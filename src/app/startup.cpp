@@ -100,6 +100,12 @@ int option_replace(CommandLine *cl, const char *)
     return -1;
 }
 
+int option_with_moe(CommandLine *cl, const char *)
+{
+    cl->import_options.with_moe = true;
+    return -1;
+}
+
 int option_version(CommandLine *, const char *)
 {
     std::printf("tarnwick %s\n", TW_VERSION);
@@ -114,6 +120,7 @@ const Option Options[] = {
     {"--subject", "NAME", "the subject's name for --import", option_subject},
     {"--states", "sum|mean", "--import: state values from the counties where the file has none", option_states},
     {"--replace", nullptr, "--import: replace a subject of the same name", option_replace},
+    {"--with-moe", nullptr, "--import: keep the margins of error as statistics too", option_with_moe},
     {"--help", nullptr, "show this help and exit", option_help},
     {"--version", nullptr, "show the version and exit", option_version},
 };
@@ -190,8 +197,8 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
         std::fprintf(stderr, "tarnwick: --import needs --subject NAME\n");
         return 2;
     }
-    if (!cl->import && (!im.subject.empty() || im.states != StateFill::none || im.replace)) {
-        std::fprintf(stderr, "tarnwick: --subject, --states and --replace go with --import\n");
+    if (!cl->import && (!im.subject.empty() || im.states != StateFill::none || im.replace || im.with_moe)) {
+        std::fprintf(stderr, "tarnwick: --subject, --states, --replace and --with-moe go with --import\n");
         return 2;
     }
     return -1;

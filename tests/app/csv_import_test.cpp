@@ -122,7 +122,8 @@ TEST_F(CsvImportTest, CensusDownloadBecomesASubjectTheNextStartLoadsAndMaps)
     EXPECT_EQ(r.n_stats, 2);
     EXPECT_EQ(r.n_counties, 3);
     EXPECT_EQ(r.n_states, 1);
-    EXPECT_EQ(r.unmatched, (std::vector<std::string>{"line 7: |0400000US72|", "line 8: |0100000US|"}));
+    EXPECT_EQ(r.unmatched, (std::vector<std::string>{"line 7: |0400000US72| (|Puerto Rico|)",
+                                                     "line 8: |0100000US| (|United States|)"}));
 
     // The dictionary: labels from the description row, the population in thousands (30
     // million does not fit), whole numbers flagged, ranges of the stored values.
@@ -475,7 +476,7 @@ TEST_F(CsvImportTest, TheCommandPrintsNoControlBytesFromTheFile)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(import_command(o), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("  line 3: |\\x1b]0;owned\\x07|\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  1 row naming no county or state: line 3 |\\x1b]0;owned\\x07|\n"), std::string::npos) << out;
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
 }
 

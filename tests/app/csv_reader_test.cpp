@@ -39,7 +39,7 @@ TEST(CsvReader, ReadsRecords)
         CsvTable t;
         CsvError err;
         ASSERT_TRUE(csv_parse(c.text, &t, &err)) << c.what << ": " << csv_error_text(err);
-        EXPECT_EQ(t.records, c.records) << c.what;
+        EXPECT_EQ(t.records(), c.records) << c.what;
         EXPECT_EQ(t.line_of, c.lines) << c.what;
     }
 }
@@ -72,6 +72,26 @@ TEST(CsvReader, RefusesMalformedFilesWithLineAndColumn)
     }
     CsvError err{3, 2, "a quote is never closed"};
     EXPECT_EQ(csv_error_text(err), "line 3, column 2: a quote is never closed");
+}
+
+// A table's notes and sources after its last row are short records: kept apart when asked,
+// an error when a full record follows them.
+TEST(CsvReader, ShortRecordsAtTheEndAreKeptApartWhenAsked)
+{
+    const std::string text = "a,b,c\n1,2,3\n\"Note: (X) means \"\"not applicable\"\"\"\nSource,2022\n";
+    CsvTable t;
+    CsvError err;
+    EXPECT_FALSE(csv_parse(text, &t, &err));
+    EXPECT_EQ(csv_error_text(err), "line 3, column 1: 1 fields where the header has 3");
+    ASSERT_TRUE(csv_parse(text, &t, &err, true)) << csv_error_text(err);
+    EXPECT_EQ(t.records(), (Records{{"a", "b", "c"}, {"1", "2", "3"}}));
+    EXPECT_EQ(t.trailer, (Records{{"Note: (X) means \"not applicable\""}, {"Source", "2022"}}));
+    EXPECT_EQ(t.trailer_line_of, (std::vector<int>{3, 4}));
+    // Not at the end: the first short record is the error.
+    EXPECT_FALSE(csv_parse("a,b,c\n1\n2,3\n4,5,6\n", &t, &err, true));
+    EXPECT_EQ(csv_error_text(err), "line 2, column 1: 1 fields where the header has 3");
+    EXPECT_FALSE(csv_parse("a,b\n1,2\n1,2,3\n", &t, &err, true));
+    EXPECT_EQ(err.line, 3);
 }
 
 TEST(CsvReader, NumbersAsTablesWriteThem)
