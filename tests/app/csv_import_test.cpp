@@ -66,10 +66,10 @@ protected:
     }
     int nc() const { return tw_test::county_count(spec_); }
     // Every file of the working directory and its data directory with its contents.
-    static std::map<std::string, std::string> snapshot()
+    static std::map<std::string, std::string> snapshot(const std::string &dir = ".")
     {
         std::map<std::string, std::string> files;
-        for (const auto &e : std::filesystem::recursive_directory_iterator("."))
+        for (const auto &e : std::filesystem::recursive_directory_iterator(dir))
             if (e.is_regular_file() && e.path().filename() != "error.log")
                 files[e.path().string()] = read_file(e.path().string());
         return files;
@@ -261,6 +261,64 @@ TEST_F(CsvImportTest, RefusalsChangeNothing)
     o.subject = "Other";
     EXPECT_EQ(import_csv(o, &r, &error), 0);
     EXPECT_NE(error.find("cannot open |no-such.csv|"), std::string::npos) << error;
+}
+
+// An installed copy imports into the per-user place: its files in dbase/ there, its subjects
+// in user.kvc, read after the installed configuration; the installation never changes.
+TEST_F(CsvImportTest, AnInstalledCopyImportsIntoThePerUserPlace)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory("inst");
+    fs::rename("config.kvc", "inst/config.kvc");
+    fs::rename("dbase", "inst/dbase");
+    const std::string home = fs::absolute("inst").string() + "/";
+    fs::create_directory("user");
+    fs::current_path("user");
+    const auto installed = snapshot(home);
+    auto start = [&] {
+        reset_all();
+        std::strcpy(Home, home.c_str());
+        configure();
+        read_data();
+    };
+    start();
+    const std::string bundled = *DataFileList.file_recs[0].longName;
+    ImportResult r;
+    std::string error;
+    ASSERT_EQ(import("fips,v\n01001,1\n", "Mine", &r, &error), 1) << error;
+    EXPECT_EQ(r.data_dir, (fs::current_path() / "dbase/").string());
+    EXPECT_TRUE(tw_test::file_exists("dbase/mine.twd"));
+    EXPECT_TRUE(tw_test::file_exists("dbase/mine.twb"));
+    EXPECT_NE(read_file("user.kvc").find("nDataSections= 1\nDataSection= mine |Mine|\n"), std::string::npos);
+    EXPECT_FALSE(tw_test::file_exists("config.kvc"));
+    EXPECT_EQ(snapshot(home), installed);
+
+    start();
+    ASSERT_EQ(DataFileList.n_files, 2);
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "Mine");
+    EXPECT_EQ(get_pick_data(CNTY, Stats.numstats - 1, CntyData.data()), 1);
+    EXPECT_EQ(CntyData[index_of(1001)], 1.0);
+
+    // --replace and its backup work there too; an installed subject is not the user's to replace.
+    ImportResult again;
+    ASSERT_EQ(import("fips,w\n01001,2\n", "mine", &again, &error, StateFill::none, true), 1) << error;
+    EXPECT_EQ(again.kept_section, "mine");
+    EXPECT_NE(read_file("user.kvc.bak").find("DataSection= mine |Mine|"), std::string::npos);
+    start();
+    EXPECT_EQ(get_pick_data(CNTY, Stats.numstats - 1, CntyData.data()), 1);
+    EXPECT_EQ(CntyData[index_of(1001)], 2.0);
+    EXPECT_EQ(import("fips,v\n01001,1\n", bundled, &r, &error, StateFill::none, true), 0);
+    EXPECT_NE(error.find("is part of the installed data"), std::string::npos) << error;
+    EXPECT_EQ(snapshot(home), installed);
+
+    // A reinstall replaces the installation; the user's subjects stay.
+    fs::remove_all(home);
+    for (const auto &f : installed) {
+        fs::create_directories(fs::path(f.first).parent_path());
+        tw_test::write_file(f.first, f.second);
+    }
+    start();
+    EXPECT_EQ(*DataFileList.file_recs.back().longName, "mine");
 }
 
 TEST_F(CsvImportTest, ReplacingASubjectOnlyWhenAsked)

@@ -5,6 +5,7 @@
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
+#include "app/data/places.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -319,7 +321,8 @@ std::string long_label(const std::string &text)
     return folded;
 }
 
-std::string section_stem(const std::string &subject, const std::set<std::string> &taken)
+std::string section_stem(const std::string &subject, const std::set<std::string> &taken,
+                         const std::string &data_dir)
 {
     std::string s;
     for (char c : lower(subject)) {
@@ -332,8 +335,10 @@ std::string section_stem(const std::string &subject, const std::set<std::string>
     std::string stem = s;
     struct stat st;
     for (int n = 2;; n++) {
-        bool used = taken.count(stem) || ::stat((std::string(DataPath) + stem + ".twd").c_str(), &st) == 0 ||
-                    ::stat((std::string(DataPath) + stem + ".twb").c_str(), &st) == 0;
+        bool used = taken.count(stem);
+        for (const std::string &dir : {std::string(DataPath), data_dir})
+            used = used || ::stat((dir + stem + ".twd").c_str(), &st) == 0 ||
+                   ::stat((dir + stem + ".twb").c_str(), &st) == 0;
         if (!used) return stem;
         std::string suffix = "_" + std::to_string(n);
         stem = s.substr(0, STEM_MAX - suffix.size()) + suffix;
@@ -437,6 +442,12 @@ struct ImportWork {
     std::vector<int32_t> codes;      // row-major, a row of every statistic
     std::string stem, twd, twb;      // the section and its files
     std::vector<ConfigSectionRec> sections;
+    // Where it writes: DataPath and config.kvc, or an installed copy's per-user place.
+    bool user = false;
+    std::string data_dir, config;
+
+    // Whether the section is one of those the configuration written names.
+    bool own(const DataFileRec &r) const { return !user || r.dir == User_data_dir; }
 
     int n_cols() const { return static_cast<int>(header.size()); }
     std::string cell(size_t r, int c) const { return table.cell(r, static_cast<size_t>(c)); }
@@ -460,6 +471,10 @@ bool validate_subject(const ImportOptions &opts, ImportWork *w, std::string *err
     if (w->replaced >= 0 && !opts.replace)
         return *error = "a subject |" + subject + "| exists already (section " +
                         DataFileList.file_recs[w->replaced].name + "); --replace replaces it",
+               false;
+    if (w->replaced >= 0 && !w->own(DataFileList.file_recs[w->replaced]))
+        return *error = "the subject |" + subject + "| is part of the installed data, which an import "
+                        "never changes; give yours another name",
                false;
     return true;
 }
@@ -941,10 +956,10 @@ bool name_section(ImportWork *w, ImportResult *result, std::string *error)
 {
     const std::string &subject = w->subject;
     const int replaced = w->replaced;
-    w->stem = section_stem(subject, w->stems);
+    w->stem = section_stem(subject, w->stems, w->data_dir);
     const std::string &stem = w->stem;
     result->section = stem;
-    const std::string data_dir = DataPath;
+    const std::string &data_dir = w->data_dir;
     w->twd = data_dir + stem + ".twd", w->twb = data_dir + stem + ".twb";
     const std::string &twd = w->twd;
     if (twd.size() > NAME_LEN - 1)
@@ -952,6 +967,7 @@ bool name_section(ImportWork *w, ImportResult *result, std::string *error)
     std::vector<ConfigSectionRec> &sections = w->sections;
     for (int i = 0; i < static_cast<int>(DataFileList.file_recs.size()); i++) {
         const DataFileRec &r = DataFileList.file_recs[i];
+        if (!w->own(r)) continue;
         if (i == replaced) sections.push_back({stem, subject});
         else sections.push_back({r.name, r.longName ? *r.longName : ""});
     }
@@ -1002,13 +1018,12 @@ std::vector<std::string> named_sections(const std::string &config_text)
 
 // Whether config.kvc still names the sections loaded at the start, in order: another
 // import that finished since would otherwise lose its subject.
-bool names_loaded_sections(const std::string &config_text)
+bool names_loaded_sections(const ImportWork &w, const std::string &config_text)
 {
-    std::vector<std::string> named = named_sections(config_text);
-    if (named.size() != DataFileList.file_recs.size()) return false;
-    for (size_t i = 0; i < named.size(); i++)
-        if (named[i] != lower(DataFileList.file_recs[i].name)) return false;
-    return true;
+    std::vector<std::string> named = named_sections(config_text), loaded;
+    for (const DataFileRec &r : DataFileList.file_recs)
+        if (w.own(r)) loaded.push_back(lower(r.name));
+    return named == loaded;
 }
 
 // One import at a time in a data directory: the lock is the open lock file, held until
@@ -1021,15 +1036,15 @@ struct ImportLock {
     }
 };
 
-bool lock_data_directory(ImportLock *lock, std::string *error)
+bool lock_data_directory(const std::string &data_dir, ImportLock *lock, std::string *error)
 {
-    const std::string path = std::string(DataPath) + IMPORT_LOCK_NAME;
+    const std::string path = data_dir + IMPORT_LOCK_NAME;
     lock->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock->fd < 0)
         return *error = "cannot open the lock file |" + path + "|: " + std::strerror(errno), false;
     if (::flock(lock->fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno == EWOULDBLOCK)
-        return *error = "another import is writing to " + std::string(DataPath) + " (it holds |" + path +
+        return *error = "another import is writing to " + data_dir + " (it holds |" + path +
                         "|); run this one when it is done",
                false;
     return *error = "cannot lock |" + path + "|: " + std::strerror(errno), false;
@@ -1052,9 +1067,9 @@ bool written_by_import(const std::string &path)
 // good. Removed are only files an import wrote: "*.import-tmp", and the dictionaries (with
 // their databases) that say they were imported and that neither config.kvc nor config.kvc.bak
 // names; the backup's are the files a replaced subject needs to be restored.
-void remove_leftovers(ImportResult *result)
+void remove_leftovers(const ImportWork &w, ImportResult *result)
 {
-    const std::string dir = DataPath, config = config_path();
+    const std::string &dir = w.data_dir, &config = w.config;
     std::set<std::string> named;
     for (const std::string &path : {config, config + ".bak"}) {
         std::string text, ignored;
@@ -1116,10 +1131,13 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     const int replaced = w.replaced;
     const int nc = NumCounties, n_rows = nc + NUM_STATE_SLOTS;
     const int n_stats = static_cast<int>(w.stats.size());
-    const std::string config = config_path();
+    const std::string &config = w.config;
     std::string config_text;
-    if (!read_whole(config, &config_text, error)) return false;
-    if (!names_loaded_sections(config_text))
+    struct stat st;
+    // The per-user configuration is made by the first import or remembered setting.
+    if (w.user && ::stat(config.c_str(), &st) != 0 && errno == ENOENT) config_text = User_config_start;
+    else if (!read_whole(config, &config_text, error)) return false;
+    if (!names_loaded_sections(w, config_text))
         return *error = "|" + config + "| changed since it was read (another import?); nothing was "
                         "changed, run the import again",
                false;
@@ -1194,8 +1212,18 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
 {
     *result = ImportResult();
     ImportWork w;
+    w.user = installed_copy();
+    w.data_dir = w.user ? User_data_dir : DataPath;
+    w.config = w.user ? User_config_name : config_path();
+    if (w.user && ::mkdir(User_data_dir, 0755) != 0 && errno != EEXIST)
+        return *error = std::string("cannot make the directory |") + User_data_dir + "| for your subjects: " +
+                        std::strerror(errno),
+               0;
+    // Named for messages as the user finds them: the per-user place in full.
+    result->data_dir = w.user ? (std::filesystem::current_path() / User_data_dir).string() : w.data_dir;
+    result->config = w.user ? (std::filesystem::current_path() / User_config_name).string() : w.config;
     ImportLock lock;
-    if (!lock_data_directory(&lock, error)) return 0;
+    if (!lock_data_directory(w.data_dir, &lock, error)) return 0;
     if (!validate_subject(opts, &w, error)) return 0;
     if (!read_table(opts, &w, error)) return 0;
     if (!choose_key_column(opts, &w, error)) return 0;
@@ -1203,15 +1231,24 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     if (!place_rows(opts, &w, result, error)) return 0;
     if (!choose_numeric_columns(opts, &w, result, error)) return 0;
     if (!encode_statistics(opts, &w, result, error)) return 0;
-    remove_leftovers(result);  // before naming, so a retry takes the name it was meant to
+    remove_leftovers(w, result);  // before naming, so a retry takes the name it was meant to
     if (!name_section(&w, result, error)) return 0;
     if (!write_atomically(opts, w, result, error)) return 0;
     return 1;
 }
 
-int import_command(const ImportOptions &opts)
+int import_command(const ImportOptions &given)
 {
+    // Without a config.kvc here, an installed copy imports into the per-user place: the file
+    // is named from here, before the places move the working directory there.
+    ImportOptions opts = given;
+    std::error_code ec;
     Home[0] = '\0';
+    if (!std::filesystem::exists(Config_name, ec)) {
+        opts.csv_path = std::filesystem::absolute(opts.csv_path, ec).string();
+        std::string home = settle_places();
+        if (!compose_path(Home, home.c_str(), "")) Home[0] = '\0';
+    }
     configure();
     read_data();
     ImportResult result;
@@ -1224,20 +1261,23 @@ int import_command(const ImportOptions &opts)
     }
     std::printf("Imported |%s| as the subject |%s| (files %s.twd, %s.twb in %s): %d statistics, "
                 "%d counties, %d states\n",
-                printable_text(opts.csv_path).c_str(), trim(opts.subject).c_str(), result.section.c_str(),
-                result.section.c_str(), DataPath, result.n_stats, result.n_counties, result.n_states);
+                printable_text(given.csv_path).c_str(), trim(opts.subject).c_str(), result.section.c_str(),
+                result.section.c_str(), result.data_dir.c_str(), result.n_stats, result.n_counties,
+                result.n_states);
     if (!result.unmatched.empty()) {
         std::printf("Rows that name no county or state of the data set (%zu):\n", result.unmatched.size());
         for (const std::string &u : result.unmatched_groups) std::printf("  %s\n", printable_text(u).c_str());
     }
     for (const std::string &n : result.notes) std::printf("Note: %s\n", printable_text(n).c_str());
     std::printf("The program shows the subject from its next start.\n");
+    const char *config = result.config.c_str();
     if (result.backup && !result.kept_section.empty())
-        std::printf("config.kvc.bak keeps the configuration as it was; the replaced files %s.twd and "
-                    "%s.twb are kept beside it in %s, so copying config.kvc.bak over config.kvc "
+        std::printf("%s.bak keeps the configuration as it was; the replaced files %s.twd and "
+                    "%s.twb are kept beside it in %s, so copying %s.bak over %s "
                     "restores the old subject.\n",
-                    result.kept_section.c_str(), result.kept_section.c_str(), DataPath);
+                    config, result.kept_section.c_str(), result.kept_section.c_str(), result.data_dir.c_str(),
+                    config, config);
     else if (result.backup)
-        std::printf("config.kvc.bak keeps the configuration as it was.\n");
+        std::printf("%s.bak keeps the configuration as it was.\n", config);
     return 0;
 }

@@ -14,7 +14,8 @@
 //
 // Nothing is written unless the whole file can be imported; the files are written under
 // temporary names and renamed into place, config.kvc last, after a copy of it is kept as
-// config.kvc.bak.
+// config.kvc.bak. An installed copy writes into the per-user place instead (dbase/ and
+// user.kvc there), never into the installation.
 #pragma once
 
 #include <string>
@@ -47,6 +48,7 @@ struct ImportResult {
     std::vector<std::string> notes;      // columns left out, values scaled
     bool backup = false;                 // config.kvc.bak now holds the configuration before
     std::string kept_section;            // stem of the replaced section, its files kept
+    std::string data_dir, config;        // where its files and the configuration it wrote are
 };
 
 // Imports into the data set that configure() and read_data() have loaded. 1 on success;
