@@ -226,6 +226,9 @@ TEST_F(CsvImportTest, RefusalsChangeNothing)
     }
     load();
     std::filesystem::create_directory("dbase/blocked.twd.import-tmp");  // the writer cannot write there
+    std::string wide = "fips", wide_row = "\n01001";
+    for (int c = 0; c < 100000; c++) wide += ",c" + std::to_string(c), wide_row += ",1";
+    wide += wide_row + "\n01003" + wide_row.substr(6) + "\n";
     struct Case {
         const char *what, *csv, *subject, *message;
     };
@@ -239,6 +242,9 @@ TEST_F(CsvImportTest, RefusalsChangeNothing)
         {"subject exists", "fips,v\n01001,1\n", "taken", "a subject |taken| exists already"},
         {"subject with a bar", "fips,v\n01001,1\n", "a|b", "no | or #"},
         {"file cannot be written", "fips,v\n01001,1\n", "Blocked", "nothing was changed"},
+        // 1 MB of 100,000 columns would make a database of 1.3 GB that no pick list shows.
+        {"more columns than a subject holds", wide.c_str(), "Wide",
+         "more than 2000 columns of numbers; a subject holds at most 2000 statistics (split the file)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

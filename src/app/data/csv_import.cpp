@@ -142,9 +142,11 @@ std::string current_name(int state, const std::string &folded)
     return it == renamed.end() ? folded : it->second;
 }
 
+// A county by its code, or by the code it has since when the data set lacks the old one.
 int county_of_fips(const Geo &g, int fips)
 {
-    auto it = g.county_of_fips.find(current_fips(fips));
+    auto it = g.county_of_fips.find(fips);
+    if (it == g.county_of_fips.end()) it = g.county_of_fips.find(current_fips(fips));
     return it == g.county_of_fips.end() ? -1 : it->second;
 }
 
@@ -163,7 +165,8 @@ int county_named(const Geo &g, int state, const std::string &name)
 {
     const std::string prefix = std::to_string(state) + ":";
     auto find = [&](const std::string &key) {
-        auto it = g.county_of_name.find(prefix + current_name(state, key));
+        auto it = g.county_of_name.find(prefix + key);
+        if (it == g.county_of_name.end()) it = g.county_of_name.find(prefix + current_name(state, key));
         return it == g.county_of_name.end() ? -1 : it->second;
     };
     std::string t = trim(name);
