@@ -33,7 +33,7 @@ for f in bin/tarnwick share/tarnwick/app/config.kvc share/tarnwick/app/tarnwick.
          share/tarnwick/dbase/stmap.pic share/tarnwick/dbase/county.kva \
          share/tarnwick/info/intro.hlp share/tarnwick/info/version.txt \
          share/applications/tarnwick.desktop share/icons/hicolor/64x64/apps/tarnwick.png \
-         share/man/man1/tarnwick.1; do
+         share/man/man1/tarnwick.1 share/doc/tarnwick/data-sources.md; do
     [ -s "$root/$f" ] || fail "$f is not installed"
 done
 [ -x "$root/bin/tarnwick" ] || fail "the program is not executable"
@@ -41,6 +41,7 @@ for f in "$src"/data/dbase/* "$src"/data/info/*; do
     rel=${f#"$src"/data/}
     cmp -s "$f" "$root/share/tarnwick/$rel" || fail "$rel differs from the tree's"
 done
+cmp -s "$src/data/README.md" "$root/share/doc/tarnwick/data-sources.md" || fail "the data's credits differ from data/README.md"
 [ "$(find "$stage" -type f | wc -l)" = "$(grep -c "" "$manifest")" ] || fail "the manifest misses files"
 
 desktop-file-validate "$root/share/applications/tarnwick.desktop" || fail "desktop entry rejected"
