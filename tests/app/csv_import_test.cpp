@@ -65,12 +65,13 @@ protected:
         return -1;
     }
     int nc() const { return tw_test::county_count(spec_); }
-    // Every file of the working directory and its data directory with its contents.
+    // Every file of the working directory and its data directory with its contents (the lock
+    // file, which an import leaves, is no data).
     static std::map<std::string, std::string> snapshot(const std::string &dir = ".")
     {
         std::map<std::string, std::string> files;
         for (const auto &e : std::filesystem::recursive_directory_iterator(dir))
-            if (e.is_regular_file() && e.path().filename() != "error.log")
+            if (e.is_regular_file() && e.path().filename() != "error.log" && e.path().filename() != IMPORT_LOCK_NAME)
                 files[e.path().string()] = read_file(e.path().string());
         return files;
     }
@@ -384,6 +385,39 @@ TEST_F(CsvImportTest, AFailedRenameKeepsTheEarlierBackupAndSaysWhy)
         EXPECT_NE(tw_test::error_log().find(error), std::string::npos) << tw_test::error_log();
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(read_file("config.kvc.bak"), earlier_backup);
+    }
+}
+
+// A full disk at any write or flush of the temporary files: nothing changes, and the
+// message says why.
+int WriteStep = 0, FailingWrite = 0;
+int fail_write(const char *)
+{
+    return ++WriteStep == FailingWrite ? ENOSPC : 0;
+}
+
+TEST_F(CsvImportTest, AFailedWriteOrFlushChangesNothing)
+{
+    write_file("in.csv", "fips,v\n01001,2\n");
+    const char *const steps[] = {"cannot write |dbase/full.twd.import-tmp|", "cannot write |dbase/full.twb.import-tmp|",
+                                 "cannot write |config.kvc.import-tmp|", "cannot write |config.kvc.bak.import-tmp|",
+                                 "cannot flush |dbase/full.twd.import-tmp|", "cannot flush |dbase/full.twb.import-tmp|",
+                                 "cannot flush |config.kvc.import-tmp|", "cannot flush |config.kvc.bak.import-tmp|"};
+    for (int step = 1; step <= 8; step++) {
+        SCOPED_TRACE(step);
+        auto before = snapshot();
+        WriteStep = 0, FailingWrite = step;
+        set_import_write_fault_hook(fail_write);
+        ImportOptions o;
+        o.csv_path = "in.csv";
+        o.subject = "Full";
+        ImportResult r;
+        std::string error;
+        EXPECT_EQ(import_csv(o, &r, &error), 0);
+        set_import_write_fault_hook(nullptr);
+        const std::string why = std::string(step > 4 ? " to disk: " : ": ") + std::strerror(ENOSPC);
+        EXPECT_NE(error.find(steps[step - 1] + why), std::string::npos) << error;
+        EXPECT_EQ(snapshot(), before);
     }
 }
 

@@ -1126,6 +1126,7 @@ std::string directory_of(const std::string &path)
 
 // Temporary files first, config.kvc last.
 ImportFaultFn ImportFaultHook = nullptr;
+ImportWriteFaultFn ImportWriteFaultHook = nullptr;
 
 bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResult *result,
                       std::string *error)
@@ -1164,23 +1165,32 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         undo("cannot rename |" + from + "| to |" + to + "|: " + std::strerror(err));
         return false;
     };
+    // A write that failed, as the writer says or as a test's hook makes it.
+    auto write_failed = [&](const std::string &path, bool ok) {
+        int err = ImportWriteFaultHook ? ImportWriteFaultHook(path.c_str()) : 0;
+        if (ok && !err) return false;
+        undo("cannot write |" + path + "|" + (err ? std::string(": ") + std::strerror(err) : ""));
+        return true;
+    };
     written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
-    if (!write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str()))
-        return undo("cannot write |" + twd + tmp + "|");
+    if (write_failed(twd + tmp, write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str())))
+        return false;
     if (!dictionary_reads_back(twd + tmp, stem, w.stats))
         return undo("the dictionary |" + twd + tmp + "| does not read back as written");
-    if (!write_twb((twb + tmp).c_str(), n_rows, n_stats, w.codes))
-        return undo("cannot write |" + twb + tmp + "|");
-    if (!write_config_sections((config + tmp).c_str(), config_text, w.sections))
-        return undo("cannot write |" + config + tmp + "|");
+    if (write_failed(twb + tmp, write_twb((twb + tmp).c_str(), n_rows, n_stats, w.codes))) return false;
+    if (write_failed(config + tmp, write_config_sections((config + tmp).c_str(), config_text, w.sections)))
+        return false;
     {
         std::ofstream bak(config + ".bak" + tmp, std::ios::binary);
         bak << config_text;
         bak.close();
-        if (!bak) return undo("cannot write |" + config + ".bak" + tmp + "|");
+        if (write_failed(config + ".bak" + tmp, static_cast<bool>(bak))) return false;
     }
-    for (const std::string &f : {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp})
-        if (!sync_path(f)) return undo("cannot flush |" + f + "| to disk: " + std::strerror(errno));
+    for (const std::string &f : {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp}) {
+        int err = ImportWriteFaultHook ? ImportWriteFaultHook(f.c_str()) : 0;
+        if (!err && !sync_path(f)) err = errno;
+        if (err) return undo("cannot flush |" + f + "| to disk: " + std::strerror(err));
+    }
     if (!move(twd + tmp, twd)) return false;
     written.push_back(twd);
     if (!move(twb + tmp, twb)) return false;
@@ -1188,8 +1198,9 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     // The one step that makes the section part of the data set.
     if (!move(config + tmp, config)) return false;
     // The backup of an earlier import is replaced only now that this one has succeeded.
-    if (std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0) {
-        std::string why = std::strerror(errno);
+    int bak_err = ImportFaultHook ? ImportFaultHook((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) : 0;
+    if (bak_err || std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0) {
+        std::string why = std::strerror(bak_err ? bak_err : errno);
         std::remove((config + ".bak" + tmp).c_str());
         KVelog(0, "Cannot rename |%s.bak%s|: %s\n", config.c_str(), tmp.c_str(), why.c_str());
         result->notes.push_back("config.kvc.bak was not replaced (" + why + "); it is older than this import");
@@ -1210,6 +1221,7 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
 }  // namespace
 
 void set_import_fault_hook(ImportFaultFn hook) { ImportFaultHook = hook; }
+void set_import_write_fault_hook(ImportWriteFaultFn hook) { ImportWriteFaultHook = hook; }
 
 int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error)
 {

@@ -59,6 +59,10 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
 // and returns an errno value to fail it with, 0 to let it happen.
 using ImportFaultFn = int (*)(const char *from, const char *to);
 void set_import_fault_hook(ImportFaultFn hook);
+// The same after each temporary file is written and before it is flushed to disk: an errno
+// value fails the write (as a full disk would) or the flush.
+using ImportWriteFaultFn = int (*)(const char *path);
+void set_import_write_fault_hook(ImportWriteFaultFn hook);
 
 // The command: loads the configuration and data in the working directory, imports, and
 // prints what it did (stdout) or why it did nothing (stderr). Returns the exit status.
