@@ -171,7 +171,7 @@ TEST_F(CensusLayoutsTest, FactFinderWithIdAndRenamedCounties)
 // A Census API answer (state and county codes beside NAME) and its codes for values it has not.
 TEST_F(CensusLayoutsTest, CensusApiAnswerWithItsCodes)
 {
-    ImportResult r = import("census_api.csv", "Income API");
+    ImportResult r = import("census_api.json", "Income API");
     EXPECT_EQ(r.n_stats, 1);
     EXPECT_EQ(r.n_counties, 5);
     EXPECT_EQ(county(r, 1001), 5873100);  // not scaled to thousands by a code of -666666666
@@ -183,7 +183,7 @@ TEST_F(CensusLayoutsTest, CensusApiAnswerWithItsCodes)
     loads_and_checks();
 
     // Asked for, the margins of error are statistics too, labelled as such.
-    ImportResult m = import("census_api.csv", "Income API with MOE", true);
+    ImportResult m = import("census_api.json", "Income API with MOE", true);
     EXPECT_EQ(m.n_stats, 2);
     EXPECT_EQ(county(m, 1001, 1), 501800);
     EXPECT_EQ(county(m, 31117, 1), MISSING_CODE);  // -333333333

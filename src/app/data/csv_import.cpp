@@ -1,5 +1,6 @@
 #include "app/data/csv_import.h"
 
+#include "app/data/census_api_reader.h"
 #include "app/data/config.h"
 #include "app/data/csv_reader.h"
 #include "app/data/data_files.h"
@@ -487,9 +488,13 @@ bool read_table(const ImportOptions &opts, ImportWork *w, std::string *error)
     std::string text;
     if (!read_whole(opts.csv_path, &text, error)) return false;
     CsvError cerr;
-    // The parse keeps the fields in the file's own buffer: no second copy of the file.
-    if (!csv_parse(std::move(text), &w->table, &cerr, true))
+    if (is_api_answer(text)) {
+        if (!api_answer_parse(text, &w->table, &cerr))
+            return *error = opts.csv_path + ": " + csv_error_text(cerr) + " (read as a Census API answer)", false;
+    } else if (!csv_parse(std::move(text), &w->table, &cerr, true)) {
+        // The parse keeps the fields in the file's own buffer: no second copy of the file.
         return *error = opts.csv_path + ": " + csv_error_text(cerr), false;
+    }
     if (w->table.size() < 2) return *error = opts.csv_path + ": no rows below the header", false;
     w->header = w->table.record(0);
     return true;
@@ -788,11 +793,11 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
         for (size_t r = w->first; r < table.size(); r++) {
             double v;
             const std::string cell = w->cell(r, c);
-            const std::string at = "line " + std::to_string(table.line_of[r]) + ": |" + cell + "|";
-            filled += !trim(cell).empty();
+            auto at = [&] { return "line " + std::to_string(table.line_of[r]) + ": |" + cell + "|"; };
+            filled += cell.find_first_not_of(" \t\r\n") != std::string::npos;
             switch (cell_value(cell, &v)) {
             case CELL_BOUND:
-                if (!bounds && !col_bounds) first_bound = at;
+                if (!bounds && !col_bounds) first_bound = at();
                 col_bounds++;
                 [[fallthrough]];
             case CELL_NUMBER:
@@ -800,13 +805,13 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
                 placed += row_of[r] >= 0;
                 break;
             case CELL_CODE:
-                if (!codes && !col_codes) first_code = at;
+                if (!codes && !col_codes) first_code = at();
                 col_codes++;
                 break;
             case CELL_MISSING: break;
             case CELL_TEXT:
                 // Also numbers no double holds ("1e400") and infinities.
-                if (!text_cells++) first_text = at;
+                if (!text_cells++) first_text = at();
                 break;
             }
         }

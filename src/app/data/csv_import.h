@@ -7,10 +7,10 @@
 // postal abbreviation, or a name "County, State" (also a county name beside a State
 // column). A Census download's second header row of descriptions gives the long labels;
 // it is known by its shape (no key, text over columns of numbers), whatever its first cell.
-// Lines after the table with fewer fields (notes, sources) are skipped and named. Top- and
-// bottom-coded cells ("250,000+", "2,500-") are stored as their bound, the Census API's
-// codes for values it has not (-666666666 ...) as missing; margins of error are left out
-// unless asked for.
+// Lines after the table with fewer fields (notes, sources) are skipped and named; a Census
+// API answer (a JSON array of rows) reads as the same table. Top- and bottom-coded cells
+// ("250,000+", "2,500-") are stored as their bound, the Census API's codes for values it
+// has not (-666666666 ...) as missing; margins of error are left out unless asked for.
 //
 // Nothing is written unless the whole file can be imported; the files are written under
 // temporary names and renamed into place, config.kvc last, after a copy of it is kept as

@@ -33,6 +33,16 @@ std::vector<std::vector<std::string>> CsvTable::records() const
     return all;
 }
 
+void CsvTable::append(const std::vector<std::string> &rec, int line)
+{
+    if (line_of.empty()) width = rec.size();
+    for (const std::string &f : rec) {
+        text += f;
+        ends.push_back(static_cast<uint32_t>(text.size()));
+    }
+    line_of.push_back(line);
+}
+
 std::string csv_error_text(const CsvError &err)
 {
     return "line " + std::to_string(err.line) + ", column " + std::to_string(err.column) + ": " +

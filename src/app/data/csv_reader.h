@@ -35,6 +35,8 @@ struct CsvTable {
     std::string cell(size_t r, size_t c) const { return std::string(field(r, c)); }
     std::vector<std::string> record(size_t r) const;
     std::vector<std::vector<std::string>> records() const;
+    // Adds a record of the header's width (the first one added is the header).
+    void append(const std::vector<std::string> &rec, int line);
 };
 
 struct CsvError {
