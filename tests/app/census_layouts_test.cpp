@@ -9,7 +9,7 @@
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
 #include "app/data/stats_db.h"
-#include "test_support.h"
+#include "import_fixture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,36 +22,17 @@ using tw_test::read_file;
 using tw_test::write_file;
 
 constexpr int32_t MISSING_CODE = TWB_MISSING;
-constexpr int32_t NO_ROW = INT32_MIN;  // no such row in the file
 
-class CensusLayoutsTest : public tw_test::TempDirTest {
+class CensusLayoutsTest : public tw_test::ImportTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
+        ImportTest::SetUp();
         std::filesystem::create_directory("d");
         for (const char *f : {"county.kva", "county.txt", "state.kva"})
             std::filesystem::copy_file(tw_test::source_dir() + "/data/dbase/" + f, std::string("d/") + f);
         write_file("config.kvc", "database= TW_config\ndatapath= d/\nnDataSections= 0\n");
         load();
-    }
-    void TearDown() override
-    {
-        reset_all();
-        TempDirTest::TearDown();
-    }
-    static void reset_all()
-    {
-        reset_config();
-        reset_data_model();
-        reset_data_files();
-        reset_stats_db();
-    }
-    static void load()
-    {
-        reset_all();
-        configure();
-        read_data();
     }
     static std::string fixture(const char *name) { return tw_test::source_dir() + "/tests/fixtures/import/" + name; }
     static int row_of_county(int fips)
@@ -60,18 +41,15 @@ protected:
             if (County[i].fips == fips) return i;
         return -1;
     }
-    // Statistic k of the section (x 100), MISSING_CODE, or NO_ROW.
-    static int32_t stored(const ImportResult &r, int row, int k)
+    // Statistic k of the section (x 100), MISSING_CODE, or INT32_MIN for no such row.
+    static int32_t county(const ImportResult &r, int fips, int k = 0)
     {
-        std::string b = read_file(std::string(DataPath) + r.section + ".twb");
-        size_t at = 4 * (static_cast<size_t>(row) * r.n_stats + k);
-        if (row < 0 || at + 4 > b.size()) return NO_ROW;
-        uint32_t u = 0;
-        for (int i = 0; i < 4; i++) u |= static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-        return static_cast<int32_t>(u);
+        return stored(r.section, r.n_stats, row_of_county(fips), k);
     }
-    static int32_t county(const ImportResult &r, int fips, int k = 0) { return stored(r, row_of_county(fips), k); }
-    static int32_t state(const ImportResult &r, int code, int k = 0) { return stored(r, NumCounties + code, k); }
+    static int32_t state(const ImportResult &r, int code, int k = 0)
+    {
+        return stored(r.section, r.n_stats, NumCounties + code, k);
+    }
     static std::string twd(const ImportResult &r) { return read_file(std::string(DataPath) + r.section + ".twd"); }
     static bool has(const std::vector<std::string> &v, const std::string &s)
     {

@@ -8,6 +8,7 @@
 #include "app/data/data_model.h"
 #include "app/data/stats_db.h"
 #include "dataset_fixture.h"
+#include "import_fixture.h"
 #include "stats_fixture.h"
 #include "test_support.h"
 
@@ -26,37 +27,17 @@ using tw_test::read_file;
 using tw_test::write_file;
 using tw_test::TWB_MISSING;
 
-class CsvImportTest : public tw_test::TempDirTest {
+class CsvImportTest : public tw_test::ImportTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
+        ImportTest::SetUp();
         spec_ = tw_test::small_dataset(0, 0, 1, 2);
         // Alabama 1001, 1003, 1005; Alaska 2001, 2003; Arizona 4001, 4003, 4005; DC 11001.
         spec_.states = {{1, "Alabama", "AL", 3}, {2, "Alaska", "AK", 2}, {4, "Arizona", "AZ", 3},
                         {11, "District of Columbia", "DC", 1}};
         tw_test::write_dataset(spec_);
         load();
-    }
-    void TearDown() override
-    {
-        reset_all();
-        TempDirTest::TearDown();
-    }
-    static void reset_all()
-    {
-        reset_config();
-        reset_data_model();
-        reset_data_files();
-        reset_stats_db();
-    }
-    // What the program does at start-up.
-    static void load()
-    {
-        reset_all();
-        Home[0] = '\0';
-        configure();
-        read_data();
     }
     int index_of(int fips) const
     {
@@ -85,16 +66,6 @@ protected:
         o.states = states;
         o.replace = replace;
         return import_csv(o, result, error);
-    }
-    // Value of statistic k of the section stem (x 100, or TWB_MISSING) in database row.
-    static int32_t stored(const std::string &stem, int n_stats, int row, int k)
-    {
-        std::string b = read_file(std::string(DataPath) + stem + ".twb");
-        size_t at = 4 * (static_cast<size_t>(row) * n_stats + k);
-        if (at + 4 > b.size()) return INT32_MIN;
-        uint32_t u = 0;
-        for (int i = 0; i < 4; i++) u |= static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-        return static_cast<int32_t>(u);
     }
     tw_test::DatasetSpec spec_;
 };
