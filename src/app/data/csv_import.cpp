@@ -11,6 +11,7 @@
 #include "toolkit/log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -374,21 +376,35 @@ std::string dictionary_line_prefix(const TwdStatRec &s)
 
 }  // namespace
 
-bool csv_number(const std::string &cell, double *value)
+namespace {
+
+// csv_number on a view of the cell: the import reads every cell of a table this way, without
+// copies.
+bool number_in(std::string_view t, double *value)
 {
-    std::string t = trim(cell);
-    if (!t.empty() && t.back() == '%') t.pop_back();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    if (!t.empty() && t.back() == '%') t.remove_suffix(1);
+    // The number without its grouping commas and dollar sign, for the conversion.
+    char buf[64];
+    std::string long_plain;
+    size_t n = 0;
+    const bool fits = t.size() < sizeof buf;
+    auto put = [&](char c) {
+        if (fits) buf[n++] = c;
+        else long_plain += c;
+    };
     size_t i = 0;
-    std::string plain;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) plain += t[i++];
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) put(t[i++]);
     if (i < t.size() && t[i] == '$') i++;
     int digits = 0;
     bool grouped = false;
     size_t group = 0;  // digits since the last separator
     for (; i < t.size(); i++) {
         char c = t[i];
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            plain += c;
+        if (c >= '0' && c <= '9') {
+            put(c);
             digits++;
             group++;
         } else if (c == ',' && digits > 0 && (!grouped ? group <= 3 : group == 3)) {
@@ -400,23 +416,37 @@ bool csv_number(const std::string &cell, double *value)
     }
     if (grouped && group != 3) return false;
     if (i < t.size() && t[i] == '.') {
-        plain += t[i++];
-        for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); i++, digits++) plain += t[i];
+        put(t[i++]);
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; i++, digits++) put(t[i]);
     }
     if (digits == 0) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        plain += t[i++];
-        if (i < t.size() && (t[i] == '-' || t[i] == '+')) plain += t[i++];
+        put(t[i++]);
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) put(t[i++]);
         int exp_digits = 0;
-        for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); i++, exp_digits++) plain += t[i];
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; i++, exp_digits++) put(t[i]);
         if (!exp_digits) return false;
     }
     if (i != t.size()) return false;
-    double v = std::strtod(plain.c_str(), nullptr);
+    const char *from = fits ? buf : long_plain.c_str(), *to = fits ? buf + n : from + long_plain.size();
+    if (*from == '+') from++;
+    double v = 0;
+    auto [end, err] = std::from_chars(from, to, v);
+    if (err == std::errc::result_out_of_range) {
+        // Beyond a double, or below its smallest: as strtod reads it (infinite or 0).
+        std::string text(from, to);
+        v = std::strtod(text.c_str(), nullptr);
+    } else if (err != std::errc() || end != to) {
+        return false;
+    }
     if (!std::isfinite(v)) return false;
     *value = v;
     return true;
 }
+
+}  // namespace
+
+bool csv_number(const std::string &cell, double *value) { return number_in(cell, value); }
 
 namespace {
 
@@ -730,11 +760,12 @@ bool coded_bound(const std::string &cell, double *value)
 // What a cell holds, for the counts of the summary.
 enum CellKind { CELL_NUMBER, CELL_BOUND, CELL_CODE, CELL_MISSING, CELL_TEXT };
 
-CellKind cell_value(const std::string &cell, double *v)
+CellKind cell_value(std::string_view cell, double *v)
 {
-    if (csv_number(cell, v)) return census_code(*v) ? CELL_CODE : CELL_NUMBER;
-    if (coded_bound(cell, v)) return CELL_BOUND;
-    return missing_token(trim(cell)) ? CELL_MISSING : CELL_TEXT;
+    if (number_in(cell, v)) return census_code(*v) ? CELL_CODE : CELL_NUMBER;
+    const std::string text(cell);
+    if (coded_bound(text, v)) return CELL_BOUND;
+    return missing_token(trim(text)) ? CELL_MISSING : CELL_TEXT;
 }
 
 // A margin of error: a Census variable ending in M ("B19013_001M"), a header with the word
@@ -792,9 +823,9 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
         std::string first_text;  // "line 4: |1e400|"
         for (size_t r = w->first; r < table.size(); r++) {
             double v;
-            const std::string cell = w->cell(r, c);
-            auto at = [&] { return "line " + std::to_string(table.line_of[r]) + ": |" + cell + "|"; };
-            filled += cell.find_first_not_of(" \t\r\n") != std::string::npos;
+            const std::string_view cell = table.field(r, c);
+            auto at = [&] { return "line " + std::to_string(table.line_of[r]) + ": |" + std::string(cell) + "|"; };
+            filled += cell.find_first_not_of(" \t\r\n") != std::string_view::npos;
             switch (cell_value(cell, &v)) {
             case CELL_BOUND:
                 if (!bounds && !col_bounds) first_bound = at();
@@ -874,7 +905,7 @@ std::vector<double> column_values(const ImportWork &w, const Column &col)
     std::vector<double> values(static_cast<size_t>(NumCounties) + NUM_STATE_SLOTS, NaN);
     for (size_t r = w.first; r < w.table.size(); r++) {
         double v;
-        CellKind kind = w.row_of[r] >= 0 ? cell_value(w.cell(r, col.index), &v) : CELL_MISSING;
+        CellKind kind = w.row_of[r] >= 0 ? cell_value(w.table.field(r, col.index), &v) : CELL_MISSING;
         if (kind == CELL_NUMBER || kind == CELL_BOUND) values[w.row_of[r]] = v;
     }
     return values;
