@@ -4,7 +4,8 @@
 #   tools/fuzz_all.sh [SECONDS] [BUILD_DIR]      (defaults: 600 seconds, build-fuzz)
 # Each target starts from its kept corpus (tests/fuzz/corpus/NAME) and its dictionary
 # (tests/fuzz/NAME.dict) when there is one, and runs in a scratch directory on a tmpfs when
-# /dev/shm exists (the targets write their files where they run and in $TMPDIR). Afterwards
+# /dev/shm exists (the targets write their files where they run and in $TMPDIR); what the
+# program itself prints is discarded, so a log holds only the fuzzer's lines. Afterwards
 # the inputs that add coverage are merged into the kept corpus (KEEP=0 leaves it alone),
 # crashes are kept in the scratch directory, and a line per target gives its executions,
 # time, new inputs kept and crashes. Exit status 1 when any target crashed.
@@ -29,7 +30,7 @@ for bin in "$build"/fuzz_*; do
     [ -f "$src/tests/fuzz/$name.dict" ] && dict=(-dict="$src/tests/fuzz/$name.dict")
     echo "== $name: $seconds s"
     (cd "$work/$name/run" && TMPDIR="$work/$name/tmp" TARNWICK_HEADLESS=1 "$bin" \
-        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -close_fd_mask=3 \
         -artifact_prefix="$work/$name/" "${dict[@]}" "$work/$name/new" "$kept" \
         > "$work/$name/log" 2>&1)
     status=$?
