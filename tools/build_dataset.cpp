@@ -225,9 +225,11 @@ ConfigSectionRec write_section(const std::string &stage, const std::string &dbas
             s.stmin = t.min, s.stmean = t.mean, s.stmax = t.max;
         }
     }
+    // The sources' credit goes where the data goes, in the tree and installed.
     std::string comment = long_name + ": " + std::to_string(n_stats) +
-                          " statistics; see data/README.md for sources. Values in " + name +
-                          ".twb: " + std::to_string(nc) + " county rows, then 57 state rows by FIPS code.";
+                          " statistics; sources and licences in data/README.md (installed: "
+                          "share/doc/tarnwick/data-sources.md). Values in " + name + ".twb: " +
+                          std::to_string(nc) + " county rows, then 57 state rows by FIPS code.";
     std::string twd = join(dbase, name + ".twd"), twb = join(dbase, name + ".twb");
     if (!write_twd(twd.c_str(), name.c_str(), stats, comment.c_str())) die("cannot write " + twd);
     if (!write_twb(twb.c_str(), n_rows, n_stats, codes)) die("cannot write " + twb);

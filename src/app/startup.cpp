@@ -118,6 +118,12 @@ int option_csv(CommandLine *cl, const char *file)
     return -1;
 }
 
+int option_with_moe(CommandLine *cl, const char *)
+{
+    cl->import_options.with_moe = true;
+    return -1;
+}
+
 int option_version(CommandLine *, const char *)
 {
     std::printf("tarnwick %s\n", TW_VERSION);
@@ -132,6 +138,7 @@ const Option Options[] = {
     {"--subject", "NAME", "the subject's name for --import", option_subject},
     {"--states", "sum|mean", "--import: state values from the counties where the file has none", option_states},
     {"--replace", nullptr, "--import: replace a subject of the same name", option_replace},
+    {"--with-moe", nullptr, "--import: keep the margins of error as statistics too", option_with_moe},
     {"--rank", "FILE", "rank the places by a kept ranking (a .twr file) without a window", option_rank},
     {"--csv", "OUT", "--rank: write the ranked table to OUT as CSV, then exit", option_csv},
     {"--help", nullptr, "show this help and exit", option_help},
@@ -218,8 +225,8 @@ int parse_command_line(int argc, char **argv, CommandLine *cl)
         std::fprintf(stderr, "tarnwick: --rank goes with neither --import nor --check-data\n");
         return 2;
     }
-    if (!cl->import && (!im.subject.empty() || im.states != StateFill::none || im.replace)) {
-        std::fprintf(stderr, "tarnwick: --subject, --states and --replace go with --import\n");
+    if (!cl->import && (!im.subject.empty() || im.states != StateFill::none || im.replace || im.with_moe)) {
+        std::fprintf(stderr, "tarnwick: --subject, --states, --replace and --with-moe go with --import\n");
         return 2;
     }
     return -1;

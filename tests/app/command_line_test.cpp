@@ -479,7 +479,8 @@ TEST_F(CommandLineTest, ImportAddsASubjectOrSaysWhyNot)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("Imported |mine.csv| as the subject |My cases| (files my_cases.twd, my_cases.twb in "
                           "dbase/): 1 statistics, 2 counties, 0 states\n"
-                          "Rows that name no county or state of the data set (1):\n  line 4: |72001|\n", 0),
+                          "Rows that name no county or state of the data set (1):\n"
+                          "  1 row of Puerto Rico, which the data set does not cover: line 4 |72001|\n", 0),
               0u) << r.out;
     ProgramRun check = run("--check-data");
     EXPECT_NE(check.out.find("Section my_cases (My cases): 1 statistics\n"), std::string::npos) << check.out;
@@ -495,8 +496,8 @@ TEST_F(CommandLineTest, ImportAddsASubjectOrSaysWhyNot)
     };
     const Bad bad[] = {
         {"--import mine.csv", "tarnwick: --import needs --subject NAME\n"},
-        {"--subject x", "tarnwick: --subject, --states and --replace go with --import\n"},
-        {"--replace --check-data", "tarnwick: --subject, --states and --replace go with --import\n"},
+        {"--subject x", "tarnwick: --subject, --states, --replace and --with-moe go with --import\n"},
+        {"--replace --check-data", "tarnwick: --subject, --states, --replace and --with-moe go with --import\n"},
         {"--import mine.csv --subject x --states max", "tarnwick: --states takes sum or mean, not |max|\n"},
     };
     for (const Bad &b : bad) {

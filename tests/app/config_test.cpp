@@ -6,6 +6,8 @@
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 using namespace tw_test;
@@ -300,6 +302,49 @@ TEST_F(ConfigTest, TagInOtherCapitals)
     write_file("config.kvc", "DATABASE= tw_CONFIG\r\nyourstate= WY\r\n");
     configure();
     EXPECT_STREQ(YourState, "WY");
+}
+
+// An installed copy reads its configuration from the installation and the user's own after
+// it; a remembered setting goes into the user's, made when missing, never the installation's.
+TEST_F(ConfigTest, AnInstalledCopyRemembersSettingsInThePerUserConfiguration)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("inst/app");
+    fs::create_directory("user");
+    const std::string installed = "database= TW_config\ndatapath= ../dbase/\nfullcoverage= false\n"
+                                  "nDataSections= 1\nDataSection= land |Land|\n";
+    write_file("inst/app/config.kvc", installed);
+    const std::string home = fs::absolute("inst/app").string() + "/";
+    fs::current_path("user");
+    auto start = [&] {
+        reset_config();
+        std::strcpy(Home, home.c_str());
+        configure();
+    };
+    start();
+    EXPECT_EQ(FullCoverage, 0);
+    EXPECT_EQ(remember_setting("fullcoverage=", "true"), 1);
+    EXPECT_EQ(read_file(home + "config.kvc"), installed);
+    EXPECT_EQ(read_file("user.kvc"), std::string(User_config_start) + "fullcoverage= true\n");
+    start();
+    EXPECT_EQ(FullCoverage, 1);
+    EXPECT_EQ(remember_setting("fullcoverage=", "false"), 1);
+    start();
+    EXPECT_EQ(FullCoverage, 0);
+
+    // The user's subjects follow the installed ones, their files in the user's dbase/.
+    write_file("user.kvc", "database= TW_config\nnDataSections= 1\nDataSection= mine |Mine|\n");
+    start();
+    ASSERT_EQ(DataFileList.file_recs.size(), 2u);
+    EXPECT_EQ(section_path(DataFileList.file_recs[0], ".twd"), home + "../dbase/land.twd");
+    EXPECT_EQ(section_path(DataFileList.file_recs[1], ".twb"), "dbase/mine.twb");
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "Mine");
+
+    // Its faults name it.
+    write_file("user.kvc", "database= TW_config\nnDataSections= 2\nDataSection= mine |Mine|\n");
+    EXPECT_TRUE(runs_fatal(start));
+    EXPECT_NE(error_log().find("nDataSections= in |user.kvc| announces 2 data sections, but only 1 "
+                               "DataSection= lines follow"), std::string::npos) << error_log();
 }
 
 TEST_F(ConfigTest, ComposePathLimit)

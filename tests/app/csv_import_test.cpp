@@ -8,6 +8,7 @@
 #include "app/data/data_model.h"
 #include "app/data/stats_db.h"
 #include "dataset_fixture.h"
+#include "import_fixture.h"
 #include "stats_fixture.h"
 #include "test_support.h"
 
@@ -26,37 +27,17 @@ using tw_test::read_file;
 using tw_test::write_file;
 using tw_test::TWB_MISSING;
 
-class CsvImportTest : public tw_test::TempDirTest {
+class CsvImportTest : public tw_test::ImportTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
+        ImportTest::SetUp();
         spec_ = tw_test::small_dataset(0, 0, 1, 2);
         // Alabama 1001, 1003, 1005; Alaska 2001, 2003; Arizona 4001, 4003, 4005; DC 11001.
         spec_.states = {{1, "Alabama", "AL", 3}, {2, "Alaska", "AK", 2}, {4, "Arizona", "AZ", 3},
                         {11, "District of Columbia", "DC", 1}};
         tw_test::write_dataset(spec_);
         load();
-    }
-    void TearDown() override
-    {
-        reset_all();
-        TempDirTest::TearDown();
-    }
-    static void reset_all()
-    {
-        reset_config();
-        reset_data_model();
-        reset_data_files();
-        reset_stats_db();
-    }
-    // What the program does at start-up.
-    static void load()
-    {
-        reset_all();
-        Home[0] = '\0';
-        configure();
-        read_data();
     }
     int index_of(int fips) const
     {
@@ -65,12 +46,13 @@ protected:
         return -1;
     }
     int nc() const { return tw_test::county_count(spec_); }
-    // Every file of the working directory and its data directory with its contents.
-    static std::map<std::string, std::string> snapshot()
+    // Every file of the working directory and its data directory with its contents (the lock
+    // file, which an import leaves, is no data).
+    static std::map<std::string, std::string> snapshot(const std::string &dir = ".")
     {
         std::map<std::string, std::string> files;
-        for (const auto &e : std::filesystem::recursive_directory_iterator("."))
-            if (e.is_regular_file() && e.path().filename() != "error.log")
+        for (const auto &e : std::filesystem::recursive_directory_iterator(dir))
+            if (e.is_regular_file() && e.path().filename() != "error.log" && e.path().filename() != IMPORT_LOCK_NAME)
                 files[e.path().string()] = read_file(e.path().string());
         return files;
     }
@@ -84,16 +66,6 @@ protected:
         o.states = states;
         o.replace = replace;
         return import_csv(o, result, error);
-    }
-    // Value of statistic k of the section stem (x 100, or TWB_MISSING) in database row.
-    static int32_t stored(const std::string &stem, int n_stats, int row, int k)
-    {
-        std::string b = read_file(std::string(DataPath) + stem + ".twb");
-        size_t at = 4 * (static_cast<size_t>(row) * n_stats + k);
-        if (at + 4 > b.size()) return INT32_MIN;
-        uint32_t u = 0;
-        for (int i = 0; i < 4; i++) u |= static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-        return static_cast<int32_t>(u);
     }
     tw_test::DatasetSpec spec_;
 };
@@ -122,7 +94,8 @@ TEST_F(CsvImportTest, CensusDownloadBecomesASubjectTheNextStartLoadsAndMaps)
     EXPECT_EQ(r.n_stats, 2);
     EXPECT_EQ(r.n_counties, 3);
     EXPECT_EQ(r.n_states, 1);
-    EXPECT_EQ(r.unmatched, (std::vector<std::string>{"line 7: |0400000US72|", "line 8: |0100000US|"}));
+    EXPECT_EQ(r.unmatched, (std::vector<std::string>{"line 7: |0400000US72| (|Puerto Rico|)",
+                                                     "line 8: |0100000US| (|United States|)"}));
 
     // The dictionary: labels from the description row, the population in thousands (30
     // million does not fit), whole numbers flagged, ranges of the stored values.
@@ -225,6 +198,9 @@ TEST_F(CsvImportTest, RefusalsChangeNothing)
     }
     load();
     std::filesystem::create_directory("dbase/blocked.twd.import-tmp");  // the writer cannot write there
+    std::string wide = "fips", wide_row = "\n01001";
+    for (int c = 0; c < 100000; c++) wide += ",c" + std::to_string(c), wide_row += ",1";
+    wide += wide_row + "\n01003" + wide_row.substr(6) + "\n";
     struct Case {
         const char *what, *csv, *subject, *message;
     };
@@ -238,6 +214,9 @@ TEST_F(CsvImportTest, RefusalsChangeNothing)
         {"subject exists", "fips,v\n01001,1\n", "taken", "a subject |taken| exists already"},
         {"subject with a bar", "fips,v\n01001,1\n", "a|b", "no | or #"},
         {"file cannot be written", "fips,v\n01001,1\n", "Blocked", "nothing was changed"},
+        // 1 MB of 100,000 columns would make a database of 1.3 GB that no pick list shows.
+        {"more columns than a subject holds", wide.c_str(), "Wide",
+         "more than 2000 columns of numbers; a subject holds at most 2000 statistics (split the file)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,6 +239,64 @@ TEST_F(CsvImportTest, RefusalsChangeNothing)
     o.subject = "Other";
     EXPECT_EQ(import_csv(o, &r, &error), 0);
     EXPECT_NE(error.find("cannot open |no-such.csv|"), std::string::npos) << error;
+}
+
+// An installed copy imports into the per-user place: its files in dbase/ there, its subjects
+// in user.kvc, read after the installed configuration; the installation never changes.
+TEST_F(CsvImportTest, AnInstalledCopyImportsIntoThePerUserPlace)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory("inst");
+    fs::rename("config.kvc", "inst/config.kvc");
+    fs::rename("dbase", "inst/dbase");
+    const std::string home = fs::absolute("inst").string() + "/";
+    fs::create_directory("user");
+    fs::current_path("user");
+    const auto installed = snapshot(home);
+    auto start = [&] {
+        reset_all();
+        std::strcpy(Home, home.c_str());
+        configure();
+        read_data();
+    };
+    start();
+    const std::string bundled = *DataFileList.file_recs[0].longName;
+    ImportResult r;
+    std::string error;
+    ASSERT_EQ(import("fips,v\n01001,1\n", "Mine", &r, &error), 1) << error;
+    EXPECT_EQ(r.data_dir, (fs::current_path() / "dbase/").string());
+    EXPECT_TRUE(tw_test::file_exists("dbase/mine.twd"));
+    EXPECT_TRUE(tw_test::file_exists("dbase/mine.twb"));
+    EXPECT_NE(read_file("user.kvc").find("nDataSections= 1\nDataSection= mine |Mine|\n"), std::string::npos);
+    EXPECT_FALSE(tw_test::file_exists("config.kvc"));
+    EXPECT_EQ(snapshot(home), installed);
+
+    start();
+    ASSERT_EQ(DataFileList.n_files, 2);
+    EXPECT_EQ(*DataFileList.file_recs[1].longName, "Mine");
+    EXPECT_EQ(get_pick_data(CNTY, Stats.numstats - 1, CntyData.data()), 1);
+    EXPECT_EQ(CntyData[index_of(1001)], 1.0);
+
+    // --replace and its backup work there too; an installed subject is not the user's to replace.
+    ImportResult again;
+    ASSERT_EQ(import("fips,w\n01001,2\n", "mine", &again, &error, StateFill::none, true), 1) << error;
+    EXPECT_EQ(again.kept_section, "mine");
+    EXPECT_NE(read_file("user.kvc.bak").find("DataSection= mine |Mine|"), std::string::npos);
+    start();
+    EXPECT_EQ(get_pick_data(CNTY, Stats.numstats - 1, CntyData.data()), 1);
+    EXPECT_EQ(CntyData[index_of(1001)], 2.0);
+    EXPECT_EQ(import("fips,v\n01001,1\n", bundled, &r, &error, StateFill::none, true), 0);
+    EXPECT_NE(error.find("is part of the installed data"), std::string::npos) << error;
+    EXPECT_EQ(snapshot(home), installed);
+
+    // A reinstall replaces the installation; the user's subjects stay.
+    fs::remove_all(home);
+    for (const auto &f : installed) {
+        fs::create_directories(fs::path(f.first).parent_path());
+        tw_test::write_file(f.first, f.second);
+    }
+    start();
+    EXPECT_EQ(*DataFileList.file_recs.back().longName, "mine");
 }
 
 TEST_F(CsvImportTest, ReplacingASubjectOnlyWhenAsked)
@@ -319,6 +356,39 @@ TEST_F(CsvImportTest, AFailedRenameKeepsTheEarlierBackupAndSaysWhy)
         EXPECT_NE(tw_test::error_log().find(error), std::string::npos) << tw_test::error_log();
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(read_file("config.kvc.bak"), earlier_backup);
+    }
+}
+
+// A full disk at any write or flush of the temporary files: nothing changes, and the
+// message says why.
+int WriteStep = 0, FailingWrite = 0;
+int fail_write(const char *)
+{
+    return ++WriteStep == FailingWrite ? ENOSPC : 0;
+}
+
+TEST_F(CsvImportTest, AFailedWriteOrFlushChangesNothing)
+{
+    write_file("in.csv", "fips,v\n01001,2\n");
+    const char *const steps[] = {"cannot write |dbase/full.twd.import-tmp|", "cannot write |dbase/full.twb.import-tmp|",
+                                 "cannot write |config.kvc.import-tmp|", "cannot write |config.kvc.bak.import-tmp|",
+                                 "cannot flush |dbase/full.twd.import-tmp|", "cannot flush |dbase/full.twb.import-tmp|",
+                                 "cannot flush |config.kvc.import-tmp|", "cannot flush |config.kvc.bak.import-tmp|"};
+    for (int step = 1; step <= 8; step++) {
+        SCOPED_TRACE(step);
+        auto before = snapshot();
+        WriteStep = 0, FailingWrite = step;
+        set_import_write_fault_hook(fail_write);
+        ImportOptions o;
+        o.csv_path = "in.csv";
+        o.subject = "Full";
+        ImportResult r;
+        std::string error;
+        EXPECT_EQ(import_csv(o, &r, &error), 0);
+        set_import_write_fault_hook(nullptr);
+        const std::string why = std::string(step > 4 ? " to disk: " : ": ") + std::strerror(ENOSPC);
+        EXPECT_NE(error.find(steps[step - 1] + why), std::string::npos) << error;
+        EXPECT_EQ(snapshot(), before);
     }
 }
 
@@ -475,7 +545,7 @@ TEST_F(CsvImportTest, TheCommandPrintsNoControlBytesFromTheFile)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(import_command(o), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("  line 3: |\\x1b]0;owned\\x07|\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  1 row naming no county or state: line 3 |\\x1b]0;owned\\x07|\n"), std::string::npos) << out;
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
 }
 

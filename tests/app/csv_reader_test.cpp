@@ -1,5 +1,6 @@
 // The CSV reader: RFC 4180 records, the line ends and marks files carry in practice, and the
 // malformed files it must refuse with their line and column.
+#include "app/data/census_api_reader.h"
 #include "app/data/csv_import.h"
 #include "app/data/csv_reader.h"
 
@@ -39,7 +40,7 @@ TEST(CsvReader, ReadsRecords)
         CsvTable t;
         CsvError err;
         ASSERT_TRUE(csv_parse(c.text, &t, &err)) << c.what << ": " << csv_error_text(err);
-        EXPECT_EQ(t.records, c.records) << c.what;
+        EXPECT_EQ(t.records(), c.records) << c.what;
         EXPECT_EQ(t.line_of, c.lines) << c.what;
     }
 }
@@ -72,6 +73,53 @@ TEST(CsvReader, RefusesMalformedFilesWithLineAndColumn)
     }
     CsvError err{3, 2, "a quote is never closed"};
     EXPECT_EQ(csv_error_text(err), "line 3, column 2: a quote is never closed");
+}
+
+// A table's notes and sources after its last row are short records: kept apart when asked,
+// an error when a full record follows them.
+TEST(CsvReader, ShortRecordsAtTheEndAreKeptApartWhenAsked)
+{
+    const std::string text = "a,b,c\n1,2,3\n\"Note: (X) means \"\"not applicable\"\"\"\nSource,2022\n";
+    CsvTable t;
+    CsvError err;
+    EXPECT_FALSE(csv_parse(text, &t, &err));
+    EXPECT_EQ(csv_error_text(err), "line 3, column 1: 1 fields where the header has 3");
+    ASSERT_TRUE(csv_parse(text, &t, &err, true)) << csv_error_text(err);
+    EXPECT_EQ(t.records(), (Records{{"a", "b", "c"}, {"1", "2", "3"}}));
+    EXPECT_EQ(t.trailer, (Records{{"Note: (X) means \"not applicable\""}, {"Source", "2022"}}));
+    EXPECT_EQ(t.trailer_line_of, (std::vector<int>{3, 4}));
+    // Not at the end: the first short record is the error.
+    EXPECT_FALSE(csv_parse("a,b,c\n1\n2,3\n4,5,6\n", &t, &err, true));
+    EXPECT_EQ(csv_error_text(err), "line 2, column 1: 1 fields where the header has 3");
+    EXPECT_FALSE(csv_parse("a,b\n1,2\n1,2,3\n", &t, &err, true));
+    EXPECT_EQ(err.line, 3);
+}
+
+// The Census API's answer: a JSON array of rows, null for no value.
+TEST(CensusApiReader, ReadsAnswersAndRefusesOthers)
+{
+    EXPECT_TRUE(is_api_answer("\xEF\xBB\xBF\r\n [[\"a\"]]"));
+    EXPECT_FALSE(is_api_answer("GEO_ID,NAME\n"));
+    CsvTable t;
+    CsvError err;
+    ASSERT_TRUE(api_answer_parse("[[\"NAME\",\"v\",\"state\"],\n[\"Do\\u00f1a \\\"Ana\\\"\",\"12\",\"35\"],\n"
+                                 "[\"X\", null , 7 ]]\n", &t, &err)) << csv_error_text(err);
+    EXPECT_EQ(t.records(), (Records{{"NAME", "v", "state"}, {"Do\xC3\xB1" "a \"Ana\"", "12", "35"}, {"X", "", "7"}}));
+    EXPECT_EQ(t.line_of, (std::vector<int>{1, 2, 3}));
+    const BadCase bad[] = {
+        {"a row too short", "[[\"a\",\"b\"],\n[\"1\"]]", 2, 1, "1 fields where the header has 2"},
+        {"a string never closed", "[[\"a\"],[\"1]]", 1, 1, "a string is never closed"},
+        {"no row", "[\"a\"]", 1, 1, "expected \"[\" to open a row"},
+        {"an object", "[[{\"a\":1}]]", 1, 1, "a value that is no string, number, true, false or null"},
+        {"text after the end", "[[\"a\"]] x", 1, 1, "text after the answer's end"},
+        {"never closed", "[[\"a\"],", 1, 1, "expected \"[\" to open a row"},
+        {"a bad escape", "[[\"\\x\"]]", 1, 1, "an unknown escape in a string"},
+    };
+    for (const BadCase &c : bad) {
+        EXPECT_FALSE(api_answer_parse(c.text, &t, &err)) << c.what;
+        EXPECT_EQ(csv_error_text(err), "line " + std::to_string(c.line) + ", column " + std::to_string(c.column) +
+                                           ": " + c.message) << c.what;
+    }
 }
 
 TEST(CsvReader, NumbersAsTablesWriteThem)

@@ -303,6 +303,10 @@ TEST(BundledData, StateTablesAgainstTheirSources)
         {"schools", "SAT_verbal_1992", 9, 43000},    // carData States, Connecticut (row "CN")
         {"schools", "Teacher_pay_1992", 9, 4300000}, // $43,000
         {"health", "Measles_1960", 6, 14139},        // 22,222 cases, 15,717,204 people
+        // Fewer than 13 weeks reported: no rate (New Mexico's rests on 1 week, Georgia's on 3).
+        {"health", "Measles_1960", 35, TWB_MISSING},
+        {"health", "Mumps_1968", 13, TWB_MISSING},
+        {"health", "Mumps_1968", 5, 102},            // Arkansas, 13 weeks: 19 cases, 1,867,112 people
         {"elect16", "Trump_pct_2016", 48, 5220},     // Texas 52.2
         {"elect16", "Elect_votes_2016", 48, 3800},
         {"elect16", "Clinton_pct_2016", 11, 9090},   // District of Columbia

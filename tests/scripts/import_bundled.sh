@@ -15,7 +15,7 @@ fixtures=$src/tests/fixtures/import
 out=$("$build/tarnwick" --import "$fixtures/census_geo_id.csv" --subject "Census test")
 echo "$out"
 grep -q ': 1 statistics, 6 counties, 1 states$' <<<"$out"
-grep -qx '  line 10: |0400000US72|' <<<"$out"
+grep -qx '  1 row of Puerto Rico, which the data set does not cover: line 10 |0400000US72| (|Puerto Rico|)' <<<"$out"
 out=$("$build/tarnwick" --import "$fixtures/county_state_names.csv" --subject "Names test" --states mean)
 echo "$out"
 grep -q ': 1 statistics, 6 counties, 0 states$' <<<"$out"

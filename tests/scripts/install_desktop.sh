@@ -4,7 +4,8 @@
 # renders; the installed program, started under Xvfb from an empty directory, shows the
 # introduction on its installed data exactly as the build tree's program does on the bundled
 # data, saves a dump with Control-S into the per-user directory (never into the
-# installation) and quits at Control-Q; uninstalling removes every file again.
+# installation) and quits at Control-Q; an import from another directory goes to the
+# per-user directory too; uninstalling removes every file again.
 # Arguments: source dir, build dir. Exit 77 (skipped) only when xvfb-run is missing.
 set -u
 src=$(cd "$1" && pwd)
@@ -32,7 +33,7 @@ for f in bin/tarnwick share/tarnwick/app/config.kvc share/tarnwick/app/tarnwick.
          share/tarnwick/dbase/stmap.pic share/tarnwick/dbase/county.kva \
          share/tarnwick/info/intro.hlp share/tarnwick/info/version.txt \
          share/applications/tarnwick.desktop share/icons/hicolor/64x64/apps/tarnwick.png \
-         share/man/man1/tarnwick.1; do
+         share/man/man1/tarnwick.1 share/doc/tarnwick/data-sources.md; do
     [ -s "$root/$f" ] || fail "$f is not installed"
 done
 [ -x "$root/bin/tarnwick" ] || fail "the program is not executable"
@@ -40,6 +41,7 @@ for f in "$src"/data/dbase/* "$src"/data/info/*; do
     rel=${f#"$src"/data/}
     cmp -s "$f" "$root/share/tarnwick/$rel" || fail "$rel differs from the tree's"
 done
+cmp -s "$src/data/README.md" "$root/share/doc/tarnwick/data-sources.md" || fail "the data's credits differ from data/README.md"
 [ "$(find "$stage" -type f | wc -l)" = "$(grep -c "" "$manifest")" ] || fail "the manifest misses files"
 
 desktop-file-validate "$root/share/applications/tarnwick.desktop" || fail "desktop entry rejected"
@@ -115,6 +117,31 @@ echo end > "$tmp/end.txt"
 (cd "$tmp/cwd" && env -u XDG_DATA_HOME TARNWICK_HEADLESS=1 "$root/bin/tarnwick" --script "$tmp/end.txt") \
     || fail "the headless run without XDG_DATA_HOME failed"
 [ -s "$HOME/.local/share/tarnwick/error.log" ] || fail "no error.log in ~/.local/share/tarnwick"
+
+# An import from another directory writes the subject and the user's configuration into the
+# per-user directory, never into the installation; the next start loads it, --replace keeps
+# its backup there, and a reinstall keeps the user's subjects.
+touch "$tmp/before-import"
+mkdir -p "$tmp/elsewhere"
+cp "$src/tests/fixtures/import/census_geo_id.csv" "$tmp/elsewhere/mine.csv"
+out=$(cd "$tmp/elsewhere" && "$root/bin/tarnwick" --import mine.csv --subject "My survey" 2>&1) \
+    || fail "the installed copy did not import: $out"
+grep -qF "(files my_survey.twd, my_survey.twb in $user/dbase/)" <<<"$out" || fail "the import names no per-user place: $out"
+[ -s "$user/dbase/my_survey.twd" ] && [ -s "$user/dbase/my_survey.twb" ] || fail "no subject files in $user/dbase"
+grep -qx 'DataSection= my_survey |My survey|' "$user/user.kvc" || fail "$user/user.kvc does not name the subject"
+[ "$(ls -A "$tmp/elsewhere")" = mine.csv ] || fail "the import wrote beside the file: $(ls -A "$tmp/elsewhere")"
+check=$(cd "$tmp/elsewhere" && "$root/bin/tarnwick" --check-data) || fail "--check-data after the import: $check"
+grep -qx 'Section my_survey (My survey): 1 statistics' <<<"$check" || fail "the next start lacks the subject: $check"
+out=$(cd "$tmp/elsewhere" && "$root/bin/tarnwick" --import mine.csv --subject "My survey" --replace 2>&1) \
+    || fail "--replace failed: $out"
+grep -qF "$user/user.kvc.bak keeps the configuration as it was" <<<"$out" || fail "no backup named: $out"
+grep -qx 'DataSection= my_survey |My survey|' "$user/user.kvc.bak" || fail "the backup is not the configuration before"
+changed=$(find "$stage" -newer "$tmp/before-import")
+[ -z "$changed" ] || fail "the import wrote into the installation: $changed"
+DESTDIR=$stage cmake --install "$build" --prefix $prefix --component Unspecified > "$tmp/reinstall.log" 2>&1 \
+    || { cat "$tmp/reinstall.log"; fail "the reinstall failed"; }
+check=$(cd "$tmp/elsewhere" && "$root/bin/tarnwick" --check-data) || fail "--check-data after the reinstall: $check"
+grep -qx 'Section my_survey_2 (My survey): 1 statistics' <<<"$check" || fail "the reinstall lost the subject: $check"
 
 # Paths of more than 80 characters: a prefix that makes them is refused at install time
 # (nothing copied), and an installation moved that deep stops with a clear message.

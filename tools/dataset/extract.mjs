@@ -601,9 +601,10 @@ const soS = {cnty: false}, soSInt = {cnty: false, isInt: true};
   const g = tableByState(ofYear(readCsv(join(rDir, 'guns.csv')), 1999), 'state', 'Guns 1999', 51);
   stat(sec, 'Pop_1999', 'Population, thousands, 1999', soS, column(g, (r) => num(r.population) * 1000));
   stat(sec, 'Density_1999', 'People per square mile of land, 1999', soS, column(g, (r) => num(r.density) * 1000));
-  stat(sec, 'Black_10_64_1999', 'African-Americans, percent of people aged 10 to 64, 1999', soS,
+  // Shares of the whole population (their sums stay under 78), of the people aged 10 to 64.
+  stat(sec, 'Black_10_64_1999', 'African-Americans aged 10 to 64, percent of the whole population, 1999', soS,
        column(g, (r) => num(r.afam)));
-  stat(sec, 'White_10_64_1999', 'Whites (Caucasian), percent of people aged 10 to 64, 1999', soS,
+  stat(sec, 'White_10_64_1999', 'Whites (Caucasian) aged 10 to 64, percent of the whole population, 1999', soS,
        column(g, (r) => num(r.cauc)));
   stat(sec, 'Men_10_29_1999', 'Males aged 10 to 29, percent of the population, 1999', soS,
        column(g, (r) => num(r.male)));
@@ -658,8 +659,11 @@ const soS = {cnty: false}, soSInt = {cnty: false, isInt: true};
 {
   const sec = section('health', 'Health');
   const diseases = readCsv(join(rDir, 'contagious_diseases.csv'));
+  // A state that reported in fewer weeks than a quarter of the year has no rate: New Mexico's
+  // measles of 1960 rest on 1 week.
+  const MIN_WEEKS = 13;
   const cases = (disease, year, slabel, when) => {
-    const rows = ofYear(diseases.filter((r) => r.disease === disease && num(r.weeks_reporting) > 0), year);
+    const rows = ofYear(diseases.filter((r) => r.disease === disease && num(r.weeks_reporting) >= MIN_WEEKS), year);
     const t = tableByState(rows, 'state', `${disease} ${year}`, rows.length);
     stat(sec, slabel, `${disease} cases reported per 100,000 people, ${year}${when}`, soS,
          column(t, (r) => ratio(num(r.count), num(r.population), 1e5)));

@@ -18,6 +18,8 @@
 
 char Home[NAME_LEN] = "";
 const char Config_name[14] = "config.kvc";
+const char User_config_name[9] = "user.kvc";
+const char User_data_dir[7] = "dbase/";
 char DataPath[NAME_LEN] = "../dbase/";
 char InfoPath[NAME_LEN] = "../info/";
 char InterfaceFile[NAME_LEN] = "tarnwick.inf";
@@ -56,6 +58,19 @@ const char *config_path()
     path = std::string(Home) + Config_name;
     return path.c_str();
 }
+
+bool installed_copy() { return Home[0] != '\0'; }
+
+std::string section_path(const DataFileRec &rec, const char *ext)
+{
+    return (rec.dir.empty() ? std::string(DataPath) : rec.dir) + rec.name + ext;
+}
+
+// The configuration file being read, for the readers' messages, and where its data
+// sections start in DataFileList and keep their files.
+static std::string ReadingPath;
+static int SectionBase = 0;
+static std::string SectionDir;
 
 // ---- values of the keys ------------------------------------------------------------------
 
@@ -218,17 +233,17 @@ static int key_ndatasections(int *)
 {
     long n;
     if (!KVtryrdinteger(&n)) return 1;
-    if (n < 0 || n > INT_MAX)
+    if (n < 0 || n > INT_MAX - SectionBase)
         KVelog(-1, "nDataSections= in |%s| must give a number of data sections, not %ld\n",
-               config_path(), n);
-    DataFileList.n_files = static_cast<int>(n);
+               ReadingPath.c_str(), n);
+    DataFileList.n_files = SectionBase + static_cast<int>(n);
     return 1;
 }
 
 static int key_datasection(int *counter)
 {
-    if (*counter + 1 > DataFileList.n_files)
-        KVelog(-1, "nDataFiles in |%s| must give number of DataFile entries.\n", config_path());
+    if (SectionBase + *counter + 1 > DataFileList.n_files)
+        KVelog(-1, "nDataFiles in |%s| must give number of DataFile entries.\n", ReadingPath.c_str());
 
     char line[NAME_LEN];
     if (!note_value(KVrdstringeol(line, NAME_LEN - 1), line)) return 0;
@@ -238,6 +253,7 @@ static int key_datasection(int *counter)
         size_t blank = text.find(' ');
         DataFileRec rec;
         rec.name = text.substr(0, blank);
+        rec.dir = SectionDir;
         if (blank != std::string::npos) {
             size_t open = text.find('|', blank + 1);
             size_t close = open == std::string::npos ? open : text.find('|', open + 1);
@@ -288,10 +304,10 @@ int config_reader(char *buffer, int status, void *data)
         if (k.handler(static_cast<int *>(data))) return 1;
         if (LastValueProblem == VALUE_TOO_LONG)
             KVelog(0, "The value of %s on line %d of |%s| is longer than %d characters\n", k.key,
-                   KVrdline(), config_path(), NAME_LEN - 1);
+                   KVrdline(), ReadingPath.c_str(), NAME_LEN - 1);
         else if (LastValueProblem == VALUE_MISSING)
             KVelog(0, "%s on line %d of |%s| has no value before the end of the file\n", k.key, line,
-                   config_path());
+                   ReadingPath.c_str());
         return 0;
     }
     return 1;  // keys of other programs are none of ours
@@ -306,20 +322,24 @@ static void config_stray_word(const char *word, int line, void *)
         const std::string key = k.key;  // with its "="
         if (KVstricmp(w.c_str(), key.substr(0, key.size() - 1).c_str()) == 0) {
             KVelog(0, "Key |%s| on line %d of |%s| has no \"=\" and is skipped\n", word, line,
-                   config_path());
+                   ReadingPath.c_str());
             return;
         }
         if (w.size() > key.size() && KVstricmp(w.substr(0, key.size()).c_str(), k.key) == 0) {
             KVelog(0, "Key |%s| on line %d of |%s| needs a blank before its value and is skipped\n",
-                   w.substr(0, key.size()).c_str(), line, config_path());
+                   w.substr(0, key.size()).c_str(), line, ReadingPath.c_str());
             return;
         }
     }
 }
 
-void configure()
+// One configuration file; its data sections keep their files in section_dir ("" for DataPath).
+static void read_config_file(const std::string &path, const std::string &section_dir)
 {
-    std::string path = config_path();
+    ReadingPath = path;
+    SectionBase = static_cast<int>(DataFileList.file_recs.size());
+    SectionDir = section_dir;
+    DataFileList.n_files = SectionBase;
     FileHandle fp = open_file(path.c_str(), "r");
     if (!fp) KVelog(-1, "Unable to open configuration file |%s|\n", path.c_str());
 
@@ -330,11 +350,21 @@ void configure()
 
     // Every announced section must have been described: the dictionaries and databases
     // are looked up by the records' names.
-    if (counter < DataFileList.n_files)
+    const int announced = DataFileList.n_files - SectionBase;
+    if (counter < announced)
         KVelog(-1, "nDataSections= in |%s| announces %d data sections, but only %d DataSection= lines follow\n",
-               path.c_str(), DataFileList.n_files, counter);
-    if (counter > DataFileList.n_files)
+               path.c_str(), announced, counter);
+    if (counter > announced)
         KVelog(-1, "nDataFiles in |%s| must give number of DataFile entries.\n", path.c_str());
+    SectionBase = 0;
+    SectionDir.clear();
+}
+
+void configure()
+{
+    read_config_file(config_path(), "");
+    // An installed copy: the user's own settings and subjects after the installed ones.
+    if (installed_copy() && std::ifstream(User_config_name)) read_config_file(User_config_name, User_data_dir);
 }
 
 void reset_config()
@@ -358,19 +388,26 @@ void reset_config()
     DataFileList = DataFileListT{};
 }
 
+const char *const User_config_start =
+    "database= TW_config\n"
+    "# Your own settings and subjects; read after the installed configuration.\n";
+
 int remember_setting(const char *key, const char *value)
 {
-    // An installed copy reads its configuration from the installation, never written into.
-    if (Home[0] != '\0') return 0;
-    const std::string path = config_path(), tmp = path + ".tmp";
+    // An installed copy never writes into its installation: the per-user file keeps it.
+    const bool user = installed_copy();
+    const std::string path = user ? User_config_name : config_path(), tmp = path + ".tmp";
+    std::ostringstream text;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (in) {
+        text << in.rdbuf();
+        in.close();
+    } else if (user) {
+        text << User_config_start;
+    } else {
         KVelog(0, "Unable to open configuration file |%s|\n", path.c_str());
         return 0;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    in.close();
     // Written beside it and renamed, so that the file is whole at every moment.
     if (!write_config_setting(tmp.c_str(), text.str(), key, value)) {
         std::remove(tmp.c_str());

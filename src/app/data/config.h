@@ -28,7 +28,19 @@ extern int FullCoverage;
 extern int WindowScale;
 extern unsigned char HighlightBorderColor, BorderColor;
 
-// Reads Home + "config.kvc"; stops the program on failure.
+// An installed copy's per-user configuration, in the per-user directory (its working
+// directory): remembered settings and the user's own subjects, whose files are in
+// User_data_dir there. It is read after the installed configuration.
+extern const char User_config_name[9];
+extern const char User_data_dir[7];
+// The text the per-user configuration starts from.
+extern const char *const User_config_start;
+
+// Whether the configuration is an installed copy's (Home is the installed app directory).
+bool installed_copy();
+
+// Reads Home + "config.kvc", then for an installed copy the per-user configuration when there
+// is one; stops the program on failure.
 void configure();
 // KVgenreader callback for the configuration; data points at the int section counter.
 int config_reader(char *buffer, int status, void *data);
@@ -40,9 +52,13 @@ int compose_path(char *out, const char *dir, const char *name, const char *ext =
 // The path of the configuration file: Home + Config_name.
 const char *config_path();
 
+// The file of a data section with the extension ext (".twd", ".twb"), in its directory.
+std::string section_path(const DataFileRec &rec, const char *ext);
+
 // Writes "key value" into config.kvc in place of the key's line (or at its end), keeping
-// every other line. 1 done; 0 for an installed copy, whose configuration is not written,
-// and when the file cannot be read or written (with a warning in the error log).
+// every other line; an installed copy, whose configuration is never written, writes it
+// into the per-user configuration (made when missing). 1 done; 0 when the file cannot be
+// read or written (with a warning in the error log).
 int remember_setting(const char *key, const char *value);
 
 // Puts every configuration global back to its default.

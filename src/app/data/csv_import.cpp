@@ -1,23 +1,28 @@
 #include "app/data/csv_import.h"
 
+#include "app/data/census_api_reader.h"
 #include "app/data/config.h"
 #include "app/data/csv_reader.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
+#include "app/data/places.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -118,6 +123,36 @@ struct Target {
     int state = -1;   // state code
 };
 
+// Counties renamed since older tables were made: the same territory under a new code and
+// name, so a row of the old one belongs to the new one.
+int current_fips(int fips)
+{
+    static const std::map<int, int> renamed = {
+        {46113, 46102},  // Shannon County SD became Oglala Lakota County (2015)
+        {2270, 2158},    // Wade Hampton Census Area AK became Kusilvak (2015)
+        {12025, 12086},  // Dade County FL became Miami-Dade (1997)
+    };
+    auto it = renamed.find(fips);
+    return it == renamed.end() ? fips : it->second;
+}
+
+// The same renames by name: "<state>:<folded old name>" -> folded new name.
+std::string current_name(int state, const std::string &folded)
+{
+    static const std::map<std::string, std::string> renamed = {
+        {"46:shannon", "oglalalakota"}, {"2:wadehampton", "kusilvak"}, {"12:dade", "miamidade"}};
+    auto it = renamed.find(std::to_string(state) + ":" + folded);
+    return it == renamed.end() ? folded : it->second;
+}
+
+// A county by its code, or by the code it has since when the data set lacks the old one.
+int county_of_fips(const Geo &g, int fips)
+{
+    auto it = g.county_of_fips.find(fips);
+    if (it == g.county_of_fips.end()) it = g.county_of_fips.find(current_fips(fips));
+    return it == g.county_of_fips.end() ? -1 : it->second;
+}
+
 int state_named(const Geo &g, const std::string &v)
 {
     std::string t = trim(v);
@@ -134,13 +169,12 @@ int county_named(const Geo &g, int state, const std::string &name)
     const std::string prefix = std::to_string(state) + ":";
     auto find = [&](const std::string &key) {
         auto it = g.county_of_name.find(prefix + key);
+        if (it == g.county_of_name.end()) it = g.county_of_name.find(prefix + current_name(state, key));
         return it == g.county_of_name.end() ? -1 : it->second;
     };
     std::string t = trim(name);
-    if (all_digits(t) && t.size() <= 3) {  // a county code beside its state's
-        auto it = g.county_of_fips.find(state * 1000 + std::stoi(t));
-        return it == g.county_of_fips.end() ? -1 : it->second;
-    }
+    if (all_digits(t) && t.size() <= 3)  // a county code beside its state's
+        return county_of_fips(g, state * 1000 + std::stoi(t));
     if (int i = find(fold(t)); i >= 0) return i;
     // The Census's names carry the kind of county; the data set's mostly do not.
     static const char *const kinds[] = {" city and borough", " census area", " county", " parish",
@@ -155,19 +189,29 @@ int county_named(const Geo &g, int state, const std::string &name)
     return find(fold(t) + "city");
 }
 
+// A Census GEO_ID: a summary level of 3 digits, 4 more digits, "US", then the place's code
+// (none for the nation). "0500000US01001" is Autauga County.
+bool geo_id(const std::string &v, std::string *level, std::string *code)
+{
+    if (v.size() < 9 || v.compare(7, 2, "US") != 0 || !all_digits(v.substr(0, 7))) return false;
+    for (size_t i = 9; i < v.size(); i++)
+        if (!std::isalnum(static_cast<unsigned char>(v[i]))) return false;
+    *level = v.substr(0, 3);
+    *code = v.substr(9);
+    return true;
+}
+
 // What a key cell names; state_hint is the row's state from a State column, or -1.
 Target match(const Geo &g, const std::string &cell, int state_hint)
 {
     Target t;
     std::string v = trim(cell);
     if (v.empty()) return t;
-    // Census GEO_ID: summary level, "0000US", then the FIPS code.
-    size_t us = v.find("US");
-    if (us == 7 && all_digits(v.substr(0, 7)) && all_digits(v.substr(9))) {
-        std::string level = v.substr(0, 3), code = v.substr(9);
+    std::string level, code;
+    if (geo_id(v, &level, &code)) {
+        if (!all_digits(code)) return t;
         if (level == "050" && code.size() == 5) {
-            auto it = g.county_of_fips.find(std::stoi(code));
-            if (it != g.county_of_fips.end()) t.county = it->second;
+            t.county = county_of_fips(g, std::stoi(code));
         } else if (level == "040" && code.size() == 2) {
             t.state = state_named(g, code);
         }
@@ -183,8 +227,7 @@ Target match(const Geo &g, const std::string &cell, int state_hint)
     }
     if (all_digits(v)) {
         if (v.size() == 4 || v.size() == 5) {
-            auto it = g.county_of_fips.find(std::stoi(v));
-            if (it != g.county_of_fips.end()) t.county = it->second;
+            t.county = county_of_fips(g, std::stoi(v));
         } else if (v.size() <= 2) {
             t.state = state_named(g, v);
         }
@@ -284,7 +327,8 @@ std::string long_label(const std::string &text)
     return folded;
 }
 
-std::string section_stem(const std::string &subject, const std::set<std::string> &taken)
+std::string section_stem(const std::string &subject, const std::set<std::string> &taken,
+                         const std::string &data_dir)
 {
     std::string s;
     for (char c : lower(subject)) {
@@ -297,8 +341,10 @@ std::string section_stem(const std::string &subject, const std::set<std::string>
     std::string stem = s;
     struct stat st;
     for (int n = 2;; n++) {
-        bool used = taken.count(stem) || ::stat((std::string(DataPath) + stem + ".twd").c_str(), &st) == 0 ||
-                    ::stat((std::string(DataPath) + stem + ".twb").c_str(), &st) == 0;
+        bool used = taken.count(stem);
+        for (const std::string &dir : {std::string(DataPath), data_dir})
+            used = used || ::stat((dir + stem + ".twd").c_str(), &st) == 0 ||
+                   ::stat((dir + stem + ".twb").c_str(), &st) == 0;
         if (!used) return stem;
         std::string suffix = "_" + std::to_string(n);
         stem = s.substr(0, STEM_MAX - suffix.size()) + suffix;
@@ -319,12 +365,6 @@ bool read_whole(const std::string &path, std::string *text, std::string *error)
     return true;
 }
 
-struct Column {
-    int index;                   // in the record
-    std::string slabel, label;
-    std::vector<double> values;  // NumCounties + 57 rows
-};
-
 std::string dictionary_line_prefix(const TwdStatRec &s)
 {
     return s.slabel + " " + std::to_string(s.cnty_use) + " " + format_hundredths(s.cntymin) + " " +
@@ -336,21 +376,35 @@ std::string dictionary_line_prefix(const TwdStatRec &s)
 
 }  // namespace
 
-bool csv_number(const std::string &cell, double *value)
+namespace {
+
+// csv_number on a view of the cell: the import reads every cell of a table this way, without
+// copies.
+bool number_in(std::string_view t, double *value)
 {
-    std::string t = trim(cell);
-    if (!t.empty() && t.back() == '%') t.pop_back();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    if (!t.empty() && t.back() == '%') t.remove_suffix(1);
+    // The number without its grouping commas and dollar sign, for the conversion.
+    char buf[64];
+    std::string long_plain;
+    size_t n = 0;
+    const bool fits = t.size() < sizeof buf;
+    auto put = [&](char c) {
+        if (fits) buf[n++] = c;
+        else long_plain += c;
+    };
     size_t i = 0;
-    std::string plain;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) plain += t[i++];
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) put(t[i++]);
     if (i < t.size() && t[i] == '$') i++;
     int digits = 0;
     bool grouped = false;
     size_t group = 0;  // digits since the last separator
     for (; i < t.size(); i++) {
         char c = t[i];
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            plain += c;
+        if (c >= '0' && c <= '9') {
+            put(c);
             digits++;
             group++;
         } else if (c == ',' && digits > 0 && (!grouped ? group <= 3 : group == 3)) {
@@ -362,27 +416,45 @@ bool csv_number(const std::string &cell, double *value)
     }
     if (grouped && group != 3) return false;
     if (i < t.size() && t[i] == '.') {
-        plain += t[i++];
-        for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); i++, digits++) plain += t[i];
+        put(t[i++]);
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; i++, digits++) put(t[i]);
     }
     if (digits == 0) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        plain += t[i++];
-        if (i < t.size() && (t[i] == '-' || t[i] == '+')) plain += t[i++];
+        put(t[i++]);
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) put(t[i++]);
         int exp_digits = 0;
-        for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); i++, exp_digits++) plain += t[i];
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; i++, exp_digits++) put(t[i]);
         if (!exp_digits) return false;
     }
     if (i != t.size()) return false;
-    double v = std::strtod(plain.c_str(), nullptr);
+    if (fits) buf[n] = '\0';
+    const char *from = fits ? buf : long_plain.c_str(), *to = fits ? buf + n : from + long_plain.size();
+    if (*from == '+') from++;
+    // The text is a plain decimal number by now, so strtod reads all of it; beyond a double it
+    // gives infinity (refused below), below its smallest 0. (strtod rather than from_chars:
+    // the browser build's library has no from_chars for doubles.)
+    char *end = nullptr;
+    const double v = std::strtod(from, &end);
+    if (end != to) return false;
     if (!std::isfinite(v)) return false;
     *value = v;
     return true;
 }
 
+}  // namespace
+
+bool csv_number(const std::string &cell, double *value) { return number_in(cell, value); }
+
 namespace {
 
 // ---- the phases of an import ----------------------------------------------------------------
+
+// A column that becomes a statistic.
+struct Column {
+    int index;  // in the record
+    std::string slabel, label;
+};
 
 // What the phases of one import hand on to the later ones.
 struct ImportWork {
@@ -390,8 +462,10 @@ struct ImportWork {
     int replaced = -1;               // the section of the same subject, or -1
     std::set<std::string> stems;     // of the sections there are, lower case
     CsvTable table;
+    std::vector<std::string> header;
     Geo geo;
     int key = -1, state_col = -1;    // column numbers, -1 for none
+    int name_col = -1;               // a column of place names that shows a row in messages
     size_t first = 1;                // first record of values, 2 below descriptions
     std::vector<int> row_of;         // database row of each record
     std::map<int, int> line_of_row;  // database row -> line that gives it
@@ -400,9 +474,15 @@ struct ImportWork {
     std::vector<int32_t> codes;      // row-major, a row of every statistic
     std::string stem, twd, twb;      // the section and its files
     std::vector<ConfigSectionRec> sections;
+    // Where it writes: DataPath and config.kvc, or an installed copy's per-user place.
+    bool user = false;
+    std::string data_dir, config;
 
-    const std::vector<std::string> &header() const { return table.records[0]; }
-    int n_cols() const { return static_cast<int>(header().size()); }
+    // Whether the section is one of those the configuration written names.
+    bool own(const DataFileRec &r) const { return !user || r.dir == User_data_dir; }
+
+    int n_cols() const { return static_cast<int>(header.size()); }
+    std::string cell(size_t r, int c) const { return table.cell(r, static_cast<size_t>(c)); }
 };
 
 bool validate_subject(const ImportOptions &opts, ImportWork *w, std::string *error)
@@ -424,40 +504,51 @@ bool validate_subject(const ImportOptions &opts, ImportWork *w, std::string *err
         return *error = "a subject |" + subject + "| exists already (section " +
                         DataFileList.file_recs[w->replaced].name + "); --replace replaces it",
                false;
+    if (w->replaced >= 0 && !w->own(DataFileList.file_recs[w->replaced]))
+        return *error = "the subject |" + subject + "| is part of the installed data, which an import "
+                        "never changes; give yours another name",
+               false;
     return true;
 }
 
-bool read_table(const ImportOptions &opts, CsvTable *table, std::string *error)
+bool read_table(const ImportOptions &opts, ImportWork *w, std::string *error)
 {
     std::string text;
     if (!read_whole(opts.csv_path, &text, error)) return false;
     CsvError cerr;
-    if (!csv_parse(text, table, &cerr)) return *error = opts.csv_path + ": " + csv_error_text(cerr), false;
-    if (table->records.size() < 2) return *error = opts.csv_path + ": no rows below the header", false;
+    if (is_api_answer(text)) {
+        if (!api_answer_parse(text, &w->table, &cerr))
+            return *error = opts.csv_path + ": " + csv_error_text(cerr) + " (read as a Census API answer)", false;
+    } else if (!csv_parse(std::move(text), &w->table, &cerr, true)) {
+        // The parse keeps the fields in the file's own buffer: no second copy of the file.
+        return *error = opts.csv_path + ": " + csv_error_text(cerr), false;
+    }
+    if (w->table.size() < 2) return *error = opts.csv_path + ": no rows below the header", false;
+    w->header = w->table.record(0);
     return true;
 }
 
-// What a record names by the key column, and the State column where there is one.
-Target target_of(const ImportWork &w, const std::vector<std::string> &rec)
+// What record r names by the key column, and the State column where there is one.
+Target target_of(const ImportWork &w, size_t r)
 {
     int hint = -1;
+    const std::string key = w.cell(r, w.key);
     if (w.state_col >= 0) {
-        hint = state_named(w.geo, rec[w.state_col]);
+        hint = state_named(w.geo, w.cell(r, w.state_col));
         // The State column of a state's own row names the state, like the key; the
         // District of Columbia, a county of the same name, is the county here.
-        if (hint >= 0 && state_named(w.geo, rec[w.key]) == hint && county_named(w.geo, hint, rec[w.key]) < 0)
+        if (hint >= 0 && state_named(w.geo, key) == hint && county_named(w.geo, hint, key) < 0)
             return Target{-1, hint};
         if (hint < 0) return Target{};
     }
-    return match(w.geo, rec[w.key], hint);
+    return match(w.geo, key, hint);
 }
 
 bool matched(const Target &t) { return t.county >= 0 || t.state >= 0; }
 
 bool choose_key_column(const ImportOptions &opts, ImportWork *w, std::string *error)
 {
-    const CsvTable &table = w->table;
-    const std::vector<std::string> &header = w->header();
+    const std::vector<std::string> &header = w->header;
     const int n_cols = w->n_cols();
     int &key = w->key, &state_col = w->state_col;
     for (KeyKind want : {KEY_GEOID, KEY_CODE, KEY_NAME, KEY_STATE})
@@ -469,14 +560,16 @@ bool choose_key_column(const ImportOptions &opts, ImportWork *w, std::string *er
                 state_col = c;
                 break;
             }
+    for (int c = 0; c < n_cols && w->name_col < 0; c++)
+        if (key_kind(header[c]) == KEY_NAME) w->name_col = c;
     w->geo = load_geo();
     if (key < 0) {
         // No header names a key: the first column serves if it names places on most rows.
         key = 0;
         size_t hits = 0;
-        for (size_t r = 1; r < table.records.size(); r++) hits += matched(target_of(*w, table.records[r]));
-        if (hits * 2 < table.records.size() - 1)
-            return *error = opts.csv_path + ": line " + std::to_string(table.line_of[0]) +
+        for (size_t r = 1; r < w->table.size(); r++) hits += matched(target_of(*w, r));
+        if (hits * 2 < w->table.size() - 1)
+            return *error = opts.csv_path + ": line " + std::to_string(w->table.line_of[0]) +
                             ": no key column: no header is GEO_ID, FIPS, NAME, County or State, "
                             "and the first column (|" + header[0] + "|) names no county or state",
                    false;
@@ -484,20 +577,80 @@ bool choose_key_column(const ImportOptions &opts, ImportWork *w, std::string *er
     return true;
 }
 
-// A second header row of descriptions (the Census's): its key names nothing, and it
-// holds no number.
+// Whether a key cell has the form of the key column's keys: a GEO_ID in a GEO_ID column, a
+// number in a column of codes, a place's name elsewhere.
+bool looks_like_key(const ImportWork &w, size_t r)
+{
+    const std::string v = trim(w.cell(r, w.key));
+    std::string level, code;
+    switch (key_kind(w.header[w.key])) {
+    case KEY_GEOID: return geo_id(v, &level, &code);
+    case KEY_CODE: return all_digits(v);
+    default: return matched(target_of(w, r));
+    }
+}
+
+// A Census download's second header row of descriptions, known by its shape whatever its
+// first cell says ("id", "Id", "Geography"): no key in the key column, no number anywhere,
+// and text in a column where the rows below hold numbers.
 bool has_description_row(const ImportWork &w)
 {
-    const std::vector<std::string> &rec = w.table.records[1];
-    bool numbers = false;
+    const CsvTable &t = w.table;
+    if (t.size() <= 2 || looks_like_key(w, 1)) return false;
     double v;
-    for (int c = 0; c < w.n_cols(); c++)
-        if (c != w.key && csv_number(rec[c], &v)) numbers = true;
-    return !matched(target_of(w, rec)) && !numbers && w.table.records.size() > 2;
+    bool text_over_numbers = false;
+    for (int c = 0; c < w.n_cols(); c++) {
+        if (c == w.key) continue;
+        const std::string cell = w.cell(1, c);
+        if (csv_number(cell, &v)) return false;
+        if (text_over_numbers || missing_token(trim(cell))) continue;
+        size_t numbers = 0, rows = std::min<size_t>(t.size(), 12) - 2;
+        for (size_t r = 2; r < 2 + rows; r++) numbers += csv_number(w.cell(r, c), &v);
+        text_over_numbers = numbers * 2 > rows;
+    }
+    return text_over_numbers;
+}
+
+// Why a row names no place of the data set, for the grouped list of such rows.
+std::string unmatched_reason(const ImportWork &w, size_t r)
+{
+    static const std::map<int, std::string> territories = {
+        {60, "American Samoa"}, {66, "Guam"}, {69, "the Northern Mariana Islands"},
+        {72, "Puerto Rico"}, {74, "the U.S. Minor Outlying Islands"}, {78, "the U.S. Virgin Islands"}};
+    auto outside = [&](int state) -> std::string {
+        auto it = territories.find(state);
+        if (it != territories.end()) return "of " + it->second + ", which the data set does not cover";
+        return "of a state code the data set does not have (" + std::to_string(state) + ")";
+    };
+    const std::string v = trim(w.cell(r, w.key));
+    std::string level, code;
+    if (v.empty()) return "without a key";
+    if (geo_id(v, &level, &code)) {
+        if (level == "010") return "of the whole nation";
+        if ((level == "050" || level == "040") && code.size() >= 2 && all_digits(code)) {
+            int state = std::stoi(code.substr(0, 2));
+            if (state >= NUM_STATE_SLOTS || !w.geo.is_state[state]) return outside(state);
+            return "of counties the data set does not have";
+        }
+        return "of other kinds of place (GEO_ID summary level " + level + ")";
+    }
+    if (all_digits(v) && (v.size() == 4 || v.size() == 5)) {
+        int state = std::stoi(v) / 1000;
+        if (state >= NUM_STATE_SLOTS || !w.geo.is_state[state]) return outside(state);
+        return "of counties the data set does not have";
+    }
+    std::string state_part = v;
+    size_t comma = v.rfind(',');
+    if (comma != std::string::npos) state_part = v.substr(comma + 1);
+    if (w.state_col >= 0) state_part = w.cell(r, w.state_col);
+    if (fold(state_part) == "puertorico") return outside(72);
+    if ((comma != std::string::npos || w.state_col >= 0) && state_named(w.geo, state_part) >= 0)
+        return "of counties the data set does not have";
+    return "naming no county or state";
 }
 
 // Rows that name no place are listed, not refused: a Census download has its nation's and
-// Puerto Rico's.
+// Puerto Rico's. They are grouped by why, with a few of each.
 bool place_rows(const ImportOptions &opts, ImportWork *w, ImportResult *result, std::string *error)
 {
     const CsvTable &table = w->table;
@@ -505,30 +658,74 @@ bool place_rows(const ImportOptions &opts, ImportWork *w, ImportResult *result, 
     if (has_description_row(*w)) w->first = 2;
     std::vector<int> &row_of = w->row_of;
     std::map<int, int> &line_of_row = w->line_of_row;
-    row_of.assign(table.records.size(), -1);
-    for (size_t r = w->first; r < table.records.size(); r++) {
-        const std::vector<std::string> &rec = table.records[r];
-        Target t = target_of(*w, rec);
+    row_of.assign(table.size(), -1);
+    std::vector<std::string> reasons;  // in the order first met
+    std::map<std::string, std::vector<std::string>> rows_of_reason;
+    for (size_t r = w->first; r < table.size(); r++) {
+        Target t = target_of(*w, r);
         int row = t.county >= 0 ? t.county : t.state >= 0 ? nc + t.state : -1;
+        const std::string line = "line " + std::to_string(table.line_of[r]);
         if (row < 0) {
-            result->unmatched.push_back("line " + std::to_string(table.line_of[r]) + ": |" + rec[key] + "|");
+            std::string shown = "|" + w->cell(r, key) + "|";
+            if (w->name_col >= 0 && w->name_col != key) shown += " (|" + w->cell(r, w->name_col) + "|)";
+            result->unmatched.push_back(line + ": " + shown);
+            std::string why = unmatched_reason(*w, r);
+            if (!rows_of_reason.count(why)) reasons.push_back(why);
+            rows_of_reason[why].push_back(line + " " + shown);
             continue;
         }
         if (line_of_row.count(row))
-            return *error = opts.csv_path + ": line " + std::to_string(table.line_of[r]) + ", column " +
-                            std::to_string(key + 1) + ": |" + rec[key] + "| names the same " +
-                            (t.county >= 0 ? "county" : "state") + " as line " +
-                            std::to_string(line_of_row[row]),
+            return *error = opts.csv_path + ": " + line + ", column " + std::to_string(key + 1) + ": |" +
+                            w->cell(r, key) + "| names the same " + (t.county >= 0 ? "county" : "state") +
+                            " as line " + std::to_string(line_of_row[row]),
                    false;
         line_of_row[row] = table.line_of[r];
         row_of[r] = row;
         if (t.county >= 0) result->n_counties++;
         else result->n_states++;
     }
+    constexpr size_t SHOWN = 3;
+    for (const std::string &why : reasons) {
+        const std::vector<std::string> &rows = rows_of_reason[why];
+        std::string text = std::to_string(rows.size()) + (rows.size() == 1 ? " row " : " rows ") + why + ": ";
+        for (size_t i = 0; i < rows.size() && i < SHOWN; i++) text += (i ? ", " : "") + rows[i];
+        if (rows.size() > SHOWN) text += " and " + std::to_string(rows.size() - SHOWN) + " more";
+        result->unmatched_groups.push_back(text);
+    }
     if (line_of_row.empty())
         return *error = opts.csv_path + ": no row names a county or state of the data set (key column " +
-                        std::to_string(key + 1) + ", |" + w->header()[key] + "|)",
+                        std::to_string(key + 1) + ", |" + w->header[key] + "|)",
                false;
+    return true;
+}
+
+// Lines after the table with fewer fields (the Census's notes and source lines) are skipped
+// and named; one that names a place is a row with fields missing.
+bool skip_trailer(const ImportOptions &opts, ImportWork *w, ImportResult *result, std::string *error)
+{
+    const CsvTable &t = w->table;
+    std::string named;
+    for (size_t i = 0; i < t.trailer.size(); i++) {
+        const std::vector<std::string> &rec = t.trailer[i];
+        const int line = t.trailer_line_of[i];
+        if (static_cast<size_t>(w->key) < rec.size() && !trim(rec[w->key]).empty() &&
+            matched(match(w->geo, rec[w->key], -1)))
+            return *error = opts.csv_path + ": line " + std::to_string(line) + ", column " +
+                            std::to_string(rec.size()) + ": " + std::to_string(rec.size()) +
+                            " fields where the header has " + std::to_string(t.width),
+                   false;
+        if (i < 2) {
+            std::string text = rec.empty() ? "" : trim(rec[0]);
+            if (text.size() > 60) text = text.substr(0, 57) + "...";
+            named += std::string(i ? ", " : "") + "line " + std::to_string(line) + " |" + text + "|";
+        }
+    }
+    if (t.trailer.empty()) return true;
+    if (t.trailer.size() > 2) named += " and " + std::to_string(t.trailer.size() - 2) + " more";
+    result->notes.push_back("skipped " + std::to_string(t.trailer.size()) +
+                            (t.trailer.size() == 1 ? " line" : " lines") +
+                            " after the table that " + (t.trailer.size() == 1 ? "is" : "are") +
+                            " no data (fewer fields, no key): " + named);
     return true;
 }
 
@@ -539,33 +736,121 @@ std::string quoted_list(const std::vector<std::string> &v)
     return s;
 }
 
-// Every column of numbers that is no key becomes a statistic.
+// The Census API's codes for a value it does not have: -111111111 to -999999999, nine of
+// one digit ("-666666666": the estimate could not be computed).
+bool census_code(double v)
+{
+    if (v > -111111111 || v < -999999999) return false;
+    double d = -v / 111111111;
+    return d == std::floor(d);
+}
+
+// A top- or bottom-coded value: "250,000+" (at least) or "2,500-" (at most), stored as the
+// bound.
+bool coded_bound(const std::string &cell, double *value)
+{
+    std::string t = trim(cell);
+    if (t.size() < 2 || (t.back() != '+' && t.back() != '-')) return false;
+    t.pop_back();
+    return !t.empty() && t.back() != '+' && t.back() != '-' && csv_number(t, value);
+}
+
+// What a cell holds, for the counts of the summary.
+enum CellKind { CELL_NUMBER, CELL_BOUND, CELL_CODE, CELL_MISSING, CELL_TEXT };
+
+CellKind cell_value(std::string_view cell, double *v)
+{
+    if (number_in(cell, v)) return census_code(*v) ? CELL_CODE : CELL_NUMBER;
+    const std::string text(cell);
+    if (coded_bound(text, v)) return CELL_BOUND;
+    return missing_token(trim(text)) ? CELL_MISSING : CELL_TEXT;
+}
+
+// A margin of error: a Census variable ending in M ("B19013_001M"), a header with the word
+// MOE, or a description that says so.
+bool margin_of_error(const std::string &header, const std::string &description)
+{
+    const std::string h = trim(header);
+    if (h.size() > 2 && h.back() == 'M' && std::isdigit(static_cast<unsigned char>(h[h.size() - 2])) &&
+        h.find('_') != std::string::npos)
+        return true;
+    std::string words = " ";
+    for (char c : lower(h)) words += std::isalnum(static_cast<unsigned char>(c)) ? c : ' ';
+    words += " ";
+    if (words.find(" moe ") != std::string::npos) return true;
+    return lower(header + " " + description).find("margin of error") != std::string::npos;
+}
+
+// The label of a margin of error: its own description when it says what it is, else that of
+// its estimate (the same variable ending in E).
+std::string margin_label(const ImportWork &w, int c, const std::string &label)
+{
+    if (lower(label).find("margin of error") != std::string::npos) return label;
+    std::string estimate = trim(w.header[c]);
+    std::string of = estimate;
+    if (!estimate.empty() && estimate.back() == 'M') {
+        estimate.back() = 'E';
+        of = estimate;
+        for (int k = 0; k < w.n_cols(); k++)
+            if (trim(w.header[k]) == estimate) {
+                std::string desc = w.first == 2 ? trim(w.cell(1, k)) : "";
+                of = long_label(desc.empty() ? w.header[k] : desc);
+            }
+    }
+    return "Margin of error of " + of;
+}
+
+// Every column of numbers that is no key becomes a statistic; margins of error only when
+// asked.
 bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResult *result,
                             std::string *error)
 {
     const CsvTable &table = w->table;
-    const std::vector<std::string> &header = w->header();
+    const std::vector<std::string> &header = w->header;
     const std::vector<int> &row_of = w->row_of;
     const bool has_descriptions = w->first == 2;
-    const int n_rows = NumCounties + NUM_STATE_SLOTS;
     std::vector<Column> &columns = w->columns;
     std::set<std::string> taken;
-    std::vector<std::string> textual, unplaced;
+    std::vector<std::string> textual, unplaced, margins;
+    size_t bounds = 0, codes = 0;
+    std::string first_bound, first_code;
     for (int c = 0; c < w->n_cols(); c++) {
         if (c == w->key || c == w->state_col || key_kind(header[c]) != KEY_NONE) continue;
-        Column col{c, "", "", std::vector<double>(n_rows, NaN)};
-        size_t numbers = 0, text_cells = 0, placed = 0;
+        size_t numbers = 0, text_cells = 0, placed = 0, filled = 0;
+        size_t col_bounds = 0, col_codes = 0;
         std::string first_text;  // "line 4: |1e400|"
-        for (size_t r = w->first; r < table.records.size(); r++) {
+        for (size_t r = w->first; r < table.size(); r++) {
             double v;
-            const std::string &cell = table.records[r][c];
-            if (csv_number(cell, &v)) {
+            const std::string_view cell = table.field(r, c);
+            auto at = [&] { return "line " + std::to_string(table.line_of[r]) + ": |" + std::string(cell) + "|"; };
+            filled += cell.find_first_not_of(" \t\r\n") != std::string_view::npos;
+            switch (cell_value(cell, &v)) {
+            case CELL_BOUND:
+                if (!bounds && !col_bounds) first_bound = at();
+                col_bounds++;
+                [[fallthrough]];
+            case CELL_NUMBER:
                 numbers++;
-                if (row_of[r] >= 0) col.values[row_of[r]] = v, placed++;
-            } else if (!missing_token(trim(cell))) {
+                placed += row_of[r] >= 0;
+                break;
+            case CELL_CODE:
+                if (!codes && !col_codes) first_code = at();
+                col_codes++;
+                break;
+            case CELL_MISSING: break;
+            case CELL_TEXT:
                 // Also numbers no double holds ("1e400") and infinities.
-                if (!text_cells++) first_text = "line " + std::to_string(table.line_of[r]) + ": |" + cell + "|";
+                if (!text_cells++) first_text = at();
+                break;
             }
+        }
+        // A column of nothing, such as the one after a comma that ends every line.
+        if (trim(header[c]).empty() && !filled) continue;
+        const std::string desc = has_descriptions ? trim(w->cell(1, c)) : "";
+        const bool margin = margin_of_error(header[c], desc);
+        if (margin && !opts.with_moe) {
+            margins.push_back(header[c]);
+            continue;
         }
         if (numbers == 0 || numbers < text_cells) {
             textual.push_back(header[c]);
@@ -575,7 +860,8 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
             unplaced.push_back(header[c]);
             continue;
         }
-        col.slabel = short_label(header[c], &taken);
+        bounds += col_bounds, codes += col_codes;
+        Column col{c, short_label(header[c], &taken), ""};
         if (is_reserved_word(header[c]))
             result->notes.push_back("|" + header[c] + "| is a reserved word of the data files: its "
                                     "statistic is named |" + col.slabel + "|");
@@ -583,11 +869,26 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
             result->notes.push_back("|" + header[c] + "|: " + std::to_string(text_cells) +
                                     (text_cells == 1 ? " cell holds" : " cells hold") +
                                     " no number and is left without a value (" + first_text + ")");
-        std::string desc = has_descriptions ? trim(table.records[1][c]) : "";
         col.label = long_label(desc.empty() ? header[c] : desc);
         if (col.label.empty()) col.label = col.slabel;
+        if (margin) col.label = margin_label(*w, c, col.label);
         columns.push_back(std::move(col));
+        if (columns.size() > MAX_IMPORT_STATS)
+            return *error = opts.csv_path + ": more than " + std::to_string(MAX_IMPORT_STATS) +
+                            " columns of numbers; a subject holds at most " +
+                            std::to_string(MAX_IMPORT_STATS) + " statistics (split the file)",
+                   false;
     }
+    if (bounds)
+        result->notes.push_back(std::to_string(bounds) + (bounds == 1 ? " cell was" : " cells were") +
+                                " top- or bottom-coded (\"250,000+\", \"2,500-\") and " +
+                                (bounds == 1 ? "is" : "are") + " stored as the bound (" + first_bound + ")");
+    if (codes)
+        result->notes.push_back(std::to_string(codes) + (codes == 1 ? " cell holds" : " cells hold") +
+                                " a Census code for a value not available (such as -666666666) and " +
+                                (codes == 1 ? "is" : "are") + " left without a value (" + first_code + ")");
+    if (!margins.empty())
+        result->notes.push_back("left out, margins of error (--with-moe keeps them): " + quoted_list(margins));
     if (!textual.empty())
         result->notes.push_back("left out, no numbers: " + quoted_list(textual));
     if (!unplaced.empty())
@@ -596,33 +897,44 @@ bool choose_numeric_columns(const ImportOptions &opts, ImportWork *w, ImportResu
     return true;
 }
 
+// The values of a column by database row (NaN where none).
+std::vector<double> column_values(const ImportWork &w, const Column &col)
+{
+    std::vector<double> values(static_cast<size_t>(NumCounties) + NUM_STATE_SLOTS, NaN);
+    for (size_t r = w.first; r < w.table.size(); r++) {
+        double v;
+        CellKind kind = w.row_of[r] >= 0 ? cell_value(w.table.field(r, col.index), &v) : CELL_MISSING;
+        if (kind == CELL_NUMBER || kind == CELL_BOUND) values[w.row_of[r]] = v;
+    }
+    return values;
+}
+
 // State values from the counties where the file gives a state none.
-void fill_state_values(const ImportOptions &opts, ImportWork *w)
+void fill_state_values(const ImportOptions &opts, const ImportWork &w, std::vector<double> *values)
 {
     if (opts.states == StateFill::none) return;
     const int nc = NumCounties;
-    const Geo &geo = w->geo;
     std::vector<bool> state_row_given(NUM_STATE_SLOTS, false);
-    for (const auto &e : w->line_of_row)
+    for (const auto &e : w.line_of_row)
         if (e.first >= nc) state_row_given[e.first - nc] = true;
-    for (Column &col : w->columns)
-        for (int s = 0; s < NUM_STATE_SLOTS; s++) {
-            if (!geo.is_state[s] || state_row_given[s]) continue;
-            double sum = 0;
-            int n = 0;
-            for (int i = 0; i < nc; i++)
-                if (County[i].fips / 1000 == s && !std::isnan(col.values[i])) sum += col.values[i], n++;
-            if (n) col.values[nc + s] = opts.states == StateFill::sum ? sum : sum / n;
-        }
+    std::vector<double> &col = *values;
+    for (int s = 0; s < NUM_STATE_SLOTS; s++) {
+        if (!w.geo.is_state[s] || state_row_given[s]) continue;
+        double sum = 0;
+        int n = 0;
+        for (int i = 0; i < nc; i++)
+            if (County[i].fips / 1000 == s && !std::isnan(col[i])) sum += col[i], n++;
+        if (n) col[nc + s] = opts.states == StateFill::sum ? sum : sum / n;
+    }
 }
 
 // The stored integers and the dictionary's records, scaled by a power of 1000 where the
-// values do not fit.
+// values do not fit. One column's values at a time, so memory follows the file.
 bool encode_statistics(const ImportOptions &opts, ImportWork *w, ImportResult *result,
                        std::string *error)
 {
     static const char *const scale_names[] = {"", "thousands", "millions", "billions", "trillions"};
-    const std::vector<std::string> &header = w->header();
+    const std::vector<std::string> &header = w->header;
     const std::vector<Column> &columns = w->columns;
     const int nc = NumCounties, n_rows = nc + NUM_STATE_SLOTS;
     const int n_stats = static_cast<int>(columns.size());
@@ -631,6 +943,8 @@ bool encode_statistics(const ImportOptions &opts, ImportWork *w, ImportResult *r
     std::vector<bool> state_rows(w->geo.is_state);
     for (int k = 0; k < n_stats; k++) {
         const Column &col = columns[k];
+        std::vector<double> values = column_values(*w, col);
+        fill_state_values(opts, *w, &values);
         int scale = 0;
         for (;; scale++) {
             if (scale == 5)
@@ -640,9 +954,9 @@ bool encode_statistics(const ImportOptions &opts, ImportWork *w, ImportResult *r
             double div = std::pow(1000.0, scale);
             bool fits = true;
             for (int row = 0; row < n_rows && fits; row++) {
-                if (std::isnan(col.values[row])) continue;
+                if (std::isnan(values[row])) continue;
                 int32_t code;
-                double v = col.values[row] / div;
+                double v = values[row] / div;
                 fits = v != MISSING && twb_encode(v, &code) && code != TWB_MISSING;
                 if (fits) codes[static_cast<size_t>(row) * n_stats + k] = code;
             }
@@ -679,10 +993,10 @@ bool name_section(ImportWork *w, ImportResult *result, std::string *error)
 {
     const std::string &subject = w->subject;
     const int replaced = w->replaced;
-    w->stem = section_stem(subject, w->stems);
+    w->stem = section_stem(subject, w->stems, w->data_dir);
     const std::string &stem = w->stem;
     result->section = stem;
-    const std::string data_dir = DataPath;
+    const std::string &data_dir = w->data_dir;
     w->twd = data_dir + stem + ".twd", w->twb = data_dir + stem + ".twb";
     const std::string &twd = w->twd;
     if (twd.size() > NAME_LEN - 1)
@@ -690,6 +1004,7 @@ bool name_section(ImportWork *w, ImportResult *result, std::string *error)
     std::vector<ConfigSectionRec> &sections = w->sections;
     for (int i = 0; i < static_cast<int>(DataFileList.file_recs.size()); i++) {
         const DataFileRec &r = DataFileList.file_recs[i];
+        if (!w->own(r)) continue;
         if (i == replaced) sections.push_back({stem, subject});
         else sections.push_back({r.name, r.longName ? *r.longName : ""});
     }
@@ -740,13 +1055,12 @@ std::vector<std::string> named_sections(const std::string &config_text)
 
 // Whether config.kvc still names the sections loaded at the start, in order: another
 // import that finished since would otherwise lose its subject.
-bool names_loaded_sections(const std::string &config_text)
+bool names_loaded_sections(const ImportWork &w, const std::string &config_text)
 {
-    std::vector<std::string> named = named_sections(config_text);
-    if (named.size() != DataFileList.file_recs.size()) return false;
-    for (size_t i = 0; i < named.size(); i++)
-        if (named[i] != lower(DataFileList.file_recs[i].name)) return false;
-    return true;
+    std::vector<std::string> named = named_sections(config_text), loaded;
+    for (const DataFileRec &r : DataFileList.file_recs)
+        if (w.own(r)) loaded.push_back(lower(r.name));
+    return named == loaded;
 }
 
 // One import at a time in a data directory: the lock is the open lock file, held until
@@ -759,15 +1073,15 @@ struct ImportLock {
     }
 };
 
-bool lock_data_directory(ImportLock *lock, std::string *error)
+bool lock_data_directory(const std::string &data_dir, ImportLock *lock, std::string *error)
 {
-    const std::string path = std::string(DataPath) + IMPORT_LOCK_NAME;
+    const std::string path = data_dir + IMPORT_LOCK_NAME;
     lock->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock->fd < 0)
         return *error = "cannot open the lock file |" + path + "|: " + std::strerror(errno), false;
     if (::flock(lock->fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno == EWOULDBLOCK)
-        return *error = "another import is writing to " + std::string(DataPath) + " (it holds |" + path +
+        return *error = "another import is writing to " + data_dir + " (it holds |" + path +
                         "|); run this one when it is done",
                false;
     return *error = "cannot lock |" + path + "|: " + std::strerror(errno), false;
@@ -790,9 +1104,9 @@ bool written_by_import(const std::string &path)
 // good. Removed are only files an import wrote: "*.import-tmp", and the dictionaries (with
 // their databases) that say they were imported and that neither config.kvc nor config.kvc.bak
 // names; the backup's are the files a replaced subject needs to be restored.
-void remove_leftovers(ImportResult *result)
+void remove_leftovers(const ImportWork &w, ImportResult *result)
 {
-    const std::string dir = DataPath, config = config_path();
+    const std::string &dir = w.data_dir, &config = w.config;
     std::set<std::string> named;
     for (const std::string &path : {config, config + ".bak"}) {
         std::string text, ignored;
@@ -846,6 +1160,7 @@ std::string directory_of(const std::string &path)
 
 // Temporary files first, config.kvc last.
 ImportFaultFn ImportFaultHook = nullptr;
+ImportWriteFaultFn ImportWriteFaultHook = nullptr;
 
 bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResult *result,
                       std::string *error)
@@ -854,10 +1169,13 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     const int replaced = w.replaced;
     const int nc = NumCounties, n_rows = nc + NUM_STATE_SLOTS;
     const int n_stats = static_cast<int>(w.stats.size());
-    const std::string config = config_path();
+    const std::string &config = w.config;
     std::string config_text;
-    if (!read_whole(config, &config_text, error)) return false;
-    if (!names_loaded_sections(config_text))
+    struct stat st;
+    // The per-user configuration is made by the first import or remembered setting.
+    if (w.user && ::stat(config.c_str(), &st) != 0 && errno == ENOENT) config_text = User_config_start;
+    else if (!read_whole(config, &config_text, error)) return false;
+    if (!names_loaded_sections(w, config_text))
         return *error = "|" + config + "| changed since it was read (another import?); nothing was "
                         "changed, run the import again",
                false;
@@ -881,23 +1199,32 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         undo("cannot rename |" + from + "| to |" + to + "|: " + std::strerror(err));
         return false;
     };
+    // A write that failed, as the writer says or as a test's hook makes it.
+    auto write_failed = [&](const std::string &path, bool ok) {
+        int err = ImportWriteFaultHook ? ImportWriteFaultHook(path.c_str()) : 0;
+        if (ok && !err) return false;
+        undo("cannot write |" + path + "|" + (err ? std::string(": ") + std::strerror(err) : ""));
+        return true;
+    };
     written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
-    if (!write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str()))
-        return undo("cannot write |" + twd + tmp + "|");
+    if (write_failed(twd + tmp, write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str())))
+        return false;
     if (!dictionary_reads_back(twd + tmp, stem, w.stats))
         return undo("the dictionary |" + twd + tmp + "| does not read back as written");
-    if (!write_twb((twb + tmp).c_str(), n_rows, n_stats, w.codes))
-        return undo("cannot write |" + twb + tmp + "|");
-    if (!write_config_sections((config + tmp).c_str(), config_text, w.sections))
-        return undo("cannot write |" + config + tmp + "|");
+    if (write_failed(twb + tmp, write_twb((twb + tmp).c_str(), n_rows, n_stats, w.codes))) return false;
+    if (write_failed(config + tmp, write_config_sections((config + tmp).c_str(), config_text, w.sections)))
+        return false;
     {
         std::ofstream bak(config + ".bak" + tmp, std::ios::binary);
         bak << config_text;
         bak.close();
-        if (!bak) return undo("cannot write |" + config + ".bak" + tmp + "|");
+        if (write_failed(config + ".bak" + tmp, static_cast<bool>(bak))) return false;
     }
-    for (const std::string &f : {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp})
-        if (!sync_path(f)) return undo("cannot flush |" + f + "| to disk: " + std::strerror(errno));
+    for (const std::string &f : {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp}) {
+        int err = ImportWriteFaultHook ? ImportWriteFaultHook(f.c_str()) : 0;
+        if (!err && !sync_path(f)) err = errno;
+        if (err) return undo("cannot flush |" + f + "| to disk: " + std::strerror(err));
+    }
     if (!move(twd + tmp, twd)) return false;
     written.push_back(twd);
     if (!move(twb + tmp, twb)) return false;
@@ -905,8 +1232,9 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     // The one step that makes the section part of the data set.
     if (!move(config + tmp, config)) return false;
     // The backup of an earlier import is replaced only now that this one has succeeded.
-    if (std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0) {
-        std::string why = std::strerror(errno);
+    int bak_err = ImportFaultHook ? ImportFaultHook((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) : 0;
+    if (bak_err || std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0) {
+        std::string why = std::strerror(bak_err ? bak_err : errno);
         std::remove((config + ".bak" + tmp).c_str());
         KVelog(0, "Cannot rename |%s.bak%s|: %s\n", config.c_str(), tmp.c_str(), why.c_str());
         result->notes.push_back("config.kvc.bak was not replaced (" + why + "); it is older than this import");
@@ -927,29 +1255,49 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
 }  // namespace
 
 void set_import_fault_hook(ImportFaultFn hook) { ImportFaultHook = hook; }
+void set_import_write_fault_hook(ImportWriteFaultFn hook) { ImportWriteFaultHook = hook; }
 
 int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error)
 {
     *result = ImportResult();
     ImportWork w;
+    w.user = installed_copy();
+    w.data_dir = w.user ? User_data_dir : DataPath;
+    w.config = w.user ? User_config_name : config_path();
+    if (w.user && ::mkdir(User_data_dir, 0755) != 0 && errno != EEXIST)
+        return *error = std::string("cannot make the directory |") + User_data_dir + "| for your subjects: " +
+                        std::strerror(errno),
+               0;
+    // Named for messages as the user finds them: the per-user place in full.
+    result->data_dir = w.user ? (std::filesystem::current_path() / User_data_dir).string() : w.data_dir;
+    result->config = w.user ? (std::filesystem::current_path() / User_config_name).string() : w.config;
     ImportLock lock;
-    if (!lock_data_directory(&lock, error)) return 0;
+    if (!lock_data_directory(w.data_dir, &lock, error)) return 0;
     if (!validate_subject(opts, &w, error)) return 0;
-    if (!read_table(opts, &w.table, error)) return 0;
+    if (!read_table(opts, &w, error)) return 0;
     if (!choose_key_column(opts, &w, error)) return 0;
+    if (!skip_trailer(opts, &w, result, error)) return 0;
     if (!place_rows(opts, &w, result, error)) return 0;
     if (!choose_numeric_columns(opts, &w, result, error)) return 0;
-    fill_state_values(opts, &w);
     if (!encode_statistics(opts, &w, result, error)) return 0;
-    remove_leftovers(result);  // before naming, so a retry takes the name it was meant to
+    remove_leftovers(w, result);  // before naming, so a retry takes the name it was meant to
     if (!name_section(&w, result, error)) return 0;
     if (!write_atomically(opts, w, result, error)) return 0;
     return 1;
 }
 
-int import_command(const ImportOptions &opts)
+int import_command(const ImportOptions &given)
 {
+    // Without a config.kvc here, an installed copy imports into the per-user place: the file
+    // is named from here, before the places move the working directory there.
+    ImportOptions opts = given;
+    std::error_code ec;
     Home[0] = '\0';
+    if (!std::filesystem::exists(Config_name, ec)) {
+        opts.csv_path = std::filesystem::absolute(opts.csv_path, ec).string();
+        std::string home = settle_places();
+        if (!compose_path(Home, home.c_str(), "")) Home[0] = '\0';
+    }
     configure();
     read_data();
     ImportResult result;
@@ -962,20 +1310,23 @@ int import_command(const ImportOptions &opts)
     }
     std::printf("Imported |%s| as the subject |%s| (files %s.twd, %s.twb in %s): %d statistics, "
                 "%d counties, %d states\n",
-                printable_text(opts.csv_path).c_str(), trim(opts.subject).c_str(), result.section.c_str(),
-                result.section.c_str(), DataPath, result.n_stats, result.n_counties, result.n_states);
+                printable_text(given.csv_path).c_str(), trim(opts.subject).c_str(), result.section.c_str(),
+                result.section.c_str(), result.data_dir.c_str(), result.n_stats, result.n_counties,
+                result.n_states);
     if (!result.unmatched.empty()) {
         std::printf("Rows that name no county or state of the data set (%zu):\n", result.unmatched.size());
-        for (const std::string &u : result.unmatched) std::printf("  %s\n", printable_text(u).c_str());
+        for (const std::string &u : result.unmatched_groups) std::printf("  %s\n", printable_text(u).c_str());
     }
     for (const std::string &n : result.notes) std::printf("Note: %s\n", printable_text(n).c_str());
     std::printf("The program shows the subject from its next start.\n");
+    const char *config = result.config.c_str();
     if (result.backup && !result.kept_section.empty())
-        std::printf("config.kvc.bak keeps the configuration as it was; the replaced files %s.twd and "
-                    "%s.twb are kept beside it in %s, so copying config.kvc.bak over config.kvc "
+        std::printf("%s.bak keeps the configuration as it was; the replaced files %s.twd and "
+                    "%s.twb are kept beside it in %s, so copying %s.bak over %s "
                     "restores the old subject.\n",
-                    result.kept_section.c_str(), result.kept_section.c_str(), DataPath);
+                    config, result.kept_section.c_str(), result.kept_section.c_str(), result.data_dir.c_str(),
+                    config, config);
     else if (result.backup)
-        std::printf("config.kvc.bak keeps the configuration as it was.\n");
+        std::printf("%s.bak keeps the configuration as it was.\n", config);
     return 0;
 }

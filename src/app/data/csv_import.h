@@ -5,11 +5,17 @@
 // Rows are matched by a key column: a Census GEO_ID ("0500000US01001", "0400000US01"), a
 // county FIPS code (4 or 5 digits), a state FIPS code (1 or 2 digits), a state name or
 // postal abbreviation, or a name "County, State" (also a county name beside a State
-// column). A Census download's second header row of descriptions gives the long labels.
+// column). A Census download's second header row of descriptions gives the long labels;
+// it is known by its shape (no key, text over columns of numbers), whatever its first cell.
+// Lines after the table with fewer fields (notes, sources) are skipped and named; a Census
+// API answer (a JSON array of rows) reads as the same table. Top- and bottom-coded cells
+// ("250,000+", "2,500-") are stored as their bound, the Census API's codes for values it
+// has not (-666666666 ...) as missing; margins of error are left out unless asked for.
 //
 // Nothing is written unless the whole file can be imported; the files are written under
 // temporary names and renamed into place, config.kvc last, after a copy of it is kept as
-// config.kvc.bak.
+// config.kvc.bak. An installed copy writes into the per-user place instead (dbase/ and
+// user.kvc there), never into the installation.
 #pragma once
 
 #include <string>
@@ -25,15 +31,24 @@ struct ImportOptions {
     std::string subject;          // the long name shown in the subject list
     StateFill states = StateFill::none;  // state values from the counties where the file has none
     bool replace = false;         // an existing subject of that name is replaced
+    bool with_moe = false;        // margins of error become statistics too
 };
+
+// The most statistics one imported subject may hold: a pick list of them stays usable and
+// the database at most about 25 MB.
+constexpr size_t MAX_IMPORT_STATS = 2000;
 
 struct ImportResult {
     std::string section;                 // file stem of the new section
     int n_stats = 0, n_counties = 0, n_states = 0;
-    std::vector<std::string> unmatched;  // "line 7: |Puerto Rico|"
+    std::vector<std::string> unmatched;  // "line 7: |0400000US72| (|Puerto Rico|)"
+    // The same grouped by why: "78 rows of Puerto Rico, which the data set does not cover:
+    // line 10 |...|, line 11 |...|, line 12 |...| and 75 more"
+    std::vector<std::string> unmatched_groups;
     std::vector<std::string> notes;      // columns left out, values scaled
     bool backup = false;                 // config.kvc.bak now holds the configuration before
     std::string kept_section;            // stem of the replaced section, its files kept
+    std::string data_dir, config;        // where its files and the configuration it wrote are
 };
 
 // Imports into the data set that configure() and read_data() have loaded. 1 on success;
@@ -44,6 +59,10 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
 // and returns an errno value to fail it with, 0 to let it happen.
 using ImportFaultFn = int (*)(const char *from, const char *to);
 void set_import_fault_hook(ImportFaultFn hook);
+// The same after each temporary file is written and before it is flushed to disk: an errno
+// value fails the write (as a full disk would) or the flush.
+using ImportWriteFaultFn = int (*)(const char *path);
+void set_import_write_fault_hook(ImportWriteFaultFn hook);
 
 // The command: loads the configuration and data in the working directory, imports, and
 // prints what it did (stdout) or why it did nothing (stderr). Returns the exit status.

@@ -1,5 +1,7 @@
 #include "app/data/csv_reader.h"
 
+#include <limits>
+
 namespace {
 
 bool fail(CsvError *err, int line, int column, const std::string &message)
@@ -10,7 +12,36 @@ bool fail(CsvError *err, int line, int column, const std::string &message)
     return false;
 }
 
+std::string count_text(size_t fields, size_t width)
+{
+    return std::to_string(fields) + " fields where the header has " + std::to_string(width);
+}
+
 }  // namespace
+
+std::vector<std::string> CsvTable::record(size_t r) const
+{
+    std::vector<std::string> rec;
+    for (size_t c = 0; c < width; c++) rec.push_back(cell(r, c));
+    return rec;
+}
+
+std::vector<std::vector<std::string>> CsvTable::records() const
+{
+    std::vector<std::vector<std::string>> all;
+    for (size_t r = 0; r < size(); r++) all.push_back(record(r));
+    return all;
+}
+
+void CsvTable::append(const std::vector<std::string> &rec, int line)
+{
+    if (line_of.empty()) width = rec.size();
+    for (const std::string &f : rec) {
+        text += f;
+        ends.push_back(static_cast<uint32_t>(text.size()));
+    }
+    line_of.push_back(line);
+}
 
 std::string csv_error_text(const CsvError &err)
 {
@@ -18,19 +49,24 @@ std::string csv_error_text(const CsvError &err)
            err.message;
 }
 
-bool csv_parse(const std::string &text, CsvTable *table, CsvError *err)
+bool csv_parse(std::string text, CsvTable *table, CsvError *err, bool keep_trailer)
 {
-    table->records.clear();
-    table->line_of.clear();
+    *table = CsvTable();
+    if (text.size() >= std::numeric_limits<uint32_t>::max())
+        return fail(err, 1, 1, "larger than 4 GB");
     size_t i = 0;
     const size_t n = text.size();
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
 
+    // Fields are unquoted in place: what is written never overtakes what is read.
+    size_t w = 0;
     int line = 1;
-    std::vector<std::string> record;
-    std::string field;
     int record_line = 1;
+    size_t record_fields = 0;  // fields of the current record so far
     bool record_open = false;  // something of the current record has been read
+    // The first short record since the last full one: an error unless nothing full follows.
+    int short_line = 0;
+    size_t short_fields = 0;
 
     // A line end is CR LF, LF or CR; returns its length at p (0: none).
     auto line_end = [&](size_t p) -> size_t {
@@ -39,17 +75,38 @@ bool csv_parse(const std::string &text, CsvTable *table, CsvError *err)
         if (text[p] == '\r') return (p + 1 < n && text[p + 1] == '\n') ? 2 : 1;
         return 0;
     };
+    auto end_field = [&] {
+        table->ends.push_back(static_cast<uint32_t>(w));
+        record_fields++;
+    };
     auto end_record = [&]() -> bool {
-        record.push_back(std::move(field));
-        field.clear();
-        if (!table->records.empty() && record.size() != table->records[0].size())
-            return fail(err, record_line, static_cast<int>(record.size()),
-                        std::to_string(record.size()) + " fields where the header has " +
-                            std::to_string(table->records[0].size()));
-        table->records.push_back(std::move(record));
-        table->line_of.push_back(record_line);
-        record.clear();
+        end_field();
+        const size_t width = table->line_of.empty() ? record_fields : table->width;
+        if (table->line_of.empty()) table->width = width;
         record_open = false;
+        size_t fields = record_fields;
+        record_fields = 0;
+        if (fields == width) {
+            if (short_line)
+                return fail(err, short_line, static_cast<int>(short_fields), count_text(short_fields, width));
+            table->line_of.push_back(record_line);
+            return true;
+        }
+        if (fields > width || !keep_trailer)
+            return fail(err, record_line, static_cast<int>(fields), count_text(fields, width));
+        // Moved out of the table's fields into a record of its own.
+        const size_t first = table->ends.size() - fields;
+        std::vector<std::string> rec;
+        size_t from = first ? table->ends[first - 1] : 0;
+        for (size_t f = first; f < table->ends.size(); f++) {
+            rec.push_back(text.substr(from, table->ends[f] - from));
+            from = table->ends[f];
+        }
+        w = first ? table->ends[first - 1] : 0;
+        table->ends.resize(first);
+        table->trailer.push_back(std::move(rec));
+        table->trailer_line_of.push_back(record_line);
+        if (!short_line) short_line = record_line, short_fields = fields;
         return true;
     };
 
@@ -64,7 +121,7 @@ bool csv_parse(const std::string &text, CsvTable *table, CsvError *err)
             record_line = line;
             record_open = true;
         }
-        const int column = static_cast<int>(record.size()) + 1;
+        const int column = static_cast<int>(record_fields) + 1;
         if (text[i] == '"') {
             // A quoted field runs to the quote that is not doubled.
             const int open_line = line;
@@ -75,7 +132,7 @@ bool csv_parse(const std::string &text, CsvTable *table, CsvError *err)
                 if (c == '\0') return fail(err, line, column, "a NUL byte (not a text file)");
                 if (c == '"') {
                     if (i + 1 < n && text[i + 1] == '"') {
-                        field += '"';
+                        text[w++] = '"';
                         i += 2;
                         continue;
                     }
@@ -83,12 +140,12 @@ bool csv_parse(const std::string &text, CsvTable *table, CsvError *err)
                     break;
                 }
                 if (size_t e = line_end(i)) {
-                    field.append(text, i, e);
+                    for (size_t k = 0; k < e; k++) text[w++] = text[i + k];
                     i += e;
                     line++;
                     continue;
                 }
-                field += c;
+                text[w++] = c;
                 i++;
             }
             if (i < n && text[i] != ',' && !line_end(i))
@@ -97,12 +154,11 @@ bool csv_parse(const std::string &text, CsvTable *table, CsvError *err)
             while (i < n && text[i] != ',' && !line_end(i)) {
                 if (text[i] == '"') return fail(err, line, column, "a quote inside an unquoted field");
                 if (text[i] == '\0') return fail(err, line, column, "a NUL byte (not a text file)");
-                field += text[i++];
+                text[w++] = text[i++];
             }
         }
         if (i < n && text[i] == ',') {
-            record.push_back(std::move(field));
-            field.clear();
+            end_field();
             i++;
             if (i == n && !end_record()) return false;  // "a,b," at the very end
             continue;
@@ -113,5 +169,8 @@ bool csv_parse(const std::string &text, CsvTable *table, CsvError *err)
             line++;
         }
     }
+    text.resize(w);
+    table->text = std::move(text);
+    if (table->line_of.empty()) table->width = 0;
     return true;
 }

@@ -80,7 +80,7 @@ void warn_database_sizes(FILE *terminal)
 {
     for (const DataFileRec &rec : DataFileList.file_recs) {
         if (rec.n_stats <= 0) continue;
-        std::string path = std::string(DataPath) + rec.name + ".twb";
+        std::string path = section_path(rec, ".twb");
         struct stat st;
         // A missing file is logged when a statistic is read. A file of another size was
         // written for another dictionary: a longer one would be read without a word.
@@ -98,7 +98,7 @@ int check_databases(FILE *out)
     for (const DataFileRec &rec : DataFileList.file_recs) {
         if (rec.n_stats <= 0) continue;  // a section without statistics reads no database
         checked++;
-        std::string path = std::string(DataPath) + rec.name + ".twb";
+        std::string path = section_path(rec, ".twb");
         std::string problem = database_problem(rec, path);
         if (problem.empty()) continue;
         bad++;

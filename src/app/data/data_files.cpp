@@ -426,12 +426,18 @@ int anchor_reader(char *buffer, int status, void *)
 
 // ---- loading everything ------------------------------------------------------------------------
 
-static std::string data_path(const char *name, const char *ext)
+static std::string data_path(const char *name, const char *ext, const char *dir = DataPath)
 {
     char path[NAME_LEN];
-    if (!compose_path(path, DataPath, name, ext))
-        KVelog(-1, "Path longer than 80 characters: |%s%s%s|\n", DataPath, name, ext);
+    if (!compose_path(path, dir, name, ext))
+        KVelog(-1, "Path longer than 80 characters: |%s%s%s|\n", dir, name, ext);
     return path;
+}
+
+// A section's dictionary, in its own directory.
+static std::string dictionary_path(const DataFileRec &rec)
+{
+    return data_path(rec.name.c_str(), ".twd", rec.dir.empty() ? DataPath : rec.dir.c_str());
 }
 
 static FileHandle open_or_die(const std::string &path, const char *mode, const char *message)
@@ -455,7 +461,7 @@ static void read_dictionaries()
 {
     Stats.numstats = 0;
     for (DataFileRec &rec : DataFileList.file_recs) {
-        std::string path = data_path(rec.name.c_str(), ".twd");
+        std::string path = dictionary_path(rec);
         FileHandle fp = open_or_die(path, "r", "Unable to open stat list file |%s|\n");
         if (!KVgenreader(fp.get(), stat_counter, rec.name.c_str(), &rec))
             KVelog(-1, "Error counting stats in file |%s|\n", path.c_str());
@@ -468,7 +474,7 @@ static void read_dictionaries()
     int first = 0;
     for (int i = 0; i < DataFileList.n_files; i++) {
         DataFileRec &rec = DataFileList.file_recs[i];
-        std::string path = data_path(rec.name.c_str(), ".twd");
+        std::string path = dictionary_path(rec);
         FileHandle fp = open_or_die(path, "r", "Unable to open stat list file |%s|\n");
         StatReadPass pass{Stats.list.data() + first, rec.n_stats, 0};
         if (!KVgenreader(fp.get(), stat_reader, rec.name.c_str(), &pass))

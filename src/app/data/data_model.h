@@ -73,6 +73,7 @@ enum GraphicsFileType { NO_FILE = 0, BMP_16 = 1, PS_GRAY = 2, PS_COLOR = 3, GIF_
 // ---- data sections and the dictionary -----------------------------------------------
 struct DataFileRec {
     std::string name;                     // stem of name.twd / name.twb and their tag
+    std::string dir;                      // directory of those files; "" for DataPath
     std::optional<std::string> longName;  // label of the subject in pick lists
     int n_stats = 0;
 };

@@ -66,7 +66,10 @@ void print_places(FILE *out)
                  "  (tarnwk00.png, tarnwk01.gif, ...) there. Without one it reads the data\n"
                  "  installed in share/tarnwick beside its bin directory and writes those files\n"
                  "  to $XDG_DATA_HOME/tarnwick (~/.local/share/tarnwick when XDG_DATA_HOME is\n"
-                 "  unset), which it creates when missing.\n"
+                 "  unset), which it creates when missing. There user.kvc keeps your settings\n"
+                 "  and the subjects --import adds (their files in dbase/ beside it); it is\n"
+                 "  read after the installed configuration. Nothing is written into the\n"
+                 "  installation.\n"
                  "  Tables saved as CSV (tarnwk00.csv, ...) and rankings kept (NAME.twr, and\n"
                  "  last.twr, the ranking on show when the program last ended) go there too.\n");
     std::error_code ec;

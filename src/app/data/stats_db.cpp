@@ -76,7 +76,7 @@ long needed_rows() { return static_cast<long>(NumCounties) + NUM_STATE_SLOTS; }
 
 std::string database_path(int file_n)
 {
-    return std::string(DataPath) + DataFileList.file_recs[file_n].name + ".twb";
+    return section_path(DataFileList.file_recs[file_n], ".twb");
 }
 
 // Checks that statistic stat exists and has a column in its section; warns otherwise.
@@ -548,7 +548,7 @@ int getlonglabel(int slot)
         return 0;
     }
     const DataFileRec &fr = DataFileList.file_recs[sp.file_n];
-    const std::string path = std::string(DataPath) + fr.name + ".twd";
+    const std::string path = section_path(fr, ".twd");
     if (Dctfp && sp.file_n == DctFileNum) {
         std::rewind(Dctfp);
     } else {
