@@ -273,6 +273,8 @@ const KVPictureImage *KVpictureimage(const char *filename)
     KVPictureImage img;
     KVloadpictureimage(fp, &img);
     std::fclose(fp);
+    static uint64_t decoded = 0;
+    img.serial = ++decoded;
     return &images.emplace(filename, std::move(img)).first->second;
 }
 

@@ -84,6 +84,7 @@ struct KVPictureImage {
     // with (an unknown tag, or a row table that points before the file's start).
     std::vector<unsigned char> fault;
     std::vector<long> offset;  // where each row's run data starts in the file
+    uint64_t serial = 0;       // tells this decoding from every other one of the run
 };
 
 // Decodes the whole of fp into img. The header is read as read_picture_header reads it (a
