@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 char LongLabel[LABEL_LEN] = "";
 FILE *Dctfp = nullptr;
@@ -125,7 +127,71 @@ void log_size_problem(SizeCheck sc, const std::string &path, long bytes, int n_s
                path.c_str(), bytes, needed_rows(), n_stats);
 }
 
+// ---- databases mapped into memory --------------------------------------------------------
+// A database is mapped at its first read and the map kept, so that reading one statistic of a
+// wide section touches only its column, and reading it again copies no file. Each use checks
+// that the file is still the one mapped (same inode, size and time); a changed file is mapped
+// afresh and a file that went away is reported as before.
+
+struct MappedDatabase {
+    std::string path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    struct timespec mtime = {};
+    void *addr = nullptr;
+};
+std::vector<MappedDatabase> Mapped;  // by section
+
+bool same_file(const MappedDatabase &m, const struct stat &st)
+{
+    return m.addr && m.dev == st.st_dev && m.ino == st.st_ino && m.size == st.st_size &&
+           m.mtime.tv_sec == st.st_mtim.tv_sec && m.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void unmap(MappedDatabase &m)
+{
+    if (m.addr) munmap(m.addr, static_cast<size_t>(m.size));
+    m = MappedDatabase{};
+}
+
+// The bytes of section file_n's database, open as fp, mapped (at least `bytes` long, as
+// check_size found it); nullptr when it cannot be mapped, for the caller to read it instead.
+const unsigned char *mapped_database(int file_n, FILE *fp, long bytes)
+{
+    if (ForcePositionedReads || file_n < 0 || bytes <= 0) return nullptr;
+    if (Mapped.size() <= static_cast<size_t>(file_n)) Mapped.resize(file_n + 1);
+    MappedDatabase &m = Mapped[file_n];
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0 || st.st_size < bytes) return nullptr;
+    if (same_file(m, st)) return static_cast<const unsigned char *>(m.addr);
+    unmap(m);
+    void *addr = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(fp), 0);
+    if (addr == MAP_FAILED) return nullptr;
+    m.dev = st.st_dev;
+    m.ino = st.st_ino;
+    m.size = st.st_size;
+    m.mtime = st.st_mtim;
+    m.addr = addr;
+    return static_cast<const unsigned char *>(addr);
+}
+
+// The stored integer at byte offset pos of a mapped database.
+inline int32_t mapped_value(const unsigned char *db, size_t pos)
+{
+    int32_t v;
+    std::memcpy(&v, db + pos, 4);
+    twiddle_long(&v);
+    return v;
+}
+
 }  // namespace
+
+void forget_mapped_databases()
+{
+    for (MappedDatabase &m : Mapped) unmap(m);
+    Mapped.clear();
+}
 
 std::string stat_database_path(int stat)
 {
@@ -183,21 +249,11 @@ int read_stat_column(division div_type, int stat, DbReadKind kind, const char *p
     }
 
     raw.assign(n, 0);
-    size_t count = static_cast<size_t>(n) * n_stats;
-    std::unique_ptr<unsigned char[]> buf;
-    if (!ForcePositionedReads && n > 0) buf.reset(new (std::nothrow) unsigned char[count * 4]);
-    if (buf) {
-        if (std::fseek(fp.get(), 4L * n_stats * first_row, SEEK_SET) != 0 ||
-            std::fread(buf.get(), 4, count, fp.get()) != count) {
-            KVelog(0, "Can't find item %d in database file |%s|\n", 0, path.c_str());
-            return fail();
-        }
-        for (int d = 0; d < n; d++) {
-            int32_t v;
-            std::memcpy(&v, buf.get() + 4 * (static_cast<size_t>(d) * n_stats + sp.stat_n), 4);
-            twiddle_long(&v);
-            raw[d] = v;
-        }
+    // Only the statistic's column is touched: one value every row.
+    if (const unsigned char *db = mapped_database(sp.file_n, fp.get(), bytes)) {
+        const size_t row_bytes = 4 * static_cast<size_t>(n_stats);
+        const unsigned char *p = db + static_cast<size_t>(first_pos);
+        for (int d = 0; d < n; d++, p += row_bytes) raw[d] = mapped_value(p, 0);
         return 1;
     }
 
@@ -452,11 +508,44 @@ void convert_on_show(division datatype)
 // What the reader found in its last run: the label, or the end of the rows before the line.
 static bool LabelFound = false;
 static bool LineMissing = false;
+// The labels of every dictionary line the last run read, in order.
+static std::vector<std::string> LinesRead;
+
+// The text after the ten leading fields of a dictionary line, from ShortLabel to IsInt.
+static const char *label_of_line(const char *line)
+{
+    const char *p = line;
+    for (int field = 0; field < 10; field++) {
+        while (*p && *p != ' ') p++;
+        while (*p == ' ') p++;
+    }
+    return p;
+}
+
+// The labels of a dictionary read once, kept with what identifies the file, so that labels
+// asked for again (every Done, every line of a list) are not parsed again.
+namespace {
+struct KeptLabels {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    struct timespec mtime = {};
+    std::vector<std::string> labels;
+};
+std::vector<KeptLabels> LabelsKept;  // by section
+
+bool same_dictionary(const KeptLabels &k, const struct stat &st)
+{
+    return k.size >= 0 && k.dev == st.st_dev && k.ino == st.st_ino && k.size == st.st_size &&
+           k.mtime.tv_sec == st.st_mtim.tv_sec && k.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+}  // namespace
 
 int long_label_reader(char *buffer, int status, void *data)
 {
     if (status == READ_INIT) {
         LabelFound = LineMissing = false;
+        LinesRead.clear();
         return 1;
     }
     if (status == READ_FINAL) return 1;
@@ -481,19 +570,14 @@ int long_label_reader(char *buffer, int status, void *data)
             LineMissing = true;
             return 0;
         }
+        LinesRead.emplace_back(label_of_line(line));
         if (line_n < stat_n) continue;
-        // The label follows the ten fields from ShortLabel to IsInt.
-        const char *p = line;
-        for (int field = 0; field < 10; field++) {
-            while (*p && *p != ' ') p++;
-            while (*p == ' ') p++;
-        }
-        std::snprintf(LongLabel, sizeof LongLabel, "%s", p);
+        std::snprintf(LongLabel, sizeof LongLabel, "%s", LinesRead.back().c_str());
         LabelFound = true;
-        // The later rows are passed over as lines: a label may hold a word too long for
-        // the keyword reader.
-        while (KVrdstringeol(line, LABEL_LEN - 1) && KVstricmp(line, "endformat") != 0) {
-        }
+        // The later rows are passed over as lines (a label may hold a word too long for the
+        // keyword reader), their labels kept for later requests.
+        while (KVrdstringeol(line, LABEL_LEN - 1) && KVstricmp(line, "endformat") != 0)
+            LinesRead.emplace_back(label_of_line(line));
         return 1;
     }
 }
@@ -513,6 +597,14 @@ int getlonglabel(int slot)
     }
     const DataFileRec &fr = DataFileList.file_recs[sp.file_n];
     const std::string path = std::string(DataPath) + fr.name + ".twd";
+    // A dictionary read before answers while its file is the same.
+    struct stat st;
+    const size_t f = static_cast<size_t>(sp.file_n);
+    if (f < LabelsKept.size() && sp.stat_n >= 0 && static_cast<size_t>(sp.stat_n) < LabelsKept[f].labels.size() &&
+        stat(path.c_str(), &st) == 0 && same_dictionary(LabelsKept[f], st)) {
+        std::snprintf(LongLabel, sizeof LongLabel, "%s", LabelsKept[f].labels[sp.stat_n].c_str());
+        return 1;
+    }
     if (Dctfp && sp.file_n == DctFileNum) {
         std::rewind(Dctfp);
     } else {
@@ -527,7 +619,20 @@ int getlonglabel(int slot)
 
     int stat_n = sp.stat_n;
     int ok = KVgenreader(Dctfp, long_label_reader, fr.name.c_str(), &stat_n);
-    if (LabelFound) return 1;  // what follows the label does not matter
+    if (LabelFound) {  // what follows the label does not matter
+        if (LabelsKept.size() <= f) LabelsKept.resize(f + 1);
+        KeptLabels &k = LabelsKept[f];
+        k = KeptLabels{};
+        if (fstat(fileno(Dctfp), &st) == 0) {
+            k.dev = st.st_dev;
+            k.ino = st.st_ino;
+            k.size = st.st_size;
+            k.mtime = st.st_mtim;
+            k.labels = std::move(LinesRead);
+        }
+        LinesRead.clear();
+        return 1;
+    }
     LongLabel[0] = '\0';
     if (LineMissing || ok) {
         // The dictionary changed since start-up: no line, or no statement, for the statistic.
@@ -547,7 +652,10 @@ void close_long_label_file()
 
 void reset_stats_db()
 {
+    forget_mapped_databases();
     close_long_label_file();
+    LabelsKept.clear();
+    LinesRead.clear();
     LongLabel[0] = '\0';
     ColorResolver = nullptr;
     ForcePositionedReads = false;

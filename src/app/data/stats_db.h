@@ -91,9 +91,10 @@ void close_long_label_file();
 enum DbReadKind { DB_READ_PICK, DB_READ_ACCUM };
 
 // Reads the stored integers of statistic stat for every division of div_type (NumCounties
-// county rows, or the 57 state rows) into raw, in one read of those rows when memory allows,
-// else one positioned read per division. With progress_msg the progress window is opened
-// with it once the file is open (and closed again if the read fails). 1 done, 0 failed.
+// county rows, or the 57 state rows) into raw, from the database mapped into memory (kept
+// mapped while the file stays the same), else by one positioned read per division. With
+// progress_msg the progress window is opened with it once the file is open (and closed again
+// if the read fails). 1 done, 0 failed.
 int read_stat_column(division div_type, int stat, DbReadKind kind, const char *progress_msg,
                      std::vector<int32_t> &raw);
 
@@ -101,8 +102,11 @@ int read_stat_column(division div_type, int stat, DbReadKind kind, const char *p
 // and the row of the first one.
 int division_rows(division div_type, int *first_row);
 
-// Takes the positioned-read path as if memory for the rows were lacking (tests, benchmarks).
+// Takes the positioned-read path as if the database could not be mapped (tests, benchmarks).
 void force_positioned_reads(int on);
+
+// Unmaps the databases kept mapped since their first read.
+void forget_mapped_databases();
 
 // Closes the cached dictionary, empties LongLabel, forgets the colour resolver and the
 // read mode.
