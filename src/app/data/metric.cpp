@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 std::vector<double> Tempwgt;
 std::vector<signed char> Coverage;
@@ -164,14 +166,11 @@ struct SortRange {
 };
 constexpr int QSORT_STACK = 15;
 
-struct Keys {
-    const double *data;
-    double (*item_func)(double);
-    double operator()(int item) const
-    {
-        double k = item_func ? item_func(data[item]) : data[item];
-        return std::isnan(k) ? MISSING : k;  // a NaN would stop the scans from ever meeting
-    }
+// An item and its key, moved together: the scans compare keys in place, with no lookup
+// through the item.
+struct Keyed {
+    double key;
+    int item;
 };
 
 }  // namespace
@@ -180,21 +179,25 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
             double (*item_func)(double))
 {
     if (rankitems <= 0) return 1;
-    const Keys key{datarray, item_func};
-    for (int i = 0; i < rankitems; i++) rankarray[i] = i;
+    std::vector<Keyed> a(static_cast<size_t>(rankitems));
+    for (int i = 0; i < rankitems; i++) {
+        const double k = item_func ? item_func(datarray[i]) : datarray[i];
+        a[i] = {std::isnan(k) ? MISSING : k, i};  // a NaN would stop the scans from ever meeting
+    }
 
     SortRange stack[QSORT_STACK];
     int top = 0;
     stack[0] = {0, rankitems - 1};
+    int status = 1;
     while (top >= 0) {
         const int left = stack[top].left, right = stack[top].right;
         top--;
 
-        const double first = key(rankarray[left]);
+        const double first = a[left].key;
         int i = left + 1;
-        while (i <= right && key(rankarray[i]) == first) i++;
+        while (i <= right && a[i].key == first) i++;
         if (i > right) continue;  // all keys of the range are equal
-        const double other = key(rankarray[i]);
+        const double other = a[i].key;
         double pivot;
         if (order == 0)
             pivot = first > other ? first : other;
@@ -203,22 +206,21 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
 
         int l = left, r = right;
         do {
-            int t = rankarray[l];
-            rankarray[l] = rankarray[r];
-            rankarray[r] = t;
+            std::swap(a[l], a[r]);
             if (order == 0) {
-                while (key(rankarray[l]) < pivot) l++;
-                while (key(rankarray[r]) >= pivot) r--;
+                while (a[l].key < pivot) l++;
+                while (a[r].key >= pivot) r--;
             } else {
-                while (key(rankarray[l]) > pivot) l++;
-                while (key(rankarray[r]) <= pivot) r--;
+                while (a[l].key > pivot) l++;
+                while (a[r].key <= pivot) r--;
             }
         } while (r > l);
 
         top++;
         if (top == QSORT_STACK - 1) {
             KVelog(0, "Qsort stack full\n");
-            return 0;
+            status = 0;
+            break;
         }
         if (r - left > right - l) {
             stack[top] = {left, r};
@@ -229,6 +231,8 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
         }
         top++;
     }
+    for (int p = 0; p < rankitems; p++) rankarray[p] = a[p].item;
+    if (!status) return 0;
     for (int p = 0; p < rankitems; p++) finalrank[rankarray[p]] = p + 1;
     return 1;
 }
