@@ -63,6 +63,7 @@ bench: setup-test
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 	@echo "== start-up to the first frame"; bash bench/startup.sh $(BUILD)
+	@echo "== compute_metric against numpy"; bash bench/metric_vs_numpy.sh $(BUILD)
 
 # libFuzzer targets under clang with ASan/UBSan, in their own build tree.
 fuzz: setup-fuzz

@@ -33,12 +33,19 @@ int state_row(int fips) { return NumCounties + fips; }
 // equal to it, and a perfect match scores 0.
 double db_value(int32_t stored) { return stored == DB_MISSING_CODE ? MISSING : stored / 100.0; }
 
-bool stored_within(int32_t stored, double lo, double hi)
+void stored_bounds(double lo, double hi, double *lo_h, double *hi_h)
 {
     // The bounds in hundredths, rounded inward; the slack absorbs the error of x 100 and of
     // the arithmetic that made the bounds, far below one hundredth.
     constexpr double SLACK = 1e-6;
-    const double lo_h = std::ceil(lo * 100.0 - SLACK), hi_h = std::floor(hi * 100.0 + SLACK);
+    *lo_h = std::ceil(lo * 100.0 - SLACK);
+    *hi_h = std::floor(hi * 100.0 + SLACK);
+}
+
+bool stored_within(int32_t stored, double lo, double hi)
+{
+    double lo_h, hi_h;
+    stored_bounds(lo, hi, &lo_h, &hi_h);
     return stored >= lo_h && stored <= hi_h;
 }
 
@@ -191,6 +198,21 @@ void forget_mapped_databases()
 {
     for (MappedDatabase &m : Mapped) unmap(m);
     Mapped.clear();
+}
+
+bool database_stamp(int stat, DatabaseStamp *stamp)
+{
+    if (stat < 0 || stat >= static_cast<int>(Stats.list.size())) return false;
+    const int f = Stats.list[stat].file_n;
+    if (f < 0 || f >= static_cast<int>(DataFileList.file_recs.size())) return false;
+    struct stat st;
+    if (::stat(database_path(f).c_str(), &st) != 0) return false;
+    stamp->dev = st.st_dev;
+    stamp->ino = st.st_ino;
+    stamp->size = st.st_size;
+    stamp->sec = st.st_mtim.tv_sec;
+    stamp->nsec = st.st_mtim.tv_nsec;
+    return true;
 }
 
 std::string stat_database_path(int stat)

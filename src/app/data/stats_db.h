@@ -26,6 +26,9 @@ double db_value(int32_t stored);
 // hundredths, as stored: integer x 0.01 is not exact, and a value equal to a bound read from
 // a dictionary's text would fall a hair outside it.
 bool stored_within(int32_t stored, double lo, double hi);
+// The bounds stored_within compares with, in hundredths: a stored integer is within lo..hi
+// when *lo_h <= stored <= *hi_h.
+void stored_bounds(double lo, double hi, double *lo_h, double *hi_h);
 
 // Reads statistic stat_n (an index into Stats.list) for every county (NumCounties values) or
 // every state slot (57 values) into data. 1 done; 0 failed, with a warning in the error log,
@@ -107,6 +110,19 @@ void force_positioned_reads(int on);
 
 // Unmaps the databases kept mapped since their first read.
 void forget_mapped_databases();
+
+// What tells one state of a database file from another: device, inode, size and time.
+struct DatabaseStamp {
+    uint64_t dev = 0, ino = 0;
+    int64_t size = -1, sec = 0, nsec = 0;
+    bool operator==(const DatabaseStamp &o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && sec == o.sec && nsec == o.nsec;
+    }
+};
+// The stamp of the database of statistic stat as it is now; false when there is no such
+// statistic or file.
+bool database_stamp(int stat, DatabaseStamp *stamp);
 
 // Closes the cached dictionary, empties LongLabel, forgets the colour resolver and the
 // read mode.
