@@ -62,8 +62,6 @@ TEST_P(PickDataPaths, StateValuesComeFromTheRowsAfterTheCounties)
               std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadPaths, PickDataPaths, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "Positioned" : "Mapped"; });
 
 // A database is kept mapped after its first read, and read afresh once it is another file
 // or another size: replaced as an import replaces it, cut short, or gone.
@@ -187,7 +185,7 @@ TEST_F(StatsDbTest, LongerFileOfWholeRowsReadsItsFirstRows)
     EXPECT_DOUBLE_EQ(StData[56], (59 * 100 + 1) * 0.01);
 }
 
-TEST_F(StatsDbTest, DivisionValuesComeFromOneRowOfEverySection)
+TEST_P(PickDataPaths, DivisionValuesComeFromOneRowOfEverySection)
 {
     make_data_set(5, {2, 3});
     write_twb(0, tw_test::StatsTest::row_col);
@@ -208,6 +206,9 @@ TEST_F(StatsDbTest, DivisionValuesComeFromOneRowOfEverySection)
     EXPECT_DOUBLE_EQ(Stats.list[4].value, -11.02);
     EXPECT_EQ(calcstat_calls()[0].msgname, "GetStateDataMsg");
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadPaths, PickDataPaths, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Positioned" : "Mapped"; });
 
 TEST_F(StatsDbTest, DivisionValuesThatCannotBeReadAreMissingNotLeftOver)
 {

@@ -382,17 +382,22 @@ int get_div_vals(division div_type, int index)
                 log_size_problem(sc, path, bytes, n_stats);
                 return fail();
             }
-            if (std::fseek(fp.get(), 4L * n_stats * index, SEEK_SET) != 0) {
-                KVelog(0, "Can't find division %d in database file |%s|\n", index, path.c_str());
-                return fail();
-            }
             // The section's statistics are consecutive and in column order, so its whole
             // row is read at once.
             row.assign(n_stats, 0);
-            for (int c = 0; c < n_stats; c++) {
-                if (!fread_long(&row[c], fp.get())) {
-                    KVelog(0, "Can't find item %d in database file |%s|\n", k, path.c_str());
+            if (const unsigned char *db = mapped_database(open_file, fp.get(), bytes)) {
+                const size_t at = 4 * static_cast<size_t>(n_stats) * static_cast<size_t>(index);
+                for (int c = 0; c < n_stats; c++) row[c] = mapped_value(db, at + 4 * static_cast<size_t>(c));
+            } else {
+                if (std::fseek(fp.get(), 4L * n_stats * index, SEEK_SET) != 0) {
+                    KVelog(0, "Can't find division %d in database file |%s|\n", index, path.c_str());
                     return fail();
+                }
+                for (int c = 0; c < n_stats; c++) {
+                    if (!fread_long(&row[c], fp.get())) {
+                        KVelog(0, "Can't find item %d in database file |%s|\n", k, path.c_str());
+                        return fail();
+                    }
                 }
             }
         }
