@@ -169,6 +169,7 @@ static bool fetch(KVEvent *ev, bool run_mode)
                 quit_program();
             }
             if (in.kind == IN_TICK && !window) KVPadvance_clock(10);
+            note_input_taken(in);
             apply_input(in, &Current);
             *ev = Current;
             return true;
@@ -180,6 +181,7 @@ static bool fetch(KVEvent *ev, bool run_mode)
         if (!Live.empty()) {
             Input in = Live.front();
             Live.pop_front();
+            note_input_taken(in);
             apply_input(in, &Current);
             *ev = Current;
             return true;

@@ -102,7 +102,10 @@ void KVPpresent()
     if (!Dirty) return;
     Dirty = false;
     PresentCount++;
-    if (SystemOpen && !Headless) window_present();
+    if (SystemOpen && !Headless) {
+        window_present();
+        note_frame_shown();
+    }
 }
 
 void KVbell()
