@@ -6,6 +6,7 @@
 #   setup.sh test   the above, then the tests and benchmarks
 #   setup.sh data   the above, then the data-set builder (R and Node)
 #   setup.sh fuzz   the above, then clang's libFuzzer and sanitizers
+#   setup.sh peers  the above, then what the optional comparisons of bench/ run against
 #
 # Several groups may be named at once (setup.sh test data).
 set -euo pipefail
@@ -36,6 +37,13 @@ FUZZ_PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# The optional comparisons of make bench: numpy (bench/metric_vs_numpy.sh), R and Python map
+# drawing (bench/peers_map.sh), clicks made by the X server (bench/done_to_screen.sh), and
+# hyperfine for the start-up timings
+PEER_PACKAGES=(
+  python3-numpy python3-geopandas r-base-core r-cran-sf r-cran-maps r-cran-ggplot2 xdotool hyperfine
+)
+
 wanted=("${RUN_PACKAGES[@]}")
 data=0
 for group in "${@:-run}"; do
@@ -44,7 +52,8 @@ for group in "${@:-run}"; do
     test) wanted+=("${TEST_PACKAGES[@]}") ;;
     data) wanted+=("${DATA_PACKAGES[@]}"); data=1 ;;
     fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
-    *) echo "setup.sh: unknown group |$group| (run, test, data or fuzz)" >&2; exit 2 ;;
+    peers) wanted+=("${TEST_PACKAGES[@]}" "${PEER_PACKAGES[@]}") ;;
+    *) echo "setup.sh: unknown group |$group| (run, test, data, fuzz or peers)" >&2; exit 2 ;;
   esac
 done
 
