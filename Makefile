@@ -63,7 +63,9 @@ bench: setup-test
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 	@echo "== start-up to the first frame"; bash bench/startup.sh $(BUILD)
+	@echo "== Done to the changed map in a real window"; bash bench/done_to_screen.sh $(BUILD)
 	@echo "== compute_metric against numpy"; bash bench/metric_vs_numpy.sh $(BUILD)
+	@echo "== map drawing against R and Python"; bash bench/peers_map.sh $(BUILD)
 
 # libFuzzer targets under clang with ASan/UBSan, in their own build tree.
 fuzz: setup-fuzz

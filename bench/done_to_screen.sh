@@ -7,7 +7,7 @@
 # the window's update returns). Median of N Dones.
 #   bash bench/done_to_screen.sh [build dir] [dones]     (default: build, 41)
 set -eu
-src=$(cd "$(dirname "$0")/.." && pwd)
+src=$(cd "${TW_SRC:-$(dirname "$0")/..}" && pwd)  # TW_SRC: another tree's data
 build=$(cd "${1:-build}" && pwd)
 dones=${2:-41}
 prog="$build/tarnwick"

@@ -1,7 +1,8 @@
 // Times for the benchmark of a click to the frame it changes: with TARNWICK_FRAME_TIMES
 // naming a file, each press, release and key taken as an event and each frame shown in the
 // window are written there, one "press|release|key|shown <microseconds>" line each, on the
-// monotonic clock. Without it nothing is recorded.
+// real-time clock (so that a script can compare them with the time it started the program).
+// Without it nothing is recorded.
 #include "platform/platform_internal.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ static void note(const char *what)
     FILE *out = times_file();
     if (!out) return;
     timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(CLOCK_REALTIME, &t);
     std::fprintf(out, "%s %lld\n", what, static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000);
 }
 
