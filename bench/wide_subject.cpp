@@ -12,6 +12,7 @@
 #include "app/data/data_writers.h"
 #include "app/data/metric.h"
 #include "app/data/stats_db.h"
+#include "app/views/pick_window.h"
 #include "app/views/set_rank.h"
 #include "app/views/view_layout.h"
 #include "ratio_reporter.h"
@@ -20,12 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ constexpr int STATE_SLOTS = 57;
 
 std::string Root;              // the scratch directory
 std::string BundledApp, WideApp;
+int BundledStats = 0;  // the statistics of the bundled data
 
 void fail(const char *what)
 {
@@ -52,28 +54,55 @@ std::string read_text(const fs::path &p)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// wide.twd and wide.twb in dir: county and state values in hundredths, one in 40 missing.
-void write_wide_subject(const fs::path &dir)
+// The bundled data's statistics, read once before the wide subject is written: each one's
+// stored integers (county rows, then state rows), dictionary line and long label.
+struct Bundled {
+    std::vector<std::vector<int32_t>> cells;
+    std::vector<StatNameRec> stats;
+    std::vector<std::string> labels;
+};
+Bundled read_bundled()
 {
-    const int rows = COUNTY_ROWS + STATE_SLOTS;
+    Bundled b;
+    tw_session::start(BundledApp);
+    for (int s = 0; s < Stats.numstats; s++) {
+        std::vector<int32_t> counties, states;
+        if (!read_stat_column(CNTY, s, DB_READ_ACCUM, nullptr, counties) ||
+            !read_stat_column(STATE, s, DB_READ_ACCUM, nullptr, states))
+            fail("cannot read the bundled data");
+        counties.insert(counties.end(), states.begin(), states.end());
+        b.cells.push_back(counties);
+        b.stats.push_back(Stats.list[s]);
+        getlonglabel(s);
+        b.labels.push_back(LongLabel);
+    }
+    tw_session::stop();
+    return b;
+}
+
+// wide.twd and wide.twb in dir: column c holds the values of bundled statistic c mod n, so
+// that an action on a column of the wide subject and the same action on the bundled
+// statistic it copies differ only in the subject's width.
+void write_wide_subject(const fs::path &dir, const Bundled &b)
+{
+    const int rows = COUNTY_ROWS + STATE_SLOTS, n = static_cast<int>(b.cells.size());
     std::vector<int32_t> codes(static_cast<size_t>(rows) * WIDE_STATS);
-    std::mt19937 rng(25);
-    for (auto &c : codes) c = rng() % 40 == 0 ? TWB_MISSING : static_cast<int32_t>(rng() % 1000000);
-    std::vector<bool> county_rows(rows, false), state_rows(rows, false);
-    for (int r = 0; r < COUNTY_ROWS; r++) county_rows[r] = true;
-    for (int r = COUNTY_ROWS + 1; r < rows; r++) state_rows[r] = true;
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < WIDE_STATS; c++) codes[static_cast<size_t>(r) * WIDE_STATS + c] = b.cells[c % n][r];
     std::vector<TwdStatRec> stats(WIDE_STATS);
-    for (int s = 0; s < WIDE_STATS; s++) {
-        TwdStatRec &t = stats[s];
+    for (int c = 0; c < WIDE_STATS; c++) {
+        const StatNameRec &from = b.stats[c % n];
+        TwdStatRec &t = stats[c];
         char label[32];
-        std::snprintf(label, sizeof label, "S1901_C%04d", s);
+        std::snprintf(label, sizeof label, "S1901_C%04d", c);
         t.slabel = label;
-        const TwbRange c = twb_range(codes, WIDE_STATS, s, 0, rows, &county_rows);
-        const TwbRange st = twb_range(codes, WIDE_STATS, s, 0, rows, &state_rows);
-        t.cnty_use = t.st_use = 1;
-        t.cntymin = c.min, t.cntymean = c.mean, t.cntymax = c.max;
-        t.stmin = st.min, t.stmean = st.mean, t.stmax = st.max;
-        t.long_label = "Households, income item " + std::to_string(s) + ", estimate, percent, 2022";
+        t.cnty_use = from.county_act;
+        t.st_use = from.state_act;
+        auto h = [](double v) { return static_cast<int64_t>(std::llround(v * 100)); };
+        t.cntymin = h(from.cntymin), t.cntymean = h(from.cntymean), t.cntymax = h(from.cntymax);
+        t.stmin = h(from.stmin), t.stmean = h(from.stmean), t.stmax = h(from.stmax);
+        t.is_int = from.is_int;
+        t.long_label = b.labels[c % n];
     }
     if (!write_twd((dir / "wide.twd").c_str(), "wide", stats, "A generated subject of 1,625 statistics") ||
         !write_twb((dir / "wide.twb").c_str(), rows, WIDE_STATS, codes))
@@ -88,13 +117,15 @@ void lay_out_trees()
     if (!d) fail("no scratch directory");
     Root = d;
     BundledApp = tw_session::lay_out(Root + "/bundled");
+    const Bundled bundled = read_bundled();
+    BundledStats = static_cast<int>(bundled.cells.size());
 
     const fs::path src = TW_SOURCE_DIR;
     const fs::path db = fs::path(Root) / "widedb";
     fs::create_directories(db);
     for (const auto &e : fs::directory_iterator(src / "data/dbase"))
         fs::create_symlink(e.path(), db / e.path().filename());
-    write_wide_subject(db);
+    write_wide_subject(db, bundled);
     tw_session::SessionOptions opt;
     opt.dbase_dir = db.string();
     WideApp = tw_session::lay_out(Root + "/wide", opt);
@@ -120,26 +151,28 @@ bool wide(const benchmark::State &state) { return state.range(0) == 1; }
 
 void start(const benchmark::State &state) { tw_session::start(wide(state) ? WideApp : BundledApp); }
 
-// The statistics an action uses: eight of the bundled data from four subjects, or eight
-// columns spread over the wide subject.
+// The statistics an action uses: eight of the bundled data from four subjects, or the
+// columns of the wide subject that copy them, far apart in its rows.
+const char *const Eight[] = {"Unemployment_rate", "Labour_force", "Income_1980", "Turnout_1980",
+                             "Area_sq_mi",        "Latitude",     "ZIP_codes",   "Homes_owned_1980"};
+
+int stat_for(const benchmark::State &state, const char *slabel, int round)
+{
+    const int s = stat_named(slabel);
+    if (!wide(state)) return s;
+    char label[32];
+    std::snprintf(label, sizeof label, "S1901_C%04d", round * BundledStats + s);
+    return stat_named(label);
+}
+
 std::vector<int> eight(const benchmark::State &state)
 {
     std::vector<int> stats;
-    if (wide(state)) {
-        for (int k = 0; k < 8; k++) {
-            char label[32];
-            std::snprintf(label, sizeof label, "S1901_C%04d", 100 + k * 200);
-            stats.push_back(stat_named(label));
-        }
-    } else {
-        for (const char *n : {"Unemployment_rate", "Labour_force", "Income_1980", "Turnout_1980", "Area_sq_mi",
-                              "Latitude", "ZIP_codes", "Homes_owned_1980"})
-            stats.push_back(stat_named(n));
-    }
+    for (int k = 0; k < 8; k++) stats.push_back(stat_for(state, Eight[k], 2 * k));
     return stats;
 }
 
-int one(const benchmark::State &state) { return wide(state) ? stat_named("S1901_C0812") : stat_named("Unemployment_rate"); }
+int one(const benchmark::State &state) { return stat_for(state, "Unemployment_rate", 8); }
 
 void open_ranking(const std::vector<int> &stats)
 {
@@ -201,12 +234,14 @@ void BM_SpreadsheetPage(benchmark::State &state)
     tw_session::stop();
 }
 
-// The subject of the statistic mapped by BM_MapCountyStatistic, clicked in the pick window
-// opened for one county statistic.
+// A subject clicked in the pick window opened for one county statistic: the wide one, or
+// the bundled subject with the most county statistics (a full page of the list either way).
 void BM_PickWindowSubjectClick(benchmark::State &state)
 {
     start(state);
-    const int subject = Stats.list[one(state)].file_n;
+    int subject = 0;
+    for (int f = 0; f < DataFileList.n_files; f++)
+        if (subject_stat_count(f, CNTY) > subject_stat_count(subject, CNTY)) subject = f;
     tw_session::run(tw_session::choose_item("Cnty", "One"));
     if (!tw_session::shown("PickList")) state.SkipWithError("no pick window");
     for (auto _ : state) {
