@@ -7,20 +7,11 @@
 # the window's update returns). Median of N Dones.
 #   bash bench/done_to_screen.sh [build dir] [dones]     (default: build, 41)
 set -eu
-src=$(cd "${TW_SRC:-$(dirname "$0")/..}" && pwd)  # TW_SRC: another tree's data
-build=$(cd "${1:-build}" && pwd)
 dones=${2:-41}
-prog="$build/tarnwick"
-[ -x "$prog" ] || { echo "build $prog first"; exit 1; }
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/app"
-cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
+. "$(dirname "$0")/scratch_tree.sh"
+scratch_tree "${1:-build}"
 echo "introhelpdesired= false" >> "$work/app/config.kvc"
-ln -s "$src/data/dbase" "$work/dbase"
-ln -s "$src/data/info" "$work/info"
 {
     echo "ticks 5"
     for i in $(seq "$dones"); do

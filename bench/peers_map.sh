@@ -8,11 +8,8 @@
 # whose packages are missing is left out (bash tools/setup.sh peers installs them).
 #   bash bench/peers_map.sh [build dir] [drawings]     (default: build, 5)
 set -eu
-src=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-build}" && pwd)
 n=${2:-5}
-prog="$build/tarnwick"
-[ -x "$prog" ] || { echo "build $prog first"; exit 1; }
+. "$(dirname "$0")/scratch_tree.sh"
 
 have_r=0; have_py=0; py=""
 if command -v Rscript >/dev/null 2>&1 &&
@@ -25,8 +22,7 @@ if [ $have_r = 0 ] && [ $have_py = 0 ]; then
     exit 0
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+scratch_tree "${1:-build}"
 median() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 ms_of() { # the command's wall time in ms
     local t0 t1
@@ -73,11 +69,7 @@ for i in range(n):
 PY
 
 # Tarnwick: the same statistic mapped in a headless session, the screen saved as PNG.
-mkdir "$work/app"
-cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
 echo "introhelpdesired= false" >> "$work/app/config.kvc"
-ln -s "$src/data/dbase" "$work/dbase"
-ln -s "$src/data/info" "$work/info"
 printf 'ticks 2\nclick 252 10\nclick 220 31\nclick 60 74\nclick 300 74\nclick 583 180\nscreenshot %s\nend\n' \
     "$work/ours.png" > "$work/app/map.txt"
 

@@ -7,19 +7,10 @@
 # from exec to the first frame shown in the window, without the exit.
 #   bash bench/startup.sh [build dir] [runs]     (default: build, 21)
 set -eu
-src=$(cd "${TW_SRC:-$(dirname "$0")/..}" && pwd)  # TW_SRC: another tree's data
-build=$(cd "${1:-build}" && pwd)
 runs=${2:-21}
-prog="$build/tarnwick"
-[ -x "$prog" ] || { echo "build $prog first"; exit 1; }
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run is not installed"; exit 77; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/app"
-cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
-ln -s "$src/data/dbase" "$work/dbase"
-ln -s "$src/data/info" "$work/info"
+. "$(dirname "$0")/scratch_tree.sh"
+scratch_tree "${1:-build}"
 echo end > "$work/app/first.txt"
 
 # Prints one run time a line, in ms; a first run warms the caches and is not counted.

@@ -15,6 +15,7 @@
 #include "app/views/pick_window.h"
 #include "app/views/set_rank.h"
 #include "app/views/view_layout.h"
+#include "ranking_actions.h"
 #include "ratio_reporter.h"
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
@@ -153,9 +154,6 @@ void start(const benchmark::State &state) { tw_session::start(wide(state) ? Wide
 
 // The statistics an action uses: eight of the bundled data from four subjects, or the
 // columns of the wide subject that copy them, far apart in its rows.
-const char *const Eight[] = {"Unemployment_rate", "Labour_force", "Income_1980", "Turnout_1980",
-                             "Area_sq_mi",        "Latitude",     "ZIP_codes",   "Homes_owned_1980"};
-
 int stat_for(const benchmark::State &state, const char *slabel, int round)
 {
     const int s = stat_named(slabel);
@@ -168,27 +166,11 @@ int stat_for(const benchmark::State &state, const char *slabel, int round)
 std::vector<int> eight(const benchmark::State &state)
 {
     std::vector<int> stats;
-    for (int k = 0; k < 8; k++) stats.push_back(stat_for(state, Eight[k], 2 * k));
+    for (int k = 0; k < 8; k++) stats.push_back(stat_for(state, tw_bench::EightCountyStatistics[k], 2 * k));
     return stats;
 }
 
 int one(const benchmark::State &state) { return stat_for(state, "Unemployment_rate", 8); }
-
-void open_ranking(const std::vector<int> &stats)
-{
-    NewDivType = DivType = CNTY;
-    initRankRec(RankRec->new_stats, &RankRec->new_n);
-    for (size_t k = 0; k < stats.size(); k++) {
-        RankStatT &r = RankRec->new_stats[k];
-        r.stat = stats[k];
-        r.target = Stats.list[r.stat].cntymean;
-        r.weight = 100;
-        r.min = 0;
-        r.max = 1;
-    }
-    RankRec->new_n = static_cast<int>(stats.size());
-    setranks(DivType, 21);
-}
 
 void BM_MapCountyStatistic(benchmark::State &state)
 {
@@ -207,7 +189,7 @@ void BM_MapCountyStatistic(benchmark::State &state)
 void BM_RankingDoneEight(benchmark::State &state)
 {
     start(state);
-    open_ranking(eight(state));
+    tw_bench::open_county_ranking(eight(state));
     for (auto _ : state) {
         RankRec->new_stats[0].target += 0.01;  // an edit, so there is something to accept
         set_rank_done("Done", 0, 0, 0);
@@ -219,18 +201,12 @@ void BM_RankingDoneEight(benchmark::State &state)
 void BM_SpreadsheetPage(benchmark::State &state)
 {
     start(state);
-    open_ranking(eight(state));
+    tw_bench::open_county_ranking(eight(state));
     set_rank_done("Done", 0, 0, 0);
     set_views("SpMa", 0);
     KVsetcurrentnamedwindow("SpreadSheet");
     int page = 1;
-    for (auto _ : state) {
-        page += 10;
-        if (page > ListRecs[5].n_items - 9) page = 1;
-        ListRecs[4].curr_page = ListRecs[5].curr_page = page;
-        KVlistpage(ListRecs[4].handle, page);
-        KVlistpage(ListRecs[5].handle, page);
-    }
+    for (auto _ : state) tw_bench::scroll_spreadsheet_page(page);
     tw_session::stop();
 }
 
