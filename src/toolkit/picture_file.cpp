@@ -250,7 +250,8 @@ const uint16_t *KVpictureimagerow(const KVPictureImage &img, int y)
         row.assign(img.cols, 0);  // a row the data does not reach is background
         const long offset = img.offset[y];
         if (offset >= 0 && static_cast<size_t>(offset) < img.file.size()) {
-            const size_t avail = std::min(img.file.size() - offset, static_cast<size_t>(img.cols) * pict_runsize(img.tag));
+            const size_t row_max = static_cast<size_t>(img.cols) * pict_runsize(img.tag);
+            const size_t avail = std::min(img.file.size() - offset, row_max);
             decode_picture_row(img.tag, img.file.data() + offset, avail, img.cols, 0, row.data(), img.cols);
         }
     }

@@ -124,7 +124,7 @@ void accumulate(division div_type, const std::vector<int32_t> &raw, int stat_n, 
 struct KeptColumn {
     division kind;
     int stat;
-    DatabaseStamp stamp;
+    FileStamp stamp;
     std::vector<int32_t> raw;
 };
 std::vector<KeptColumn> KeptColumns;
@@ -133,7 +133,7 @@ std::vector<KeptColumn> KeptColumns;
 // be read (with the read's warnings).
 const std::vector<int32_t> *metric_column(division kind, int stat)
 {
-    DatabaseStamp now;
+    FileStamp now;
     const bool stamped = database_stamp(stat, &now);
     for (size_t i = 0; i < KeptColumns.size(); i++) {
         if (KeptColumns[i].kind != kind || KeptColumns[i].stat != stat) continue;
@@ -143,7 +143,7 @@ const std::vector<int32_t> *metric_column(division kind, int stat)
     }
     KeptColumn c{kind, stat, now, {}};
     if (!read_stat_column(kind, stat, DB_READ_ACCUM, nullptr, c.raw)) return nullptr;
-    if (!stamped) c.stamp = DatabaseStamp{};  // never taken for the file read later
+    if (!stamped) c.stamp = FileStamp{};  // never taken for the file read later
     KeptColumns.push_back(std::move(c));
     return &KeptColumns.back().raw;
 }

@@ -134,6 +134,17 @@ void log_size_problem(SizeCheck sc, const std::string &path, long bytes, int n_s
                path.c_str(), bytes, needed_rows(), n_stats);
 }
 
+FileStamp stamp_of(const struct stat &st)
+{
+    FileStamp s;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.sec = st.st_mtim.tv_sec;
+    s.nsec = st.st_mtim.tv_nsec;
+    return s;
+}
+
 // ---- databases mapped into memory --------------------------------------------------------
 // A database is mapped at its first read and the map kept, so that reading one statistic of a
 // wide section touches only its column, and reading it again copies no file. Each use checks
@@ -141,24 +152,14 @@ void log_size_problem(SizeCheck sc, const std::string &path, long bytes, int n_s
 // afresh and a file that went away is reported as before.
 
 struct MappedDatabase {
-    std::string path;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = -1;
-    struct timespec mtime = {};
-    void *addr = nullptr;
+    FileStamp stamp;
+    void *addr = nullptr;  // stamp.size bytes
 };
 std::vector<MappedDatabase> Mapped;  // by section
 
-bool same_file(const MappedDatabase &m, const struct stat &st)
-{
-    return m.addr && m.dev == st.st_dev && m.ino == st.st_ino && m.size == st.st_size &&
-           m.mtime.tv_sec == st.st_mtim.tv_sec && m.mtime.tv_nsec == st.st_mtim.tv_nsec;
-}
-
 void unmap(MappedDatabase &m)
 {
-    if (m.addr) munmap(m.addr, static_cast<size_t>(m.size));
+    if (m.addr) munmap(m.addr, static_cast<size_t>(m.stamp.size));
     m = MappedDatabase{};
 }
 
@@ -171,14 +172,12 @@ const unsigned char *mapped_database(int file_n, FILE *fp, long bytes)
     MappedDatabase &m = Mapped[file_n];
     struct stat st;
     if (fstat(fileno(fp), &st) != 0 || st.st_size < bytes) return nullptr;
-    if (same_file(m, st)) return static_cast<const unsigned char *>(m.addr);
+    const FileStamp now = stamp_of(st);
+    if (m.addr && m.stamp == now) return static_cast<const unsigned char *>(m.addr);
     unmap(m);
     void *addr = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(fp), 0);
     if (addr == MAP_FAILED) return nullptr;
-    m.dev = st.st_dev;
-    m.ino = st.st_ino;
-    m.size = st.st_size;
-    m.mtime = st.st_mtim;
+    m.stamp = now;
     m.addr = addr;
     return static_cast<const unsigned char *>(addr);
 }
@@ -200,18 +199,14 @@ void forget_mapped_databases()
     Mapped.clear();
 }
 
-bool database_stamp(int stat, DatabaseStamp *stamp)
+bool database_stamp(int stat, FileStamp *stamp)
 {
     if (stat < 0 || stat >= static_cast<int>(Stats.list.size())) return false;
     const int f = Stats.list[stat].file_n;
     if (f < 0 || f >= static_cast<int>(DataFileList.file_recs.size())) return false;
     struct stat st;
     if (::stat(database_path(f).c_str(), &st) != 0) return false;
-    stamp->dev = st.st_dev;
-    stamp->ino = st.st_ino;
-    stamp->size = st.st_size;
-    stamp->sec = st.st_mtim.tv_sec;
-    stamp->nsec = st.st_mtim.tv_nsec;
+    *stamp = stamp_of(st);
     return true;
 }
 
@@ -553,19 +548,10 @@ static const char *label_of_line(const char *line)
 // asked for again (every Done, every line of a list) are not parsed again.
 namespace {
 struct KeptLabels {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = -1;
-    struct timespec mtime = {};
+    FileStamp stamp;  // size -1: none kept
     std::vector<std::string> labels;
 };
 std::vector<KeptLabels> LabelsKept;  // by section
-
-bool same_dictionary(const KeptLabels &k, const struct stat &st)
-{
-    return k.size >= 0 && k.dev == st.st_dev && k.ino == st.st_ino && k.size == st.st_size &&
-           k.mtime.tv_sec == st.st_mtim.tv_sec && k.mtime.tv_nsec == st.st_mtim.tv_nsec;
-}
 }  // namespace
 
 int long_label_reader(char *buffer, int status, void *data)
@@ -628,7 +614,7 @@ int getlonglabel(int slot)
     struct stat st;
     const size_t f = static_cast<size_t>(sp.file_n);
     if (f < LabelsKept.size() && sp.stat_n >= 0 && static_cast<size_t>(sp.stat_n) < LabelsKept[f].labels.size() &&
-        stat(path.c_str(), &st) == 0 && same_dictionary(LabelsKept[f], st)) {
+        stat(path.c_str(), &st) == 0 && LabelsKept[f].stamp.size >= 0 && LabelsKept[f].stamp == stamp_of(st)) {
         std::snprintf(LongLabel, sizeof LongLabel, "%s", LabelsKept[f].labels[sp.stat_n].c_str());
         return 1;
     }
@@ -651,10 +637,7 @@ int getlonglabel(int slot)
         KeptLabels &k = LabelsKept[f];
         k = KeptLabels{};
         if (fstat(fileno(Dctfp), &st) == 0) {
-            k.dev = st.st_dev;
-            k.ino = st.st_ino;
-            k.size = st.st_size;
-            k.mtime = st.st_mtim;
+            k.stamp = stamp_of(st);
             k.labels = std::move(LinesRead);
         }
         LinesRead.clear();

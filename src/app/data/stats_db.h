@@ -111,18 +111,18 @@ void force_positioned_reads(int on);
 // Unmaps the databases kept mapped since their first read.
 void forget_mapped_databases();
 
-// What tells one state of a database file from another: device, inode, size and time.
-struct DatabaseStamp {
+// What tells one state of a file from another: device, inode, size and time.
+struct FileStamp {
     uint64_t dev = 0, ino = 0;
     int64_t size = -1, sec = 0, nsec = 0;
-    bool operator==(const DatabaseStamp &o) const
+    bool operator==(const FileStamp &o) const
     {
         return dev == o.dev && ino == o.ino && size == o.size && sec == o.sec && nsec == o.nsec;
     }
 };
 // The stamp of the database of statistic stat as it is now; false when there is no such
 // statistic or file.
-bool database_stamp(int stat, DatabaseStamp *stamp);
+bool database_stamp(int stat, FileStamp *stamp);
 
 // Closes the cached dictionary, empties LongLabel, forgets the colour resolver and the
 // read mode.

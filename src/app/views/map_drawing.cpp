@@ -247,7 +247,8 @@ const MapCodes &codes_for(const MapCodes &key, const KVPictureImage &pic, int fl
 int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col_index,
                int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st, unsigned char *brdr_color)
 {
-    const BorderKind b = border_kind(row, lastrow, rowbeforelast, col_index, cnty, st, repeat, cnty_brdrs, hl_cnty, hl_st);
+    const BorderKind b =
+        border_kind(row, lastrow, rowbeforelast, col_index, cnty, st, repeat, cnty_brdrs, hl_cnty, hl_st);
     if (b == NO_BORDER) return 0;
     if (brdr_color) *brdr_color = b == HIGHLIGHT_BORDER ? HighlightBorderColor : BorderColor;
     return 1;
