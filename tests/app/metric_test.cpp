@@ -46,7 +46,7 @@ TEST_F(MetricTest, CountyScoresAreExactlyTheRulesAppliedOneByOne)
             const double target = k == 0 ? lo * 100 : k == 1 ? hi * 100 : (rng() % 10001) / 100.0;
             set_metric_slot(k, k, target, round == 1 ? 0.0 : (rng() % 101) / 100.0, lo, hi);
         }
-        if (round == 2) set_metric_slot(3, 3, 50.0, 0.5, 0.4, 0.4);  // target and both ends alike
+        if (round == 2) set_metric_slot(3, 3, 40.0, 0.5, 0.4, 0.4);  // target and both ends alike
         ASSERT_EQ(compute_metric(0), 1);
 
         double wmax = 0;
