@@ -36,8 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int WIDE_STATS = 1625;
-constexpr int COUNTY_ROWS = 3142;  // the bundled data's counties
-constexpr int STATE_SLOTS = 57;
 
 std::string Root;              // the scratch directory
 std::string BundledApp, WideApp;
@@ -86,7 +84,8 @@ Bundled read_bundled()
 // statistic it copies differ only in the subject's width.
 void write_wide_subject(const fs::path &dir, const Bundled &b)
 {
-    const int rows = COUNTY_ROWS + STATE_SLOTS, n = static_cast<int>(b.cells.size());
+    // Every county row, then the 57 state rows, as the bundled databases hold them.
+    const int rows = static_cast<int>(b.cells[0].size()), n = static_cast<int>(b.cells.size());
     std::vector<int32_t> codes(static_cast<size_t>(rows) * WIDE_STATS);
     for (int r = 0; r < rows; r++)
         for (int c = 0; c < WIDE_STATS; c++) codes[static_cast<size_t>(r) * WIDE_STATS + c] = b.cells[c % n][r];
