@@ -21,7 +21,8 @@ gbench() { # $1 build, $2 program, $3 benchmark
 # The figures of one tree and build, "name value" a line (ms).
 figures() { # $1 tree, $2 build
     TW_SRC=$1 bash "$here/startup.sh" "$2" 21 2>/dev/null |
-        awk '/Xvfb window/ { print "first_frame_xvfb", $6 } /headless/ { print "first_frame_headless", $5 }'
+        awk '/Xvfb window/ { print "first_frame_xvfb", $6 } /frame shown/ { print "frame_shown_xvfb", $7 }
+             /headless/ { print "first_frame_headless", $5 }'
     echo "map_done $(gbench "$2" bench_picking BM_MapCountyStatisticFromDone)"
     echo "ranking_done $(gbench "$2" bench_metric_screens BM_SetRankDoneEightCountyStatistics)"
     echo "compute_metric $(gbench "$2" bench_stats_db BM_MetricOfEightStatistics)"
@@ -31,6 +32,7 @@ figures() { # $1 tree, $2 build
 labels() {
     cat <<'L'
 first_frame_xvfb Whole process to first frame, Xvfb
+frame_shown_xvfb Exec to first frame shown, Xvfb
 first_frame_headless Whole process to first frame, headless
 map_done Map a county statistic, Done to last pixel
 ranking_done Ranking Done, 8 county statistics, redraw
