@@ -89,6 +89,9 @@ bench: setup-test
 	@echo "== start-up to the first frame"; bash bench/startup.sh $(BUILD)
 	$(MAKE) --no-print-directory web-site
 	@echo "== the web site in headless Chromium"; bash bench/web.sh $(BUILD) $(BUILD_WEB)/site
+	@echo "== Done to the changed map in a real window"; bash bench/done_to_screen.sh $(BUILD)
+	@echo "== compute_metric against numpy"; bash bench/metric_vs_numpy.sh $(BUILD)
+	@echo "== map drawing against R and Python"; bash bench/peers_map.sh $(BUILD)
 
 # libFuzzer targets under clang with ASan/UBSan, in their own build tree.
 fuzz: setup-fuzz

@@ -3,6 +3,7 @@
 // scrolled (ten rows read through the ring and drawn), a sort by closeness to a target, and a
 // sort by a column's header.
 #include "program_session.h"
+#include "ranking_actions.h"
 
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,20 +52,9 @@ int stat_index(const char *slabel)
 // Eight county statistics from four subjects, means as targets, weight 100.
 void open_eight()
 {
-    const char *names[] = {"Unemployment_rate", "Labour_force", "Income_1980", "Turnout_1980",
-                           "Area_sq_mi", "Latitude", "ZIP_codes", "Homes_owned_1980"};
-    NewDivType = DivType = CNTY;
-    initRankRec(RankRec->new_stats, &RankRec->new_n);
-    for (int k = 0; k < 8; k++) {
-        RankStatT &r = RankRec->new_stats[k];
-        r.stat = stat_index(names[k]);
-        r.target = Stats.list[r.stat].cntymean;
-        r.weight = 100;
-        r.min = 0;
-        r.max = 1;
-    }
-    RankRec->new_n = 8;
-    setranks(DivType, 21);
+    std::vector<int> stats;
+    for (const char *n : tw_bench::EightCountyStatistics) stats.push_back(stat_index(n));
+    tw_bench::open_county_ranking(stats);
 }
 
 void BM_SetRankDoneEightCountyStatistics(benchmark::State &state)
@@ -140,13 +131,7 @@ void BM_SpreadsheetOnePageScroll(benchmark::State &state)
     set_views("SpMa", 0);
     KVsetcurrentnamedwindow("SpreadSheet");
     int page = 1;
-    for (auto _ : state) {
-        page += 10;
-        if (page > ListRecs[5].n_items - 9) page = 1;
-        ListRecs[4].curr_page = ListRecs[5].curr_page = page;
-        KVlistpage(ListRecs[4].handle, page);
-        KVlistpage(ListRecs[5].handle, page);
-    }
+    for (auto _ : state) tw_bench::scroll_spreadsheet_page(page);
 }
 BENCHMARK(BM_SpreadsheetOnePageScroll)->Unit(benchmark::kMicrosecond);
 

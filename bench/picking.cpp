@@ -1,7 +1,8 @@
 // Speed of picking and the maps under the pointer on the bundled data, headless: mapping a
-// county statistic from "Done" until both maps and the graph are drawn, one readout under
-// the pointer on each map, opening the county list of the state with most counties, and the
-// places matched by a name as "Find a place..." matches it at each key.
+// county statistic from "Done" until both maps and the graph are drawn (and with the screen
+// saved as PNG), one readout under the pointer on each map, opening the county list of the
+// state with most counties, and the places matched by a name as "Find a place..." matches it
+// at each key.
 #include "program_session.h"
 
 #include "app/commands/pick_states.h"
@@ -49,6 +50,21 @@ void BM_MapCountyStatisticFromDone(benchmark::State &state)
     tw_session::stop();
 }
 BENCHMARK(BM_MapCountyStatisticFromDone)->Unit(benchmark::kMillisecond);
+
+// The same, and the screen saved as a PNG (in the scratch tree): a drawing as the peers of
+// bench/peers_map.sh make one.
+void BM_MapCountyStatisticToPng(benchmark::State &state)
+{
+    tw_session::start(tw_session::scratch_app_dir());
+    const int stat = stat_named("Unemployment_rate");
+    if (stat < 0) state.SkipWithError("Unemployment_rate not in the bundled data");
+    for (auto _ : state) {
+        done_with(stat);
+        if (!tw_session::save_png("map.png")) state.SkipWithError("no PNG");
+    }
+    tw_session::stop();
+}
+BENCHMARK(BM_MapCountyStatisticToPng)->Unit(benchmark::kMillisecond);
 
 // Two points on map `which` (0 state, 1 county) over different divisions; each readout
 // alternates between them, so every call reads a pixel and writes name, value and rank.

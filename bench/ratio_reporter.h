@@ -22,9 +22,12 @@ public:
     {
         for (const Run &r : runs) {
             if (r.error_occurred) continue;
-            const std::string name = r.run_type == Run::RT_Aggregate ? r.run_name.function_name + "_" + r.aggregate_name
-                                                                     : r.run_name.function_name;
-            results[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            const std::string suffix = r.run_type == Run::RT_Aggregate ? "_" + r.aggregate_name : "";
+            // By the function's name, and with its arguments ("BM_x/wide:1") when it has any.
+            std::string with_args = r.run_name.function_name;
+            if (!r.run_name.args.empty()) with_args += "/" + r.run_name.args;
+            results[r.run_name.function_name + suffix] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            results[with_args + suffix] = results[r.run_name.function_name + suffix];
         }
         ConsoleReporter::ReportRuns(runs);
     }

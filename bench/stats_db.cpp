@@ -121,25 +121,44 @@ void BM_DivisionValues(benchmark::State &state)
 }
 BENCHMARK(BM_DivisionValues)->Unit(benchmark::kMicrosecond);
 
-void BM_MetricOfEightStatistics(benchmark::State &state)
+// Eight statistics spread over both sections; bench/metric_numpy.py does the same
+// arithmetic on data of the same shape.
+void set_eight_statistics()
 {
     data();
     DivType = CNTY;
     for (int k = 0; k < MAX_METRIC_STATS; k++) {
         RankStatT &r = RankRec->stats[k];
-        r.stat = k * 5;  // spread over both sections
+        r.stat = k * 5;
         r.target = 100.0 * (k + 1);
         r.weight = 0.25 + 0.1 * k;
         r.min = 0.05;
         r.max = 0.95;
     }
     RankRec->n = MAX_METRIC_STATS;
+}
+
+// compute_metric with the ranking and the colour classes.
+void BM_MetricOfEightStatistics(benchmark::State &state)
+{
+    set_eight_statistics();
     for (auto _ : state) {
         if (!compute_metric(1)) state.SkipWithError("metric failed");
         benchmark::DoNotOptimize(CntyRanks.data());
     }
 }
 BENCHMARK(BM_MetricOfEightStatistics)->Unit(benchmark::kMicrosecond);
+
+// The scores alone.
+void BM_MetricScoresOfEightStatistics(benchmark::State &state)
+{
+    set_eight_statistics();
+    for (auto _ : state) {
+        if (!compute_metric(0)) state.SkipWithError("metric failed");
+        benchmark::DoNotOptimize(CntyData.data());
+    }
+}
+BENCHMARK(BM_MetricScoresOfEightStatistics)->Unit(benchmark::kMicrosecond);
 
 enum KeyKind { RANDOM, SORTED, ALL_EQUAL };
 

@@ -7,6 +7,7 @@
 #   setup.sh data   the above, then the data-set builder (R and Node)
 #   setup.sh fuzz   the above, then clang's libFuzzer and sanitizers
 #   setup.sh web    the above, then Emscripten (make web)
+#   setup.sh peers  the above, then what the optional comparisons of bench/ run against
 #
 # Several groups may be named at once (setup.sh test data).
 set -euo pipefail
@@ -46,6 +47,13 @@ FUZZ_PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# The optional comparisons of make bench: numpy (bench/metric_vs_numpy.sh), R and Python map
+# drawing (bench/peers_map.sh), clicks made by the X server (bench/done_to_screen.sh), and
+# hyperfine for the start-up timings
+PEER_PACKAGES=(
+  python3-numpy python3-geopandas r-base-core r-cran-sf r-cran-maps r-cran-ggplot2 xdotool hyperfine
+)
+
 wanted=("${RUN_PACKAGES[@]}")
 data=0
 for group in "${@:-run}"; do
@@ -55,7 +63,8 @@ for group in "${@:-run}"; do
     data) wanted+=("${DATA_PACKAGES[@]}"); data=1 ;;
     fuzz) wanted+=("${FUZZ_PACKAGES[@]}") ;;
     web) wanted+=("${WEB_PACKAGES[@]}") ;;
-    *) echo "setup.sh: unknown group |$group| (run, test, data, fuzz or web)" >&2; exit 2 ;;
+    peers) wanted+=("${TEST_PACKAGES[@]}" "${PEER_PACKAGES[@]}") ;;
+    *) echo "setup.sh: unknown group |$group| (run, test, data, fuzz, web or peers)" >&2; exit 2 ;;
   esac
 done
 

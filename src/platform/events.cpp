@@ -171,6 +171,7 @@ static bool fetch(KVEvent *ev, bool run_mode)
                 KVPadvance_clock(10);
                 if (window) window_yield();
             }
+            note_input_taken(in);
             apply_input(in, &Current);
             *ev = Current;
             return true;
@@ -182,6 +183,7 @@ static bool fetch(KVEvent *ev, bool run_mode)
         if (!Live.empty()) {
             Input in = Live.front();
             Live.pop_front();
+            note_input_taken(in);
             apply_input(in, &Current);
             *ev = Current;
             return true;

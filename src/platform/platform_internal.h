@@ -91,6 +91,10 @@ void queue_input(const Input &in); // after the pushed and scripted input
 void queue_live(const Input &in);  // input from the window
 void uncovered();                  // the window was uncovered: the frame is shown again
 void reset_events();
+// The times of inputs taken and frames shown, when the benchmark asks for them
+// (frame_times.cpp).
+void note_input_taken(const Input &in);
+void note_frame_shown();
 // Applies one input to the current event record (only the fields it carries).
 void apply_input(const Input &in, KVEvent *cur);
 

@@ -3,7 +3,6 @@
 // case-insensitive comparison).
 #include "platform/platform_internal.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +110,10 @@ void KVPpresent()
     if (!Dirty) return;
     Dirty = false;
     PresentCount++;
-    if (SystemOpen && !Headless) window_present();
+    if (SystemOpen && !Headless) {
+        window_present();
+        note_frame_shown();
+    }
 }
 
 void KVbell()
@@ -138,9 +140,15 @@ void set_mouse_position(int, int) {}
 
 int KVstricmp(const char *s1, const char *s2)
 {
+    // The program runs in the "C" locale, where only A-Z have lower-case forms: lowered
+    // here without the locale's table.
+    auto lower = [](char c) {
+        const int u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+    };
     for (;; s1++, s2++) {
-        int c1 = std::tolower(static_cast<unsigned char>(*s1));
-        int c2 = std::tolower(static_cast<unsigned char>(*s2));
+        int c1 = lower(*s1);
+        int c2 = lower(*s2);
         if (c1 != c2) return c2 > c1 ? -1 : 1;
         if (c1 == 0) return 0;
     }

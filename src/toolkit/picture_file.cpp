@@ -214,7 +214,8 @@ void KVloadpictureimage(FILE *fp, KVPictureImage *img)
     int rows, cols;
     read_picture_header(fp, &tag, &rows, &cols);
     // The whole file: the row table starts at byte 8.
-    std::vector<unsigned char> file;
+    std::vector<unsigned char> &file = img->file;
+    file.clear();
     std::fseek(fp, 0, SEEK_SET);
     unsigned char chunk[1 << 14];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, fp)) > 0;) file.insert(file.end(), chunk, chunk + got);
@@ -222,9 +223,9 @@ void KVloadpictureimage(FILE *fp, KVPictureImage *img)
     img->tag = tag;
     img->rows = rows;
     img->cols = cols;
-    img->pixels.assign(static_cast<size_t>(rows) * cols, 0);
+    img->decoded.assign(rows, {});
     img->fault.assign(rows, ROW_OK);
-    img->offset.assign(rows, 0);
+    img->offset.assign(rows, -1);
     const int rs = pict_runsize(tag);
     long offset = 0;
     for (int y = 0; y < rows; y++) {
@@ -236,14 +237,7 @@ void KVloadpictureimage(FILE *fp, KVPictureImage *img)
         if (entry + 2 > file.size()) continue;  // the row cannot be located: background
         offset += static_cast<int16_t>(twiddled_short(file.data() + entry));
         img->offset[y] = offset;
-        if (offset < 0) {
-            img->fault[y] = ROW_BAD_SEEK;
-            continue;
-        }
-        if (static_cast<size_t>(offset) >= file.size()) continue;
-        const size_t avail = std::min(file.size() - offset, static_cast<size_t>(cols) * rs);
-        decode_picture_row(tag, file.data() + offset, avail, cols, 0, img->pixels.data() + static_cast<size_t>(y) * cols,
-                           cols);
+        if (offset < 0) img->fault[y] = ROW_BAD_SEEK;
     }
 }
 
@@ -251,7 +245,17 @@ const uint16_t *KVpictureimagerow(const KVPictureImage &img, int y)
 {
     if (img.fault[y] == ROW_UNKNOWN_TAG) KVelog(-1, "Unknown tag type (%lx)\n", static_cast<unsigned long>(img.tag));
     if (img.fault[y] == ROW_BAD_SEEK) KVelog(-1, "Cannot seek to offset %ld in KVgetfilepixel\n", img.offset[y]);
-    return img.pixels.data() + static_cast<size_t>(y) * img.cols;
+    std::vector<uint16_t> &row = img.decoded[y];
+    if (row.empty() && img.cols > 0) {
+        row.assign(img.cols, 0);  // a row the data does not reach is background
+        const long offset = img.offset[y];
+        if (offset >= 0 && static_cast<size_t>(offset) < img.file.size()) {
+            const size_t row_max = static_cast<size_t>(img.cols) * pict_runsize(img.tag);
+            const size_t avail = std::min(img.file.size() - offset, row_max);
+            decode_picture_row(img.tag, img.file.data() + offset, avail, img.cols, 0, row.data(), img.cols);
+        }
+    }
+    return row.data();
 }
 
 namespace {
@@ -273,6 +277,8 @@ const KVPictureImage *KVpictureimage(const char *filename)
     KVPictureImage img;
     KVloadpictureimage(fp, &img);
     std::fclose(fp);
+    static uint64_t decoded = 0;
+    img.serial = ++decoded;
     return &images.emplace(filename, std::move(img)).first->second;
 }
 

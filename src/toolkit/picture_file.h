@@ -74,25 +74,29 @@ int KVinitpic(FILE *fp, KVPicture *pict, unsigned char *mem);
 // positions outside the picture or past the end of the row give 0xFFFF.
 void KVgetpixel(const KVPicture *pic, int x, int y, uint16_t *buff, int n);
 
-// A picture file decoded whole, row by row exactly as KVgetfilepixel reads it, so that it can
-// be drawn any number of times without touching the file.
+// A picture file read whole into memory, each row decoded exactly as KVgetfilepixel reads it
+// at its first use and kept, so that it can be drawn any number of times without touching
+// the file, and a start-up decodes only the rows it shows.
 struct KVPictureImage {
     uint32_t tag = 0;
     int rows = 0, cols = 0;
-    std::vector<uint16_t> pixels;  // rows x cols values, row-major
+    std::vector<unsigned char> file;  // the file's bytes
     // Per row: 0 when it decodes, else the fault reading it from the file would be fatal
     // with (an unknown tag, or a row table that points before the file's start).
     std::vector<unsigned char> fault;
     std::vector<long> offset;  // where each row's run data starts in the file
+    uint64_t serial = 0;       // tells this decoding from every other one of the run
+    // The rows decoded so far (cols values each; empty until used).
+    mutable std::vector<std::vector<uint16_t>> decoded;
 };
 
-// Decodes the whole of fp into img. The header is read as read_picture_header reads it (a
-// short header is fatal with the same messages); faults of a row are kept for when the row
-// is used (KVpictureimagerow).
+// Reads fp into img. The header is read as read_picture_header reads it (a short header is
+// fatal with the same messages); faults of a row are kept for when the row is used
+// (KVpictureimagerow).
 void KVloadpictureimage(FILE *fp, KVPictureImage *img);
 
-// Row y (0 <= y < rows) of img: cols values. A row whose file reading would be fatal is fatal
-// here, with the same message.
+// Row y (0 <= y < rows) of img: cols values, decoded now if it was not before. A row whose
+// file reading would be fatal is fatal here, with the same message.
 const uint16_t *KVpictureimagerow(const KVPictureImage &img, int y);
 
 // The picture file filename (opened with KVopen), decoded at its first use and kept; nullptr

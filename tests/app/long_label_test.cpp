@@ -78,6 +78,30 @@ TEST_F(LongLabelTest, SameSectionRewindsTheOpenDictionary)
     EXPECT_NE(error_log().find("Unable to open .DCT file |./s0.twd|\n"), std::string::npos);
 }
 
+// Labels read once are kept while the dictionary stays the same file; a dictionary
+// replaced (as an import replaces it) or rewritten gives its new labels.
+TEST_F(LongLabelTest, AChangedDictionaryGivesItsNewLabels)
+{
+    make_data_set(3, {2, 1});
+    write_twd(0, row("A", "First label") + row("B", "Second label"));
+    write_twd(1, row("C", "Other section"));
+    ASSERT_EQ(getlonglabel(1), 1);
+    ASSERT_EQ(getlonglabel(2), 1);  // the other section's dictionary is the open one now
+    EXPECT_STREQ(LongLabel, "Other section");
+
+    write_twd(0, row("A", "New first label") + row("B", "New second"));
+    ASSERT_EQ(std::rename("s0.twd", "next.twd"), 0);
+    write_twd(0, row("A", "First label") + row("B", "Second label"));
+    ASSERT_EQ(std::rename("next.twd", "s0.twd"), 0);
+    ASSERT_EQ(getlonglabel(1), 1);
+    EXPECT_STREQ(LongLabel, "New second");
+
+    close_long_label_file();
+    write_twd(0, row("A", "Third first label") + row("B", "Third second label"));
+    ASSERT_EQ(getlonglabel(0), 1);
+    EXPECT_STREQ(LongLabel, "Third first label");
+}
+
 TEST_F(LongLabelTest, UnusableRequestsWarnAndGiveAnEmptyLabel)
 {
     make_data_set(3, {3, 1});

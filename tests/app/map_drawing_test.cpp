@@ -307,6 +307,42 @@ TEST_F(MapDrawingTest, MapsAreDrawnFromThePictureReadAtFirstUse)
     }
 }
 
+TEST_F(MapDrawingTest, ARedrawInOtherColoursMatchesAFreshDrawing)
+{
+    picture({{1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, {4, 4, 4, 4, 5, 5}, {0, 4, 4, 4, 5, 0}}, 40);
+    auto draw = [&](const char *field, int magnif) {
+        clear(field);
+        draw_map(CNTY, 0, 0, 0, 0, magnif, field, 2, 5000, CCDBColor.data(), "map.pic");
+        return rows_of(field, 34);
+    };
+    // What a drawing shows after another with other colours, border colours and counties'
+    // states, against the same inputs drawn first in the run.
+    struct Change {
+        const char *name;
+        std::vector<int> fips;
+        unsigned char border, highlight;
+    };
+    const Change changes[] = {
+        {"classes", {4001, 4003, 5001, 4005, 4007}, 2, 15},
+        {"border colours", {4001, 4003, 5001, 4005, 4007}, 15, 2},
+        {"a county in another state", {4001, 5003, 5001, 4005, 4007}, 2, 15},
+    };
+    for (const char *field : {"CntyMap", "StMap"}) {
+        for (const Change &c : changes) {
+            counties({4001, 4003, 5001, 4005, 4007});
+            for (int i = 0; i < 5; i++) CCDBColor[i] = static_cast<unsigned char>(8 + i);
+            draw(field, 3);
+            counties(c.fips);
+            for (int i = 0; i < 5; i++) CCDBColor[i] = static_cast<unsigned char>(12 - i);
+            BorderColor = c.border;
+            HighlightBorderColor = c.highlight;
+            const std::vector<std::string> again = draw(field, 3);
+            reset_map_drawing();
+            EXPECT_EQ(again, draw(field, 3)) << field << ", " << c.name;
+        }
+    }
+}
+
 TEST_F(MapDrawingTest, PictureSmallerThanTheFieldLeavesTheFieldColour)
 {
     counties({4001});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <random>
 
@@ -25,6 +26,76 @@ protected:
         DivType = CNTY;
     }
 };
+
+// The scores of every county, as the rules say them one division and one statistic at a
+// time, equal to the last bit: random values (some missing, some out of the admitted range),
+// targets inside and on the ends of the range, unequal weights and zero weights.
+TEST_F(MetricTest, CountyScoresAreExactlyTheRulesAppliedOneByOne)
+{
+    constexpr int counties = 500, stats = 8;
+    std::mt19937 rng(3);
+    make_data_set(counties, {stats});
+    std::vector<std::vector<int32_t>> cells(stats, std::vector<int32_t>(counties + NUM_STATE_SLOTS));
+    for (auto &col : cells)
+        for (auto &c : col) c = rng() % 13 == 0 ? DB_MISSING_CODE : static_cast<int32_t>(rng() % 10001);
+    write_twb(0, [&](int row, int col) { return cells[col][row]; });
+    DivType = CNTY;
+    for (int round = 0; round < 4; round++) {
+        for (int k = 0; k < stats; k++) {
+            const double lo = (rng() % 30) / 100.0, hi = 0.7 + (rng() % 31) / 100.0;
+            const double target = k == 0 ? lo * 100 : k == 1 ? hi * 100 : (rng() % 10001) / 100.0;
+            set_metric_slot(k, k, target, round == 1 ? 0.0 : (rng() % 101) / 100.0, lo, hi);
+        }
+        if (round == 2) set_metric_slot(3, 3, 40.0, 0.5, 0.4, 0.4);  // target and both ends alike
+        ASSERT_EQ(compute_metric(0), 1);
+
+        double wmax = 0;
+        for (const RankStatT &r : RankRec->stats) wmax = std::max(wmax, r.weight);
+        for (int d = 0; d < counties; d++) {
+            double sum = 0, weights = 0;
+            bool out = false;
+            for (int k = 0; k < stats && !out; k++) {
+                const RankStatT &r = RankRec->stats[k];
+                const int32_t c = cells[k][d];
+                if (c == DB_MISSING_CODE) continue;
+                const double lo = 100 * r.min, hi = 100 * r.max;
+                if (!stored_within(c, lo, hi)) {
+                    out = true;
+                    continue;
+                }
+                const double w = wmax > 0 ? r.weight / wmax : 1.0;
+                const double far = std::max(hi - r.target, r.target - lo);
+                sum += w * (far > 0 ? std::fabs(r.target - c / 100.0) / far : 0.0);
+                weights += w;
+            }
+            const double want = out || !(weights > 0) ? MISSING : 1000 * sum / weights;
+            ASSERT_EQ(CntyData[d], want) << "round " << round << ", county " << d;
+        }
+    }
+}
+
+// The statistics of a ranking are kept between scorings, but never once their database is
+// another file: replaced as an import replaces it, or gone.
+TEST_F(MetricTest, AReplacedDatabaseIsReadAgainForTheNextScoring)
+{
+    counties_with({{10, 20, 30}});
+    set_metric_slot(0, 0, 0);
+    ASSERT_EQ(compute_metric(0), 1);
+    EXPECT_DOUBLE_EQ(CntyData[2], 300.0);
+    ASSERT_EQ(compute_metric(0), 1);
+    EXPECT_DOUBLE_EQ(CntyData[2], 300.0);
+
+    DataFileList.file_recs[0].name = "next";
+    write_twb(0, [](int row, int) { return row < 3 ? 4000 : DB_MISSING_CODE; });
+    DataFileList.file_recs[0].name = "s0";
+    ASSERT_EQ(std::rename("next.twb", "s0.twb"), 0);
+    ASSERT_EQ(compute_metric(0), 1);
+    EXPECT_DOUBLE_EQ(CntyData[2], 400.0);
+
+    std::remove("s0.twb");
+    EXPECT_EQ(compute_metric(0), 0);
+    EXPECT_NE(error_log().find("Unable to open database file |./s0.twb|\n"), std::string::npos);
+}
 
 TEST_F(MetricTest, SlotsStartEmptyAndUnpickedStatisticsHaveNoSlot)
 {

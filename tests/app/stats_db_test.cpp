@@ -1,6 +1,8 @@
 #include "stats_fixture.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 using tw_test::error_log;
 
@@ -60,8 +62,34 @@ TEST_P(PickDataPaths, StateValuesComeFromTheRowsAfterTheCounties)
               std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadPaths, PickDataPaths, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "Positioned" : "OneRead"; });
+
+// A database is kept mapped after its first read, and read afresh once it is another file
+// or another size: replaced as an import replaces it, cut short, or gone.
+TEST_F(StatsDbTest, ADatabaseChangedAfterAReadIsReadAfresh)
+{
+    make_data_set(4, {2});
+    write_twb(0, tw_test::StatsTest::row_col);
+    ASSERT_EQ(get_pick_data(CNTY, 1, CntyData.data()), 1);
+    EXPECT_DOUBLE_EQ(CntyData[3], 3.01);
+
+    DataFileList.file_recs[0].name = "new";
+    write_twb(0, [](int row, int col) { return row * 100 + col + 50; });
+    DataFileList.file_recs[0].name = "s0";
+    ASSERT_EQ(std::rename("new.twb", "s0.twb"), 0);
+    ASSERT_EQ(get_pick_data(CNTY, 1, CntyData.data()), 1);
+    EXPECT_DOUBLE_EQ(CntyData[3], 3.51);
+
+    std::filesystem::resize_file("s0.twb", 8 * 10);
+    CntyData.assign(4, 42.0);
+    EXPECT_EQ(get_pick_data(CNTY, 1, CntyData.data()), 0);
+    EXPECT_EQ(CntyData, std::vector<double>(4, 42.0));
+    EXPECT_NE(error_log().find("Database file |./s0.twb| holds 80 bytes; 61 rows of 2 values are needed\n"),
+              std::string::npos);
+
+    std::remove("s0.twb");
+    EXPECT_EQ(get_pick_data(CNTY, 1, CntyData.data()), 0);
+    EXPECT_NE(error_log().find("Unable to open database file |./s0.twb|\n"), std::string::npos);
+}
 
 TEST_F(StatsDbTest, ProgressBarAdvancesEveryTwentyDivisionsAndAtTheLast)
 {
@@ -157,7 +185,7 @@ TEST_F(StatsDbTest, LongerFileOfWholeRowsReadsItsFirstRows)
     EXPECT_DOUBLE_EQ(StData[56], (59 * 100 + 1) * 0.01);
 }
 
-TEST_F(StatsDbTest, DivisionValuesComeFromOneRowOfEverySection)
+TEST_P(PickDataPaths, DivisionValuesComeFromOneRowOfEverySection)
 {
     make_data_set(5, {2, 3});
     write_twb(0, tw_test::StatsTest::row_col);
@@ -178,6 +206,9 @@ TEST_F(StatsDbTest, DivisionValuesComeFromOneRowOfEverySection)
     EXPECT_DOUBLE_EQ(Stats.list[4].value, -11.02);
     EXPECT_EQ(calcstat_calls()[0].msgname, "GetStateDataMsg");
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadPaths, PickDataPaths, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Positioned" : "Mapped"; });
 
 TEST_F(StatsDbTest, DivisionValuesThatCannotBeReadAreMissingNotLeftOver)
 {

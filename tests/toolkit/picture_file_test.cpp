@@ -268,3 +268,20 @@ TEST_F(PictureFileTest, ImageHoldsTheRowsTheFileReaderGives)
         }
     }
 }
+
+// Rows are decoded when first used: a picture whose header claims 65535 x 65535 pixels
+// (8 GB decoded) and holds one row of data (its row table cut short) costs only the rows used.
+TEST_F(PictureFileTest, ImageDecodesOnlyTheRowsUsed)
+{
+    open(picture(KVRUN8, 65535, 65535, {10}, {0x05, 0xFF}));
+    KVPictureImage img;
+    KVloadpictureimage(fp_, &img);
+    ASSERT_EQ(std::make_pair(img.rows, img.cols), std::make_pair(65535, 65535));
+    const uint16_t *first = KVpictureimagerow(img, 0);
+    EXPECT_EQ(V(first, first + 7), (V{255, 255, 255, 255, 255, 0, 0}));
+    const uint16_t *last = KVpictureimagerow(img, 65534);
+    EXPECT_EQ(V(last, last + 65535), V(65535, 0));
+    size_t decoded = 0;
+    for (const auto &row : img.decoded) decoded += !row.empty();
+    EXPECT_EQ(decoded, 2u);
+}

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 std::vector<double> Tempwgt;
 std::vector<signed char> Coverage;
@@ -50,15 +52,12 @@ static double largest_weight()
     return wmax;
 }
 
-int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
-{
-    if (!RankRec || rank_rec_n < 0 || rank_rec_n >= static_cast<int>(RankRec->stats.size())) {
-        KVelog(0, "Metric slot %d is not in use\n", rank_rec_n);
-        return 0;
-    }
-    std::vector<int32_t> raw;
-    if (!read_stat_column(div_type, stat_n, DB_READ_ACCUM, nullptr, raw)) return 0;
+namespace {
 
+// Adds the distances of one statistic's stored integers (raw, one per division of div_type),
+// used in metric slot rank_rec_n, to the running scores in data.
+void accumulate(division div_type, const std::vector<int32_t> &raw, int stat_n, int rank_rec_n, double *data)
+{
     const StatNameRec &s = Stats.list[stat_n];
     const RankStatT &r = RankRec->stats[rank_rec_n];
     double min = div_type == STATE ? s.stmin : s.cntymin;
@@ -79,26 +78,106 @@ int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
     const int n = static_cast<int>(raw.size());
     ensure_size(Tempcnt, n);
     ensure_size(Tempwgt, n);
-    for (int d = 0; d < n; d++) {
-        // A slot that is no state stays out of the metric, as it stays off the map.
-        if (div_type == STATE && state_slot_unused(d)) {
-            data[d] = EXCLUDED;
-            continue;
+    if (div_type == STATE) {
+        for (int d = 0; d < n; d++) {
+            // A slot that is no state stays out of the metric, as it stays off the map.
+            if (state_slot_unused(d)) {
+                data[d] = EXCLUDED;
+                continue;
+            }
+            if (raw[d] == DB_MISSING_CODE) continue;
+            if (data[d] == EXCLUDED || !stored_within(raw[d], lo, hi)) {
+                data[d] = EXCLUDED;
+                continue;
+            }
+            Tempcnt[d]++;
+            Tempwgt[d] += w;
+            const double v = db_value(raw[d]);
+            // far is 0 only when lo = hi = target, so every admitted value is on target.
+            double dist = far > 0 ? std::fabs(target - v) / far : 0.0;
+            data[d] += w * dist;
         }
-        if (raw[d] == DB_MISSING_CODE) continue;
-        if (data[d] == EXCLUDED || !stored_within(raw[d], lo, hi)) {
-            data[d] = EXCLUDED;
-            continue;
-        }
-        Tempcnt[d]++;
-        Tempwgt[d] += w;
-        const double v = db_value(raw[d]);
-        // far is 0 only when lo = hi = target, so every admitted value is on target.
-        double dist = far > 0 ? std::fabs(target - v) / far : 0.0;
-        data[d] += w * dist;
+        return;
     }
+    // The same rules for the counties, as one pass over the arrays without branches: a
+    // missing value changes nothing, a value out of range (or a division already out)
+    // excludes the division, any other value counts.
+    double lo_h, hi_h;
+    stored_bounds(lo, hi, &lo_h, &hi_h);
+    const int32_t *in = raw.data();
+    signed char *cnt = Tempcnt.data();
+    double *wgt = Tempwgt.data();
+    for (int d = 0; d < n; d++) {
+        const int32_t stored = in[d];
+        const double cur = data[d];
+        const bool present = stored != DB_MISSING_CODE;
+        const bool counts = present && cur != EXCLUDED && stored >= lo_h && stored <= hi_h;
+        const double dist = far > 0 ? std::fabs(target - stored / 100.0) / far : 0.0;
+        data[d] = counts ? cur + w * dist : present ? EXCLUDED : cur;
+        cnt[d] = static_cast<signed char>(cnt[d] + counts);
+        wgt[d] += counts ? w : 0.0;
+    }
+}
+
+// The statistics of the ranking on show, read once: each kind and statistic's stored
+// integers, kept while its database stays the same file.
+struct KeptColumn {
+    division kind;
+    int stat;
+    FileStamp stamp;
+    std::vector<int32_t> raw;
+};
+std::vector<KeptColumn> KeptColumns;
+
+// The stored integers of statistic stat for kind, kept or read now; nullptr when they cannot
+// be read (with the read's warnings).
+const std::vector<int32_t> *metric_column(division kind, int stat)
+{
+    FileStamp now;
+    const bool stamped = database_stamp(stat, &now);
+    for (size_t i = 0; i < KeptColumns.size(); i++) {
+        if (KeptColumns[i].kind != kind || KeptColumns[i].stat != stat) continue;
+        if (stamped && KeptColumns[i].stamp == now) return &KeptColumns[i].raw;
+        KeptColumns.erase(KeptColumns.begin() + static_cast<ptrdiff_t>(i));
+        break;
+    }
+    KeptColumn c{kind, stat, now, {}};
+    if (!read_stat_column(kind, stat, DB_READ_ACCUM, nullptr, c.raw)) return nullptr;
+    if (!stamped) c.stamp = FileStamp{};  // never taken for the file read later
+    KeptColumns.push_back(std::move(c));
+    return &KeptColumns.back().raw;
+}
+
+// Only the columns of the metric in force stay kept.
+void keep_only_metric_columns()
+{
+    std::vector<KeptColumn> kept;
+    for (KeptColumn &c : KeptColumns) {
+        bool used = c.kind == DivType;
+        if (used) {
+            used = false;
+            for (const RankStatT &r : RankRec->stats) used = used || r.stat == c.stat;
+        }
+        if (used) kept.push_back(std::move(c));
+    }
+    KeptColumns = std::move(kept);
+}
+
+}  // namespace
+
+int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data)
+{
+    if (!RankRec || rank_rec_n < 0 || rank_rec_n >= static_cast<int>(RankRec->stats.size())) {
+        KVelog(0, "Metric slot %d is not in use\n", rank_rec_n);
+        return 0;
+    }
+    std::vector<int32_t> raw;
+    if (!read_stat_column(div_type, stat_n, DB_READ_ACCUM, nullptr, raw)) return 0;
+    accumulate(div_type, raw, stat_n, rank_rec_n, data);
     return 1;
 }
+
+void forget_metric_columns() { KeptColumns.clear(); }
 
 int compute_metric(int sort)
 {
@@ -119,15 +198,18 @@ int compute_metric(int sort)
     for (int k = 0; k < MAX_METRIC_STATS && k < static_cast<int>(RankRec->stats.size()); k++) {
         int stat = RankRec->stats[k].stat;
         if (stat == -1) continue;
-        if (!accum_pick_data(DivType, stat, k, scores.data())) {
+        const std::vector<int32_t> *raw = metric_column(DivType, stat);
+        if (!raw) {
             close_calcstat_window();
             MinCCDBData = old_min;
             MaxCCDBData = old_max;
             return 0;
         }
+        accumulate(DivType, *raw, stat, k, scores.data());
         update_calcstat_window(++done, nullptr, RankRec->n);
     }
     close_calcstat_window();  // an empty metric never counts up to its total
+    keep_only_metric_columns();
 
     // Under full coverage a division that lacks any statistic of the metric is not scored.
     const int picked = metric_stat_count();
@@ -164,14 +246,11 @@ struct SortRange {
 };
 constexpr int QSORT_STACK = 15;
 
-struct Keys {
-    const double *data;
-    double (*item_func)(double);
-    double operator()(int item) const
-    {
-        double k = item_func ? item_func(data[item]) : data[item];
-        return std::isnan(k) ? MISSING : k;  // a NaN would stop the scans from ever meeting
-    }
+// An item and its key, moved together: the scans compare keys in place, with no lookup
+// through the item.
+struct Keyed {
+    double key;
+    int item;
 };
 
 }  // namespace
@@ -180,21 +259,25 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
             double (*item_func)(double))
 {
     if (rankitems <= 0) return 1;
-    const Keys key{datarray, item_func};
-    for (int i = 0; i < rankitems; i++) rankarray[i] = i;
+    std::vector<Keyed> a(static_cast<size_t>(rankitems));
+    for (int i = 0; i < rankitems; i++) {
+        const double k = item_func ? item_func(datarray[i]) : datarray[i];
+        a[i] = {std::isnan(k) ? MISSING : k, i};  // a NaN would stop the scans from ever meeting
+    }
 
     SortRange stack[QSORT_STACK];
     int top = 0;
     stack[0] = {0, rankitems - 1};
+    int status = 1;
     while (top >= 0) {
         const int left = stack[top].left, right = stack[top].right;
         top--;
 
-        const double first = key(rankarray[left]);
+        const double first = a[left].key;
         int i = left + 1;
-        while (i <= right && key(rankarray[i]) == first) i++;
+        while (i <= right && a[i].key == first) i++;
         if (i > right) continue;  // all keys of the range are equal
-        const double other = key(rankarray[i]);
+        const double other = a[i].key;
         double pivot;
         if (order == 0)
             pivot = first > other ? first : other;
@@ -203,22 +286,21 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
 
         int l = left, r = right;
         do {
-            int t = rankarray[l];
-            rankarray[l] = rankarray[r];
-            rankarray[r] = t;
+            std::swap(a[l], a[r]);
             if (order == 0) {
-                while (key(rankarray[l]) < pivot) l++;
-                while (key(rankarray[r]) >= pivot) r--;
+                while (a[l].key < pivot) l++;
+                while (a[r].key >= pivot) r--;
             } else {
-                while (key(rankarray[l]) > pivot) l++;
-                while (key(rankarray[r]) <= pivot) r--;
+                while (a[l].key > pivot) l++;
+                while (a[r].key <= pivot) r--;
             }
         } while (r > l);
 
         top++;
         if (top == QSORT_STACK - 1) {
             KVelog(0, "Qsort stack full\n");
-            return 0;
+            status = 0;
+            break;
         }
         if (r - left > right - l) {
             stack[top] = {left, r};
@@ -229,6 +311,8 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
         }
         top++;
     }
+    for (int p = 0; p < rankitems; p++) rankarray[p] = a[p].item;
+    if (!status) return 0;
     for (int p = 0; p < rankitems; p++) finalrank[rankarray[p]] = p + 1;
     return 1;
 }
@@ -251,6 +335,7 @@ char *coverage_text(char *buf, size_t size, int division, bool words)
 
 void reset_metric()
 {
+    KeptColumns.clear();
     Tempwgt.clear();
     Coverage.clear();
 }

@@ -33,6 +33,10 @@ int rankslot(int stat);
 // running scores in data (Tempcnt and Tempwgt count it). 1 done, 0 failed with a warning.
 int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data);
 
+// The statistics of the ranking are read once and kept while their databases stay the same
+// files; forget_metric_columns() drops them (another statistic on show).
+void forget_metric_columns();
+
 // Scores every division of DivType with RankRec->stats: 1000 x the weighted mean distance from
 // the targets over the statistics with a value in range, MISSING when none counted, for a
 // division out of range in any statistic, for a state slot that is no state, when the
@@ -51,5 +55,5 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
 // The statistics of the metric in force (RankRec->n within the record's bounds).
 int metric_stat_count();
 
-// Frees Tempwgt and Coverage.
+// Frees Tempwgt, Coverage and the kept statistics.
 void reset_metric();

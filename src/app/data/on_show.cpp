@@ -196,6 +196,7 @@ int show_statistic(int s, division kind)
     RankCounties = std::move(cn_order);
     convert_on_show(DivType);
     StatPicked = 1;
+    forget_metric_columns();  // the ranking is no longer on show
     ListRecs[LIST_RIGHT].item_shown = s;
     return 1;
 }

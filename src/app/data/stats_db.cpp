@@ -15,9 +15,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 char LongLabel[LABEL_LEN] = "";
 FILE *Dctfp = nullptr;
@@ -33,12 +35,19 @@ int state_row(int fips) { return NumCounties + fips; }
 // equal to it, and a perfect match scores 0.
 double db_value(int32_t stored) { return stored == DB_MISSING_CODE ? MISSING : stored / 100.0; }
 
-bool stored_within(int32_t stored, double lo, double hi)
+void stored_bounds(double lo, double hi, double *lo_h, double *hi_h)
 {
     // The bounds in hundredths, rounded inward; the slack absorbs the error of x 100 and of
     // the arithmetic that made the bounds, far below one hundredth.
     constexpr double SLACK = 1e-6;
-    const double lo_h = std::ceil(lo * 100.0 - SLACK), hi_h = std::floor(hi * 100.0 + SLACK);
+    *lo_h = std::ceil(lo * 100.0 - SLACK);
+    *hi_h = std::floor(hi * 100.0 + SLACK);
+}
+
+bool stored_within(int32_t stored, double lo, double hi)
+{
+    double lo_h, hi_h;
+    stored_bounds(lo, hi, &lo_h, &hi_h);
     return stored >= lo_h && stored <= hi_h;
 }
 
@@ -127,7 +136,81 @@ void log_size_problem(SizeCheck sc, const std::string &path, long bytes, int n_s
                path.c_str(), bytes, needed_rows(), n_stats);
 }
 
+FileStamp stamp_of(const struct stat &st)
+{
+    FileStamp s;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.sec = st.st_mtim.tv_sec;
+    s.nsec = st.st_mtim.tv_nsec;
+    return s;
+}
+
+// ---- databases mapped into memory --------------------------------------------------------
+// A database is mapped at its first read and the map kept, so that reading one statistic of a
+// wide section touches only its column, and reading it again copies no file. Each use checks
+// that the file is still the one mapped (same inode, size and time); a changed file is mapped
+// afresh and a file that went away is reported as before.
+
+struct MappedDatabase {
+    FileStamp stamp;
+    void *addr = nullptr;  // stamp.size bytes
+};
+std::vector<MappedDatabase> Mapped;  // by section
+
+void unmap(MappedDatabase &m)
+{
+    if (m.addr) munmap(m.addr, static_cast<size_t>(m.stamp.size));
+    m = MappedDatabase{};
+}
+
+// The bytes of section file_n's database, open as fp, mapped (at least `bytes` long, as
+// check_size found it); nullptr when it cannot be mapped, for the caller to read it instead.
+const unsigned char *mapped_database(int file_n, FILE *fp, long bytes)
+{
+    if (ForcePositionedReads || file_n < 0 || bytes <= 0) return nullptr;
+    if (Mapped.size() <= static_cast<size_t>(file_n)) Mapped.resize(file_n + 1);
+    MappedDatabase &m = Mapped[file_n];
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0 || st.st_size < bytes) return nullptr;
+    const FileStamp now = stamp_of(st);
+    if (m.addr && m.stamp == now) return static_cast<const unsigned char *>(m.addr);
+    unmap(m);
+    void *addr = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(fp), 0);
+    if (addr == MAP_FAILED) return nullptr;
+    m.stamp = now;
+    m.addr = addr;
+    return static_cast<const unsigned char *>(addr);
+}
+
+// The stored integer at byte offset pos of a mapped database.
+inline int32_t mapped_value(const unsigned char *db, size_t pos)
+{
+    int32_t v;
+    std::memcpy(&v, db + pos, 4);
+    twiddle_long(&v);
+    return v;
+}
+
 }  // namespace
+
+void forget_mapped_databases()
+{
+    for (MappedDatabase &m : Mapped) unmap(m);
+    Mapped.clear();
+}
+
+bool database_stamp(int stat, FileStamp *stamp)
+{
+    if (stat < 0 || stat >= static_cast<int>(Stats.list.size())) return false;
+    const int f = Stats.list[stat].file_n;
+    if (f < 0 || f >= static_cast<int>(DataFileList.file_recs.size())) return false;
+    struct stat st;
+    if (::stat(database_path(f).c_str(), &st) != 0) return false;
+    *stamp = stamp_of(st);
+    return true;
+}
 
 std::string stat_database_path(int stat)
 {
@@ -185,21 +268,11 @@ int read_stat_column(division div_type, int stat, DbReadKind kind, const char *p
     }
 
     raw.assign(n, 0);
-    size_t count = static_cast<size_t>(n) * n_stats;
-    std::unique_ptr<unsigned char[]> buf;
-    if (!ForcePositionedReads && n > 0) buf.reset(new (std::nothrow) unsigned char[count * 4]);
-    if (buf) {
-        if (std::fseek(fp.get(), 4L * n_stats * first_row, SEEK_SET) != 0 ||
-            std::fread(buf.get(), 4, count, fp.get()) != count) {
-            KVelog(0, "Can't find item %d in database file |%s|\n", 0, path.c_str());
-            return fail();
-        }
-        for (int d = 0; d < n; d++) {
-            int32_t v;
-            std::memcpy(&v, buf.get() + 4 * (static_cast<size_t>(d) * n_stats + sp.stat_n), 4);
-            twiddle_long(&v);
-            raw[d] = v;
-        }
+    // Only the statistic's column is touched: one value every row.
+    if (const unsigned char *db = mapped_database(sp.file_n, fp.get(), bytes)) {
+        const size_t row_bytes = 4 * static_cast<size_t>(n_stats);
+        const unsigned char *p = db + static_cast<size_t>(first_pos);
+        for (int d = 0; d < n; d++, p += row_bytes) raw[d] = mapped_value(p, 0);
         return 1;
     }
 
@@ -306,17 +379,22 @@ int get_div_vals(division div_type, int index)
                 log_size_problem(sc, path, bytes, n_stats);
                 return fail();
             }
-            if (std::fseek(fp.get(), 4L * n_stats * index, SEEK_SET) != 0) {
-                KVelog(0, "Can't find division %d in database file |%s|\n", index, path.c_str());
-                return fail();
-            }
             // The section's statistics are consecutive and in column order, so its whole
             // row is read at once.
             row.assign(n_stats, 0);
-            for (int c = 0; c < n_stats; c++) {
-                if (!fread_long(&row[c], fp.get())) {
-                    KVelog(0, "Can't find item %d in database file |%s|\n", k, path.c_str());
+            if (const unsigned char *db = mapped_database(open_file, fp.get(), bytes)) {
+                const size_t at = 4 * static_cast<size_t>(n_stats) * static_cast<size_t>(index);
+                for (int c = 0; c < n_stats; c++) row[c] = mapped_value(db, at + 4 * static_cast<size_t>(c));
+            } else {
+                if (std::fseek(fp.get(), 4L * n_stats * index, SEEK_SET) != 0) {
+                    KVelog(0, "Can't find division %d in database file |%s|\n", index, path.c_str());
                     return fail();
+                }
+                for (int c = 0; c < n_stats; c++) {
+                    if (!fread_long(&row[c], fp.get())) {
+                        KVelog(0, "Can't find item %d in database file |%s|\n", k, path.c_str());
+                        return fail();
+                    }
                 }
             }
         }
@@ -488,11 +566,35 @@ void convert_on_show(division datatype)
 // What the reader found in its last run: the label, or the end of the rows before the line.
 static bool LabelFound = false;
 static bool LineMissing = false;
+// The labels of every dictionary line the last run read, in order.
+static std::vector<std::string> LinesRead;
+
+// The text after the ten leading fields of a dictionary line, from ShortLabel to IsInt.
+static const char *label_of_line(const char *line)
+{
+    const char *p = line;
+    for (int field = 0; field < 10; field++) {
+        while (*p && *p != ' ') p++;
+        while (*p == ' ') p++;
+    }
+    return p;
+}
+
+// The labels of a dictionary read once, kept with what identifies the file, so that labels
+// asked for again (every Done, every line of a list) are not parsed again.
+namespace {
+struct KeptLabels {
+    FileStamp stamp;  // size -1: none kept
+    std::vector<std::string> labels;
+};
+std::vector<KeptLabels> LabelsKept;  // by section
+}  // namespace
 
 int long_label_reader(char *buffer, int status, void *data)
 {
     if (status == READ_INIT) {
         LabelFound = LineMissing = false;
+        LinesRead.clear();
         return 1;
     }
     if (status == READ_FINAL) return 1;
@@ -517,19 +619,14 @@ int long_label_reader(char *buffer, int status, void *data)
             LineMissing = true;
             return 0;
         }
+        LinesRead.emplace_back(label_of_line(line));
         if (line_n < stat_n) continue;
-        // The label follows the ten fields from ShortLabel to IsInt.
-        const char *p = line;
-        for (int field = 0; field < 10; field++) {
-            while (*p && *p != ' ') p++;
-            while (*p == ' ') p++;
-        }
-        std::snprintf(LongLabel, sizeof LongLabel, "%s", p);
+        std::snprintf(LongLabel, sizeof LongLabel, "%s", LinesRead.back().c_str());
         LabelFound = true;
-        // The later rows are passed over as lines: a label may hold a word too long for
-        // the keyword reader.
-        while (KVrdstringeol(line, LABEL_LEN - 1) && KVstricmp(line, "endformat") != 0) {
-        }
+        // The later rows are passed over as lines (a label may hold a word too long for the
+        // keyword reader), their labels kept for later requests.
+        while (KVrdstringeol(line, LABEL_LEN - 1) && KVstricmp(line, "endformat") != 0)
+            LinesRead.emplace_back(label_of_line(line));
         return 1;
     }
 }
@@ -549,6 +646,14 @@ int getlonglabel(int slot)
     }
     const DataFileRec &fr = DataFileList.file_recs[sp.file_n];
     const std::string path = section_path(fr, ".twd");
+    // A dictionary read before answers while its file is the same.
+    struct stat st;
+    const size_t f = static_cast<size_t>(sp.file_n);
+    if (f < LabelsKept.size() && sp.stat_n >= 0 && static_cast<size_t>(sp.stat_n) < LabelsKept[f].labels.size() &&
+        stat(path.c_str(), &st) == 0 && LabelsKept[f].stamp.size >= 0 && LabelsKept[f].stamp == stamp_of(st)) {
+        std::snprintf(LongLabel, sizeof LongLabel, "%s", LabelsKept[f].labels[sp.stat_n].c_str());
+        return 1;
+    }
     if (Dctfp && sp.file_n == DctFileNum) {
         std::rewind(Dctfp);
     } else {
@@ -563,7 +668,17 @@ int getlonglabel(int slot)
 
     int stat_n = sp.stat_n;
     int ok = KVgenreader(Dctfp, long_label_reader, fr.name.c_str(), &stat_n);
-    if (LabelFound) return 1;  // what follows the label does not matter
+    if (LabelFound) {  // what follows the label does not matter
+        if (LabelsKept.size() <= f) LabelsKept.resize(f + 1);
+        KeptLabels &k = LabelsKept[f];
+        k = KeptLabels{};
+        if (fstat(fileno(Dctfp), &st) == 0) {
+            k.stamp = stamp_of(st);
+            k.labels = std::move(LinesRead);
+        }
+        LinesRead.clear();
+        return 1;
+    }
     LongLabel[0] = '\0';
     if (LineMissing || ok) {
         // The dictionary changed since start-up: no line, or no statement, for the statistic.
@@ -583,7 +698,10 @@ void close_long_label_file()
 
 void reset_stats_db()
 {
+    forget_mapped_databases();
     close_long_label_file();
+    LabelsKept.clear();
+    LinesRead.clear();
     LongLabel[0] = '\0';
     ColorResolver = nullptr;
     ForcePositionedReads = false;

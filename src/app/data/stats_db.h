@@ -26,6 +26,9 @@ double db_value(int32_t stored);
 // hundredths, as stored: integer x 0.01 is not exact, and a value equal to a bound read from
 // a dictionary's text would fall a hair outside it.
 bool stored_within(int32_t stored, double lo, double hi);
+// The bounds stored_within compares with, in hundredths: a stored integer is within lo..hi
+// when *lo_h <= stored <= *hi_h.
+void stored_bounds(double lo, double hi, double *lo_h, double *hi_h);
 
 // Reads statistic stat_n (an index into Stats.list) for every county (NumCounties values) or
 // every state slot (57 values) into data. 1 done; 0 failed, with a warning in the error log,
@@ -91,9 +94,10 @@ void close_long_label_file();
 enum DbReadKind { DB_READ_PICK, DB_READ_ACCUM };
 
 // Reads the stored integers of statistic stat for every division of div_type (NumCounties
-// county rows, or the 57 state rows) into raw, in one read of those rows when memory allows,
-// else one positioned read per division. With progress_msg the progress window is opened
-// with it once the file is open (and closed again if the read fails). 1 done, 0 failed.
+// county rows, or the 57 state rows) into raw, from the database mapped into memory (kept
+// mapped while the file stays the same), else by one positioned read per division. With
+// progress_msg the progress window is opened with it once the file is open (and closed again
+// if the read fails). 1 done, 0 failed.
 int read_stat_column(division div_type, int stat, DbReadKind kind, const char *progress_msg,
                      std::vector<int32_t> &raw);
 
@@ -101,8 +105,24 @@ int read_stat_column(division div_type, int stat, DbReadKind kind, const char *p
 // and the row of the first one.
 int division_rows(division div_type, int *first_row);
 
-// Takes the positioned-read path as if memory for the rows were lacking (tests, benchmarks).
+// Takes the positioned-read path as if the database could not be mapped (tests, benchmarks).
 void force_positioned_reads(int on);
+
+// Unmaps the databases kept mapped since their first read.
+void forget_mapped_databases();
+
+// What tells one state of a file from another: device, inode, size and time.
+struct FileStamp {
+    uint64_t dev = 0, ino = 0;
+    int64_t size = -1, sec = 0, nsec = 0;
+    bool operator==(const FileStamp &o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && sec == o.sec && nsec == o.nsec;
+    }
+};
+// The stamp of the database of statistic stat as it is now; false when there is no such
+// statistic or file.
+bool database_stamp(int stat, FileStamp *stamp);
 
 // Closes the cached dictionary, empties LongLabel, forgets the colour resolver and the
 // read mode.

@@ -46,19 +46,27 @@ inline int value_at(const std::vector<uint16_t> &row, int c)
     return c >= 0 && c < static_cast<int>(row.size()) ? row[c] : 0;
 }
 
-// Border colour of a county met by a background pixel.
-inline unsigned char county_border_color(int v, int hl_cnty, int hl_state)
+// What an output pixel shows, before colours: a picture value 0 .. MAP_CLASS4 (coloured as
+// the divisions and the field are coloured at the time), any other value, or a border. The
+// borders depend only on the picture, the part shown and the highlight, so a map drawn again
+// in new colours is one table lookup a pixel.
+constexpr uint16_t CODE_BAD = MAP_CLASS4 + 1, CODE_BORDER = MAP_CLASS4 + 2, CODE_HIGHLIGHT = MAP_CLASS4 + 3,
+                   CODE_COUNT = MAP_CLASS4 + 4;
+
+enum BorderKind { NO_BORDER, PLAIN_BORDER, HIGHLIGHT_BORDER };
+
+inline uint16_t border_code(bool highlight) { return highlight ? CODE_HIGHLIGHT : CODE_BORDER; }
+
+// Border of a county met by a background pixel.
+inline uint16_t county_border_code(int v, int hl_cnty, int hl_state)
 {
     const Division d = division_of(v);
-    return d.cnty == hl_cnty || d.st == hl_state ? HighlightBorderColor : BorderColor;
+    return border_code(d.cnty == hl_cnty || d.st == hl_state);
 }
 
-}  // namespace
-
-int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col_index,
-               int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st, unsigned char *brdr_color)
+BorderKind border_kind(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col,
+                       int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st)
 {
-    const int col = col_index;
     const Division L = division_of(col > 0 ? row[col - 1] : row[col]);
     const Division A = division_of(lastrow[col]);
     bool highlight;
@@ -69,7 +77,7 @@ int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *row
         // outline would lose the first row of each upper and lower edge that is a state border.
         highlight = st == hl_st || is_state(A, hl_st) || cnty == hl_cnty || is_cnty(A, hl_cnty);
     else if (!cnty_brdrs)
-        return 0;
+        return NO_BORDER;
     else {
         const Division AA = division_of(rowbeforelast[col]);
         const Division AL = division_of(col > 0 ? lastrow[col - 1] : row[col]);
@@ -87,9 +95,162 @@ int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *row
         else if (other_state(AAL, st) && repeat < 2)
             highlight = cnty == hl_cnty || is_cnty(AAL, hl_cnty);
         else
-            return 0;
+            return NO_BORDER;
     }
-    if (brdr_color) *brdr_color = highlight ? HighlightBorderColor : BorderColor;
+    return highlight ? HIGHLIGHT_BORDER : PLAIN_BORDER;
+}
+
+// The codes of one part of a picture as a field shows it, and what they were worked out from.
+struct MapCodes {
+    uint64_t picture = 0;
+    int map_off_x = 0, map_off_y = 0, magnif = 0, wd = 0, rows = 0;
+    int cnty_brdrs = 0, plain = 0, hl_cnty = 0, hl_state = 0;
+    std::vector<int> state_of;        // the state of every county value, as the borders saw it
+    std::vector<uint16_t> codes;      // rows x wd
+    std::vector<unsigned char> same;  // per row: 1 when its codes are the previous row's
+};
+
+// The parts drawn last (both maps, and a few magnifier positions), newest last.
+constexpr size_t KEPT_CODES = 4;
+std::vector<MapCodes> Kept;
+
+// Works out the codes of c (whose key fields are set) from the picture; on the run's first
+// drawing also records each county's first pixel.
+void compute_codes(MapCodes &c, const KVPictureImage &pic, int fld_off_x, int fld_off_y)
+{
+    const int rows = pic.rows, cols = pic.cols, magnif = c.magnif, map_off_x = c.map_off_x;
+    const int cnty_brdrs = c.cnty_brdrs, hl_cnty = c.hl_cnty, hl_state = c.hl_state;
+    const bool plain = c.plain != 0;
+    const int ncounties = county_limit();
+    auto state_at = [&](int v) { return v >= 1 && v <= ncounties ? c.state_of[v] : -1; };
+    auto value_code = [](int v) { return static_cast<uint16_t>(v <= MAP_CLASS4 ? v : CODE_BAD); };
+
+    const int wd = c.wd;
+    c.codes.assign(static_cast<size_t>(wd) * c.rows, 0);
+    c.same.assign(c.rows, 0);
+    // Picture columns drawn per row, limited by the picture's right end.
+    const int col_limit = std::max(0, std::min((wd + magnif - 1) / magnif, cols - map_off_x));
+    // Past the last picture column the field keeps its own colour (code 0).
+    std::vector<uint16_t> outrow(static_cast<size_t>(std::max(wd, col_limit * magnif)), 0);
+
+    std::vector<uint16_t> bufs[3] = {std::vector<uint16_t>(cols), std::vector<uint16_t>(cols),
+                                     std::vector<uint16_t>(cols)};
+    int last_prow = -1;
+    for (int y = 0; y < c.rows; y++) {
+        std::vector<uint16_t> &row = bufs[y % 3];
+        const std::vector<uint16_t> &lastrow = y >= 1 ? bufs[(y - 1) % 3] : row;
+        const std::vector<uint16_t> &rowbeforelast = y >= 2 ? bufs[(y - 2) % 3] : lastrow;
+
+        // A picture row shows on magnif output rows: it is decoded once and copied after.
+        const int prow = y / magnif + c.map_off_y;
+        if (y > 0 && prow == last_prow)
+            row = lastrow;
+        else if (prow >= 0 && prow < rows)
+            std::copy_n(KVpictureimagerow(pic, prow), cols, row.begin());
+        else
+            std::fill(row.begin(), row.end(), 0);  // rows outside the picture are background
+        last_prow = prow;
+        // From the third repeat of a picture row on, the three rows the borders look at are
+        // one and the same: the output row is the one just worked out. (The first drawing
+        // still walks every row for the county anchors.)
+        const bool same_as_last = !first && y >= 3 && (y - 3) / magnif == y / magnif;
+        c.same[y] = same_as_last;
+
+        for (int i = 0; i < col_limit && !same_as_last; i++) {
+            const int col = map_off_x + i;
+            const int v = value_at(row, col);
+            uint16_t *out = &outrow[static_cast<size_t>(i) * magnif];
+            if (plain || (v != 0 && !is_county(v))) {
+                std::fill(out, out + magnif, value_code(v));
+                continue;
+            }
+            if (v == 0) {
+                // Away from every county the field's colour, without the border rules.
+                if (value_at(row, col - 1) == 0 && value_at(lastrow, col) == 0 &&
+                    (!cnty_brdrs || (value_at(rowbeforelast, col) == 0 && value_at(lastrow, col - 1) == 0 &&
+                                     value_at(rowbeforelast, col - 1) == 0))) {
+                    std::fill(out, out + magnif, 0);
+                    continue;
+                }
+                // Background takes the border of a county to its left or above: the share of
+                // the boundary on its own side.
+                auto background = [&](bool k_below_2) -> uint16_t {
+                    const int left = value_at(row, col - 1), above = value_at(lastrow, col);
+                    if (k_below_2 && col > 0 && is_county(left)) return county_border_code(left, hl_cnty, hl_state);
+                    if (y > 0 && is_county(above)) return county_border_code(above, hl_cnty, hl_state);
+                    if (!cnty_brdrs) return 0;
+                    const int above2 = value_at(rowbeforelast, col);
+                    if (y > 1 && is_county(above2)) return county_border_code(above2, hl_cnty, hl_state);
+                    if (!k_below_2) return 0;
+                    const int above_left = value_at(lastrow, col - 1), above2_left = value_at(rowbeforelast, col - 1);
+                    if (y > 0 && col >= 2 && is_county(above_left))
+                        return county_border_code(above_left, hl_cnty, hl_state);
+                    if (y > 1 && col >= 2 && is_county(above2_left))
+                        return county_border_code(above2_left, hl_cnty, hl_state);
+                    return 0;
+                };
+                const uint16_t near = background(true);
+                const uint16_t far = magnif > 2 ? background(false) : near;
+                for (int k = 0; k < magnif; k++) out[k] = k < 2 ? near : far;
+                continue;
+            }
+
+            const int cnty = v - 1, st = c.state_of[v];
+            if (first && County[cnty].map_x == 0) {
+                County[cnty].map_y = y + fld_off_y;
+                County[cnty].map_x = fld_off_x + col;
+            }
+            // Inside a county (every neighbour the border rules look at is the same county)
+            // there is no border; without county borders the same holds inside a state.
+            const int cl = col > 0 ? col - 1 : col;
+            if (cnty_brdrs ? row[cl] == v && lastrow[col] == v && rowbeforelast[col] == v && lastrow[cl] == v &&
+                                 rowbeforelast[cl] == v
+                           : state_at(row[cl]) == st && state_at(lastrow[col]) == st) {
+                std::fill(out, out + magnif, static_cast<uint16_t>(v));
+                continue;
+            }
+            // Only repeats 0, 1 and 2 can differ: every later one is drawn as repeat 2.
+            for (int k = 0; k < magnif && k < 3; k++) {
+                const BorderKind b = border_kind(row.data(), lastrow.data(), rowbeforelast.data(), col, cnty, st, k,
+                                                 cnty_brdrs, hl_cnty, hl_state);
+                out[k] = b == NO_BORDER ? static_cast<uint16_t>(v) : border_code(b == HIGHLIGHT_BORDER);
+            }
+            if (magnif > 3) std::fill(out + 3, out + magnif, out[2]);
+        }
+        std::copy_n(outrow.begin(), wd, c.codes.begin() + static_cast<ptrdiff_t>(y) * wd);
+    }
+}
+
+// The codes for a drawing with these inputs: kept from an earlier drawing when it had the
+// same ones, else worked out and kept in place of the oldest.
+const MapCodes &codes_for(const MapCodes &key, const KVPictureImage &pic, int fld_off_x, int fld_off_y)
+{
+    for (size_t i = 0; i < Kept.size(); i++) {
+        const MapCodes &k = Kept[i];
+        if (k.picture == key.picture && k.map_off_x == key.map_off_x && k.map_off_y == key.map_off_y &&
+            k.magnif == key.magnif && k.wd == key.wd && k.rows == key.rows && k.cnty_brdrs == key.cnty_brdrs &&
+            k.plain == key.plain && k.hl_cnty == key.hl_cnty && k.hl_state == key.hl_state &&
+            k.state_of == key.state_of) {
+            std::rotate(Kept.begin() + static_cast<ptrdiff_t>(i), Kept.begin() + static_cast<ptrdiff_t>(i) + 1,
+                        Kept.end());
+            return Kept.back();
+        }
+    }
+    if (Kept.size() >= KEPT_CODES) Kept.erase(Kept.begin());
+    Kept.push_back(key);
+    compute_codes(Kept.back(), pic, fld_off_x, fld_off_y);
+    return Kept.back();
+}
+
+}  // namespace
+
+int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col_index,
+               int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st, unsigned char *brdr_color)
+{
+    const BorderKind b =
+        border_kind(row, lastrow, rowbeforelast, col_index, cnty, st, repeat, cnty_brdrs, hl_cnty, hl_st);
+    if (b == NO_BORDER) return 0;
+    if (brdr_color) *brdr_color = b == HIGHLIGHT_BORDER ? HighlightBorderColor : BorderColor;
     return 1;
 }
 
@@ -112,19 +273,17 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
     // The picture is decoded at its first use and kept: a redraw reads no file.
     const KVPictureImage *pic = KVpictureimage(mapfile);
     if (!pic) KVelog(-1, "Cannot open map file |%s|\n", mapfile);
-    const int rows = pic->rows, cols = pic->cols;
 
-    const int cnty_brdrs = KVstricmp(mfname, "CntyMap") == 0;
     int fx = 0, fy = 0, fwd = 0, fht = 0, fcolor_i = 0;
     KVgetfieldrect(mfname, &fx, &fy, &fwd, &fht, &fcolor_i);
     const unsigned char fcolor = static_cast<unsigned char>(fcolor_i);
     if (magnif < 1) magnif = 1;  // a zero enlargement would divide by zero
     fwd = std::max(fwd, 0);
-    const std::vector<unsigned char> blackrow(fwd, black);
 
-    // The colour of every picture value that is not the background, worked out once.
+    // The colour of every code, worked out once.
     const int ncounties = county_limit();
-    std::vector<unsigned char> fill(MAP_CLASS4 + 1, badpix);
+    std::vector<unsigned char> colour(CODE_COUNT, badpix);
+    colour[0] = fcolor;
     for (int v = 1; v <= ncounties; v++) {
         int c = 255;
         if (colray && div_type == CNTY) c = colray[v - 1];
@@ -132,111 +291,42 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
             const int s = County[v - 1].fips / 1000;
             if (s < NUM_STATE_SLOTS) c = colray[s];
         }
-        fill[v] = c == 255 ? notype : static_cast<unsigned char>(c);
+        colour[v] = c == 255 ? notype : static_cast<unsigned char>(c);
     }
-    fill[MAP_BLACK] = black;
-    fill[MAP_WHITE] = white;
-    for (int i = 0; i < 5; i++) fill[MAP_CLASS0 + i] = mapcol[i];
+    colour[MAP_BLACK] = black;
+    colour[MAP_WHITE] = white;
+    for (int i = 0; i < 5; i++) colour[MAP_CLASS0 + i] = mapcol[i];
+    colour[CODE_BORDER] = BorderColor;
+    colour[CODE_HIGHLIGHT] = HighlightBorderColor;
+
+    MapCodes key;
+    key.picture = pic->serial;
+    key.map_off_x = map_off_x;
+    key.map_off_y = map_off_y;
+    key.magnif = magnif;
+    key.wd = fwd;
+    key.rows = std::max(0, std::min(pic->rows, fht));
+    key.cnty_brdrs = KVstricmp(mfname, "CntyMap") == 0;
+    key.plain = StateBorder == 0 && !key.cnty_brdrs;
+    key.hl_cnty = hl_cnty;
+    key.hl_state = hl_state;
     // The state of every county value, -1 for any other value: a neighbour lookup.
-    std::vector<int> state_of(ncounties + 1, -1);
-    for (int v = 1; v <= ncounties; v++) state_of[v] = County[v - 1].fips / 1000;
-    auto state_at = [&](int v) { return v >= 1 && v <= ncounties ? state_of[v] : -1; };
-    auto colour_of = [&](int v) { return v == 0 ? fcolor : v < static_cast<int>(fill.size()) ? fill[v] : badpix; };
+    key.state_of.assign(ncounties + 1, -1);
+    for (int v = 1; v <= ncounties; v++) key.state_of[v] = County[v - 1].fips / 1000;
+    const MapCodes &codes = codes_for(key, *pic, fld_off_x, fld_off_y);
 
-    // Picture columns drawn per row, limited by the picture's right end.
-    const int col_limit = std::max(0, std::min((fwd + magnif - 1) / magnif, cols - map_off_x));
-    const int out_rows = std::min(rows, fht);
-    // Past the last picture column the field keeps its own colour.
-    std::vector<unsigned char> outrow(static_cast<size_t>(std::max(fwd, col_limit * magnif)), fcolor);
-
-    const bool plain = StateBorder == 0 && !cnty_brdrs;
-    std::vector<uint16_t> bufs[3] = {std::vector<uint16_t>(cols), std::vector<uint16_t>(cols),
-                                     std::vector<uint16_t>(cols)};
-    int last_prow = -1;
-    for (int y = 0; y < out_rows; y++) {
-        std::vector<uint16_t> &row = bufs[y % 3];
-        const std::vector<uint16_t> &lastrow = y >= 1 ? bufs[(y - 1) % 3] : row;
-        const std::vector<uint16_t> &rowbeforelast = y >= 2 ? bufs[(y - 2) % 3] : lastrow;
-
-        // A picture row shows on magnif output rows: it is decoded once and copied after.
-        const int prow = y / magnif + map_off_y;
-        if (y > 0 && prow == last_prow)
-            row = lastrow;
-        else if (prow >= 0 && prow < rows)
-            std::copy_n(KVpictureimagerow(*pic, prow), cols, row.begin());
-        else
-            std::fill(row.begin(), row.end(), 0);  // rows outside the picture are background
-        last_prow = prow;
-        // From the third repeat of a picture row on, the three rows the borders look at are
-        // one and the same: the output row is the one just drawn. (The first drawing still
-        // walks every row for the county anchors.)
-        const bool same_as_last = !first && y >= 3 && (y - 3) / magnif == y / magnif;
-
-        for (int i = 0; i < col_limit && !same_as_last; i++) {
-            const int c = map_off_x + i;
-            const int v = value_at(row, c);
-            unsigned char *out = &outrow[static_cast<size_t>(i) * magnif];
-            if (plain || (v != 0 && !is_county(v))) {
-                std::fill(out, out + magnif, colour_of(v));
-                continue;
-            }
-            if (v == 0) {
-                // Away from every county the field's colour, without the border rules.
-                if (value_at(row, c - 1) == 0 && value_at(lastrow, c) == 0 &&
-                    (!cnty_brdrs || (value_at(rowbeforelast, c) == 0 && value_at(lastrow, c - 1) == 0 &&
-                                     value_at(rowbeforelast, c - 1) == 0))) {
-                    std::fill(out, out + magnif, fcolor);
-                    continue;
-                }
-                // Background takes the border of a county to its left or above: the share of
-                // the boundary on its own side.
-                auto background = [&](bool k_below_2) -> unsigned char {
-                    const int left = value_at(row, c - 1), above = value_at(lastrow, c);
-                    if (k_below_2 && c > 0 && is_county(left)) return county_border_color(left, hl_cnty, hl_state);
-                    if (y > 0 && is_county(above)) return county_border_color(above, hl_cnty, hl_state);
-                    if (!cnty_brdrs) return fcolor;
-                    const int above2 = value_at(rowbeforelast, c);
-                    if (y > 1 && is_county(above2)) return county_border_color(above2, hl_cnty, hl_state);
-                    if (!k_below_2) return fcolor;
-                    const int above_left = value_at(lastrow, c - 1), above2_left = value_at(rowbeforelast, c - 1);
-                    if (y > 0 && c >= 2 && is_county(above_left))
-                        return county_border_color(above_left, hl_cnty, hl_state);
-                    if (y > 1 && c >= 2 && is_county(above2_left))
-                        return county_border_color(above2_left, hl_cnty, hl_state);
-                    return fcolor;
-                };
-                const unsigned char near = background(true);
-                const unsigned char far = magnif > 2 ? background(false) : near;
-                for (int k = 0; k < magnif; k++) out[k] = k < 2 ? near : far;
-                continue;
-            }
-
-            const int cnty = v - 1, st = County[cnty].fips / 1000;
-            if (first && County[cnty].map_x == 0) {
-                County[cnty].map_y = y + fld_off_y;
-                County[cnty].map_x = fld_off_x + c;
-            }
-            // Inside a county (every neighbour the border rules look at is the same county)
-            // there is no border; without county borders the same holds inside a state.
-            const int cl = c > 0 ? c - 1 : c;
-            if (cnty_brdrs ? row[cl] == v && lastrow[c] == v && rowbeforelast[c] == v && lastrow[cl] == v &&
-                                 rowbeforelast[cl] == v
-                           : state_at(row[cl]) == st && state_at(lastrow[c]) == st) {
-                std::fill(out, out + magnif, fill[v]);
-                continue;
-            }
-            // Only repeats 0, 1 and 2 can differ: every later one is drawn as repeat 2.
-            for (int k = 0; k < magnif && k < 3; k++) {
-                unsigned char bc;
-                out[k] = brdr_pixel(row.data(), lastrow.data(), rowbeforelast.data(), c, cnty, st, k, cnty_brdrs,
-                                    hl_cnty, hl_state, &bc)
-                             ? bc
-                             : fill[v];
-            }
-            if (magnif > 3) std::fill(out + 3, out + magnif, out[2]);
+    std::vector<unsigned char> outrow(fwd);
+    for (int y = 0; y < codes.rows; y++) {
+        if (!codes.same[y]) {
+            const uint16_t *c = codes.codes.data() + static_cast<size_t>(y) * fwd;
+            for (int x = 0; x < fwd; x++) outrow[x] = colour[c[x]];
         }
         KVwfastrow(fx + fld_off_x, fy + y + fld_off_y, outrow.data(), fwd);
-        KVwfastrow(fx + fld_off_x, fy + y + 1 + fld_off_y, blackrow.data(), fwd);
+    }
+    // The black line below the last row drawn.
+    if (codes.rows > 0) {
+        const std::vector<unsigned char> blackrow(fwd, black);
+        KVwfastrow(fx + fld_off_x, fy + codes.rows + fld_off_y, blackrow.data(), fwd);
     }
     first = 0;
     return 1;
@@ -279,6 +369,7 @@ void draw_map_dragbox(int x, int y)
 void reset_map_drawing()
 {
     first = 1;
+    Kept.clear();
     KVforgetpictureimages();
     CntyMapWd = CntyMapHt = 0;
 }

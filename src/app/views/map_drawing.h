@@ -28,6 +28,8 @@ constexpr int MAP_BLACK = 3241, MAP_WHITE = 3242, MAP_CLASS0 = 3243, MAP_CLASS4 
 // drawing of the run records each county's first pixel in County[].map_x, map_y (when still
 // 0). A black line below the last row drawn runs down the field as it is drawn; the current
 // colour is left black. Returns 1; an unreadable picture or a bad div_type is fatal.
+// The borders of the last few parts drawn are kept, so drawing one again in other colours
+// is a table lookup per pixel.
 int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_off_y, int magnif,
              const char *mfname, int hl_cnty, int hl_state, const unsigned char *colray,
              const char *mapfile);
