@@ -113,10 +113,7 @@ void show_dump_format()
     KVgetcurrentwindowname(saved);
     KVsetcurrentnamedwindow("Dump");
     int x, y, wd, ht, color;
-    KVgetfieldrect("FileType", &x, &y, &wd, &ht, &color);
-    KVsetcolor(KVconvertcolor("White"));
-    KVwfillrect(x, y, wd, ht);
-    KVframefield("Dump", "FileType", KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+    clear_framed_field("Dump", "FileType", &x, &y, &wd, &ht, &color);
     KVsetcolor(color);
     KVsetfont(LARGE);
     KVwwritenamedmsg(x + 5, y + 12 + 2, msg);

@@ -45,11 +45,8 @@ void no_out() {}
 void draw_find_text()
 {
     int x, y, wd, ht, color;
-    KVgetfieldrect("FindText", &x, &y, &wd, &ht, &color);
     KVsetlinesize(1);
-    KVsetcolor(KVconvertcolor("White"));
-    KVwfillrect(x, y, wd, ht);
-    KVframefield(FIND_WIN, "FindText", KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+    clear_framed_field(FIND_WIN, "FindText", &x, &y, &wd, &ht, &color);
     KVsetfont(LARGE);
     KVsetcolor(color);
     KVwwriteclippedmsg(x + 4, y + 15, wd - 8, ht, x + 4, y + 15, FindTyped.c_str());

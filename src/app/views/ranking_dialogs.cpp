@@ -31,10 +31,7 @@ void draw_name_field()
     KeepWindow keep;
     KVsetcurrentnamedwindow("SaveRank");
     int x, y, wd, ht, color;
-    KVgetfieldrect("RankName", &x, &y, &wd, &ht, &color);
-    KVsetcolor(KVconvertcolor("White"));
-    KVwfillrect(x, y, wd, ht);
-    KVframefield("SaveRank", "RankName", KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+    clear_framed_field("SaveRank", "RankName", &x, &y, &wd, &ht, &color);
     KVsetfont(LARGE);
     KVsetcolor(color);
     // The end of a long name stays in sight, with the caret after it.

@@ -108,3 +108,12 @@ int number_style_for(const std::vector<double> &values, const char *fmt, int wid
     }
     return NUM_STYLES - 1;
 }
+
+void clear_framed_field(const char *window, const char *field, int *x, int *y, int *wd, int *ht,
+                        int *color)
+{
+    KVgetfieldrect(field, x, y, wd, ht, color);
+    KVsetcolor(KVconvertcolor("White"));
+    KVwfillrect(*x, *y, *wd, *ht);
+    KVframefield(window, field, KVconvertcolor("pltlec"), KVconvertcolor("plbrec"));
+}

@@ -18,6 +18,11 @@ void highlight_pick(int prev_slot, int list, int items_per_page);
 int bstore_mode();
 // Whether a window is on screen.
 bool window_shown(const char *name);
+
+// A field of the current window, which is `window`, cleared to white and framed as a sunken
+// box, as the text boxes of the dialogs are drawn; its rectangle and text colour come back.
+void clear_framed_field(const char *window, const char *field, int *x, int *y, int *wd, int *ht,
+                        int *color);
 // A view's frame drawn again before its contents (redraw non-zero), or the view only made
 // current for them.
 void redraw_or_select(const char *window, int redraw);
