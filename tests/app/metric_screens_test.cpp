@@ -696,6 +696,28 @@ TEST_F(MetricScreens, ADivisionPickedInOneViewIsShownInTheOtherOfThePair)
     }
 }
 
+// The find items of the States and Counties menus offer only the views on show: a find on
+// the map without the maps, or on the graph without the graph, could never act.
+TEST_F(MetricScreens, FindItemsOfferOnlyTheViewsOnShow)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Labour_force")});
+    done();
+    struct Case {
+        const char *pair;
+        bool map, graph;
+    } cases[] = {{"GrMa", true, true},  {"GrSp", false, true}, {"SpMa", true, false},
+                 {"RaMa", true, false}, {"RaSp", false, false}, {"RaGr", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pair);
+        set_views(c.pair, 0);
+        for (const char *menu : {"St", "Cnty"})
+            EXPECT_EQ(menu_item_state(menu, "Mfind"), c.map ? ENABLED : DISABLED) << menu;
+        EXPECT_EQ(menu_item_state("Cnty", "Gfind"), c.graph ? ENABLED : DISABLED);
+        EXPECT_EQ(menu_item_state("St", "Gfind"), DISABLED) << "counties are on show";
+    }
+}
+
 TEST_F(MetricScreens, DialsStepByPlaceValueWithinTheirBounds)
 {
     begin();
