@@ -446,9 +446,19 @@ TEST_F(RankingsKept, PictureAndQuitQuestionOverEveryDialogLeaveItWorking)
             ASSERT_TRUE(shown(s.window));
             const std::vector<unsigned char> up = screen();
 
+            ASSERT_TRUE(save_png("up.png"));
             run("key ctrl+s\n");
             ASSERT_TRUE(shown("DumpResults"));
             EXPECT_TRUE(shown(s.window));
+            // Another picture at once: the result box of the first is not in it.
+            run("key ctrl+s\n");
+            ASSERT_TRUE(shown("DumpResults"));
+            int status = -1;
+            const std::string diff = tw_readers::run(
+                "convert up.png -crop 640x444+0+0 up_views.png && convert \"$(ls tarnwk*.png | tail -1)\" "
+                "-crop 640x444+0+0 dump_views.png && compare -metric AE up_views.png dump_views.png null: 2>&1",
+                &status, true);
+            EXPECT_EQ(diff.substr(0, 1), "0") << diff;
             run(click_button("DumpResults", "DumpResOK"));
             EXPECT_FALSE(shown("DumpResults"));
             EXPECT_TRUE(same_views(screen(), up));

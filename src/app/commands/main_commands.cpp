@@ -191,14 +191,14 @@ int dumpscreen(const char *, int, int, int)
 {
     // The dialogs of an earlier dump are not part of the picture (and the result window
     // shares its off-screen slot with them).
-    bool removed = false;
+    bool redraw = false;
     for (const char *w : {"Dump", "DumpResults"}) {
         if (window_shown(w)) {
+            if (!backed_by_bstore(w)) redraw = true;
             KVremovenamedwindow(w);
-            removed = true;
         }
     }
-    if (removed) after_removal();
+    if (redraw) redraw_all();
     std::snprintf(DumpFileName, sizeof DumpFileName, "%s", "tarnwk");
     if (GraphFileFmt == NO_FILE) return 0;
     DumpSuccess = KVdumpscreen(DumpFileName, GraphFileFmt);
