@@ -60,7 +60,7 @@ const StatNameRec *slot_stat(int slot)
     return &Stats.list[stat];
 }
 
-// The dictionary range of a statistic for the kind of division on show.
+// The dictionary range of a statistic for the kind of division the dials rank.
 void stat_range(const StatNameRec &s, double *mn, double *mean, double *mx)
 {
     bool cnty = DialsKind == CNTY;
