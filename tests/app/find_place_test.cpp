@@ -163,6 +163,48 @@ TEST_F(FindPlace, TypingListsMatchesAndEnterFindsThePlaceOnMapAndGraph)
     EXPECT_EQ(KVgetcurrmsg(), 8);
 }
 
+// The readout row under the maps shows the place found as the pointer on its map would
+// show it, and a state found after a county leaves no word of a county framed.
+TEST_F(FindPlace, ThePlaceFoundIsInTheMapsReadout)
+{
+    begin();
+    pick_first_statistic("Cnty", "One");
+    int wy = 0, fy = 0, fht = 0;
+    KVgetwindowspecs("Map", nullptr, &wy, nullptr, nullptr, nullptr);
+    KVgetfieldrect("Name", nullptr, &fy, nullptr, &fht, nullptr);
+    const auto readout_row = [&] {
+        const std::vector<unsigned char> s = screen();
+        return std::vector<unsigned char>(s.begin() + (wy + fy) * 640, s.begin() + (wy + fy + fht) * 640);
+    };
+    const std::vector<unsigned char> empty = readout_row();
+    const auto map_point = [&](const char *field, int relx, int rely) {
+        int fx, ffy;
+        KVgetfieldrect(field, &fx, &ffy, nullptr, nullptr, nullptr);
+        return "move " + std::to_string(fx + relx) + " " + std::to_string(wy + ffy + rely) + "\n";
+    };
+
+    run("key ctrl+f\ntype los angeles\nkey enter\n");
+    ASSERT_EQ(HighlightCnty, county_named("Los Angeles, CA"));
+    const std::vector<unsigned char> found = readout_row();
+    EXPECT_TRUE(found != empty);
+    // The county map is centred on the county found.
+    int cwd, cht;
+    KVgetfieldrect("CntyMap", nullptr, nullptr, &cwd, &cht, nullptr);
+    run(map_point("CntyMap", cwd / 2, cht / 2) + map_point("CntyMap", cwd / 2 + 1, cht / 2));
+    EXPECT_TRUE(readout_row() == found);
+    run("move 320 100\n");
+
+    const int tx = state_named("TX");
+    run("key ctrl+f\ntype texas\nkey enter\n");
+    ASSERT_EQ(HighlightSt, tx);
+    const std::vector<unsigned char> state_found = readout_row();
+    EXPECT_NE(KVgetcurrmsg(), 8);
+    EXPECT_EQ(KVgetcurrmsg(), colouring_help());
+    const int c = State[tx].fipsstart;
+    run(map_point("StMap", County[c].map_x, County[c].map_y));
+    EXPECT_TRUE(readout_row() == state_found);
+}
+
 // With a ranking on show and the spreadsheet beside the maps, a state found by its
 // abbreviation is outlined on the state map and brought into view in the spreadsheet; a
 // click on a match finds it as Enter does; Escape and Cancel change nothing.

@@ -18,6 +18,7 @@
 #include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/map_drawing.h"
+#include "app/views/map_legend.h"
 #include "app/views/view_layout.h"
 #include "toolkit/lists.h"
 #include "toolkit/picture_file.h"
@@ -133,8 +134,9 @@ protected:
         start(app_);
     }
     // What the pick window hands over on "Done" for a metric: the statistics with their
-    // means as targets and weight 100, then the set-rank window.
-    void open_metric(division d, const std::vector<int> &stats)
+    // means as targets and weight 100, then the set-rank window. The views below keep what
+    // they show until the dials rank (as_picked), or show the kind ranked from the start.
+    void open_metric(division d, const std::vector<int> &stats, bool as_picked = false)
     {
         NewDivType = d;
         initRankRec(RankRec->picks, &RankRec->pick_n);
@@ -150,8 +152,8 @@ protected:
         RankRec->pick_n = static_cast<int>(stats.size());
         RankRec->new_stats = RankRec->picks;
         RankRec->new_n = RankRec->pick_n;
-        DivType = d;
-        setranks(DivType, 21);
+        if (!as_picked) DivType = d;
+        setranks(d, 21);
     }
     void done() { run(click(button_centre("SetRank", "Done"))); }
     std::string app_;
@@ -696,6 +698,28 @@ TEST_F(MetricScreens, ADivisionPickedInOneViewIsShownInTheOtherOfThePair)
     }
 }
 
+// The find items of the States and Counties menus offer only the views on show: a find on
+// the map without the maps, or on the graph without the graph, could never act.
+TEST_F(MetricScreens, FindItemsOfferOnlyTheViewsOnShow)
+{
+    begin();
+    open_metric(CNTY, {stat_index("Unemployment_rate"), stat_index("Labour_force")});
+    done();
+    struct Case {
+        const char *pair;
+        bool map, graph;
+    } cases[] = {{"GrMa", true, true},  {"GrSp", false, true}, {"SpMa", true, false},
+                 {"RaMa", true, false}, {"RaSp", false, false}, {"RaGr", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pair);
+        set_views(c.pair, 0);
+        for (const char *menu : {"St", "Cnty"})
+            EXPECT_EQ(menu_item_state(menu, "Mfind"), c.map ? ENABLED : DISABLED) << menu;
+        EXPECT_EQ(menu_item_state("Cnty", "Gfind"), c.graph ? ENABLED : DISABLED);
+        EXPECT_EQ(menu_item_state("St", "Gfind"), DISABLED) << "counties are on show";
+    }
+}
+
 TEST_F(MetricScreens, DialsStepByPlaceValueWithinTheirBounds)
 {
     begin();
@@ -1065,6 +1089,44 @@ TEST_F(MetricScreens, DialStepsRankLiveAndCancelPutsBackWhatWasShown)
     EXPECT_EQ(ProgramState, 1);
     EXPECT_EQ(ListRecs[LIST_RIGHT].item_shown, inc);
     EXPECT_EQ(RankRec->stats[0].target, target);  // the ranking in force is the one of Done
+}
+
+// A ranking of counties picked while a statistic of states is on show: until the dials rank,
+// the maps and their legend go on showing the states' statistic, whatever draws them again
+// (a full redraw, a place found); a step ranks the counties, cancel brings the states back.
+TEST_F(MetricScreens, DialsOverAStatisticOfTheOtherKindLeaveItOnShowUntilTheyRank)
+{
+    begin();
+    const int pop = stat_index("Pop_2016"), unemp = stat_index("Unemployment_rate");
+    ASSERT_TRUE(show_statistic(pop, STATE));
+    set_views("GrMa", 1);
+    int my = 0, fy = 0;
+    KVgetwindowspecs("Map", nullptr, &my, nullptr, nullptr, nullptr);
+    KVgetfieldrect("Name", nullptr, &fy, nullptr, nullptr, nullptr);
+    // The maps and the legend, above the readout row.
+    const auto maps = [&] {
+        const std::vector<unsigned char> s = screen();
+        return std::vector<unsigned char>(s.begin() + my * 640, s.begin() + (my + fy) * 640);
+    };
+    const std::vector<unsigned char> before = maps();
+
+    open_metric(CNTY, {unemp}, true);
+    EXPECT_EQ(DivType, STATE);
+    EXPECT_TRUE(maps() == before);
+    run("expose\n");
+    EXPECT_TRUE(maps() == before) << "after a full redraw";
+    run("key ctrl+f\ntype texas\nkey enter\n");
+    EXPECT_EQ(DivType, STATE);
+    EXPECT_EQ(legend_rows().back().count, "0") << "no state without a value";
+
+    const StatNameRec &u = Stats.list[unemp];
+    run(click(dial_point("ValOdom", 0, 0, true, 2, 12, u.cntymax, u.cntymin)));
+    EXPECT_EQ(DivType, CNTY);
+    expect_county_map_shows_scores(independent_scores(CNTY));
+    run(click(button_centre("SetRank", "RankCancel")));
+    EXPECT_EQ(DivType, STATE);
+    EXPECT_EQ(ListRecs[LIST_RIGHT].item_shown, pop);
+    EXPECT_EQ(legend_rows().back().count, "0");
 }
 
 // The order a header sort must give, from the database's own integers: largest first (or

@@ -1,6 +1,7 @@
 // Rankings kept and tables saved, on the bundled data: the ranking files, the ranking kept
 // from one run to the next, "Open ranking..." with a statistic the data no longer has, "Save
-// ranking as...", "Save table as CSV..." re-read by Python's csv module, and --rank.
+// ranking as...", "Save table as CSV..." re-read by Python's csv module, --rank, and a
+// picture saved or a quit asked over each of these dialogs.
 #include "program_session.h"
 #include "test_support.h"
 #include "../toolkit/external_readers.h"
@@ -15,6 +16,8 @@
 #include "app/views/map_view.h"
 #include "app/views/ranking_dialogs.h"
 #include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
+#include "toolkit/help_screens.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
@@ -400,6 +403,78 @@ TEST_F(RankingsKept, DialogsWithoutBackingStoreLeaveTheScreenAsItWas)
     run(choose_item("File", "RankSave"));
     run("type ab\nkey ctrl+s\n");
     EXPECT_TRUE(tw_test::file_exists(app_ + "/tarnwk00.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the screen above the message lines is the same.
+bool same_views(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b)
+{
+    return std::equal(a.begin(), a.begin() + 444 * 640, b.begin());
+}
+
+// Control-S and Control-Q over each dialog (the dialogs share off-screen slots with the
+// picture's result box and the quit question): the box or the question comes up over the
+// dialog, goes, and leaves the dialog as it was and working, with and without backing store.
+TEST_F(RankingsKept, PictureAndQuitQuestionOverEveryDialogLeaveItWorking)
+{
+    struct Step {
+        const char *menu, *item, *window, *close;
+    };
+    const Step steps[] = {{"File", "RankSave", "SaveRank", "SaveRankNo"},
+                          {"File", "RankOpen", "OpenRank", "OpenRankNo"},
+                          {"File", "Table", "SavedFile", "SavedFileOK"},
+                          {"Help", "Start", "help", "helpdone"},
+                          {nullptr, nullptr, "alert", "AlertOK"}};
+    for (const char *bstore : {"bstore= true", "bstore= false"}) {
+        stop();
+        SessionOptions opt;
+        opt.config_lines = {"introhelpdesired= false", "confirmquit= true", bstore};
+        app_ = lay_out(dir_ + "/tree_" + std::string(bstore + 8), opt);
+        start(app_);
+        ASSERT_TRUE(apply_ranking(county_ranking()));
+        run("ticks 1\n");
+        tw_test::write_file("kept.twr", "database= TW_ranking\nkind= states\n");
+        for (const Step &s : steps) {
+            SCOPED_TRACE(std::string(s.window) + ", " + bstore);
+            const std::vector<unsigned char> before = screen();
+            if (s.menu)
+                run(choose_item(s.menu, s.item));
+            else
+                KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
+            ASSERT_TRUE(shown(s.window));
+            const std::vector<unsigned char> up = screen();
+
+            ASSERT_TRUE(save_png("up.png"));
+            run("key ctrl+s\n");
+            ASSERT_TRUE(shown("DumpResults"));
+            EXPECT_TRUE(shown(s.window));
+            // Another picture at once: the result box of the first is not in it.
+            run("key ctrl+s\n");
+            ASSERT_TRUE(shown("DumpResults"));
+            int status = -1;
+            const std::string diff = tw_readers::run(
+                "convert up.png -crop 640x444+0+0 up_views.png && convert \"$(ls tarnwk*.png | tail -1)\" "
+                "-crop 640x444+0+0 dump_views.png && compare -metric AE up_views.png dump_views.png null: 2>&1",
+                &status, true);
+            EXPECT_EQ(diff.substr(0, 1), "0") << diff;
+            run(click_button("DumpResults", "DumpResOK"));
+            EXPECT_FALSE(shown("DumpResults"));
+            EXPECT_TRUE(same_views(screen(), up));
+
+            run("key ctrl+q\n");
+            ASSERT_TRUE(shown("quit"));
+            run(click_button("quit", "QuitNo"));
+            EXPECT_FALSE(shown("quit"));
+            EXPECT_TRUE(same_views(screen(), up));
+
+            run(click_button(s.window, s.close));
+            EXPECT_FALSE(shown(s.window));
+            EXPECT_TRUE(same_views(screen(), before));
+        }
+    }
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ int call_find_on_graph(const char *, int, int, int)
 namespace {
 
 int MessageBefore = 1;  // the help message the window's own replaced
+constexpr int FOUND_COUNTY_MESSAGE = 8;  // "The county is framed on the county map ..."
 
 void close_find_window()
 {
@@ -91,6 +92,10 @@ void find_place_on_views(int kind, int index)
         // The graph and the spreadsheet show the county, or its state when states are on show.
         if (DivType == CNTY) division_picked("Map", index);
         if (DivType == STATE) division_picked("Map", County[index].fips / 1000);
+        if (DivType == STATE)
+            show_found_in_readout(County[index].fips / 1000, STATE);
+        else
+            show_found_in_readout(index, CNTY);
         return;
     }
     if (index < 0 || index >= static_cast<int>(State.size())) return;
@@ -100,11 +105,19 @@ void find_place_on_views(int kind, int index)
     // A state that is one county (the District of Columbia) is that county too.
     int first, end;
     counties_of(index, &first, &end);
-    if (end - first == 1) {
+    const bool one_county = end - first == 1;
+    if (one_county) {
         HighlightCnty = static_cast<int16_t>(first);
         find_on_map(first, FIND_CNTY_ON_MAP);
         if (DivType == CNTY) division_picked("Map", first);
     }
+    if (one_county && DivType == CNTY)
+        show_found_in_readout(first, CNTY);
+    else
+        show_found_in_readout(index, STATE);
+    // The message of a county found before says a county was framed: not this state.
+    if (!one_county && KVgetcurrmsg() == FOUND_COUNTY_MESSAGE)
+        KVdisplayhelpmessage(window_shown("Map") ? colouring_help() : 1);
 }
 
 int find_place(const char *, int, int, int)

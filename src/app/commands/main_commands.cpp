@@ -89,10 +89,19 @@ int helpdone(const char *, int, int, int)
     return 1;
 }
 
-int okay(const char *, int, int, int)
+int okay(const char *button, int, int, int)
 {
+    // The OK pressed closes its own window, which need not be the current one: a picture
+    // saved while an alert is up leaves the alert's OK under the result box's.
+    ControlType last{};
+    if (button && KVgetlastcontrol(&last) && last.type == WINDOW &&
+        KVstricmp(last.control.name, button) == 0 && window_shown(last.gname))
+        KVsetcurrentnamedwindow(last.gname);
+    char name[KV_NAME_LEN];
+    KVgetcurrentwindowname(name);
+    const bool backed = backed_by_bstore(name);
     KVremovetopwindow();
-    after_removal();
+    if (!backed) redraw_all();
     KVdisplayhelpmessage(1);
     return 1;
 }
@@ -133,7 +142,7 @@ int confirmquit(const char *, int, int, int)
     if (len >= sizeof CurrWin) len = sizeof CurrWin - 1;
     std::memcpy(CurrWin, name, len);
     CurrWin[len] = '\0';
-    KVdrawnamedwindow("Quit", bstore_mode(), 1);
+    KVdrawnamedwindow("Quit", bstore_mode_for("Quit"), 1);
     return 1;
 }
 
@@ -145,8 +154,9 @@ int doquit(const char *, int, int, int)
 
 int cancelquit(const char *, int, int, int)
 {
+    const bool backed = backed_by_bstore("Quit");
     KVremovenamedwindow("Quit");
-    after_removal();
+    if (!backed) redraw_all();
     if (CurrWin[0]) KVsetcurrentnamedwindow(CurrWin);
     return 1;
 }
@@ -181,14 +191,14 @@ int dumpscreen(const char *, int, int, int)
 {
     // The dialogs of an earlier dump are not part of the picture (and the result window
     // shares its off-screen slot with them).
-    bool removed = false;
+    bool redraw = false;
     for (const char *w : {"Dump", "DumpResults"}) {
         if (window_shown(w)) {
+            if (!backed_by_bstore(w)) redraw = true;
             KVremovenamedwindow(w);
-            removed = true;
         }
     }
-    if (removed) after_removal();
+    if (redraw) redraw_all();
     std::snprintf(DumpFileName, sizeof DumpFileName, "%s", "tarnwk");
     if (GraphFileFmt == NO_FILE) return 0;
     DumpSuccess = KVdumpscreen(DumpFileName, GraphFileFmt);
@@ -197,7 +207,7 @@ int dumpscreen(const char *, int, int, int)
     KVsetfont(LARGE);
     if (DumpSuccess) {
         KVPoffer_file(DumpFileName); // a download in a browser
-        KVdrawnamedwindow("DumpResults", bstore_mode(), 1);
+        KVdrawnamedwindow("DumpResults", bstore_mode_for("DumpResults"), 1);
         // The full path: an installed program writes to its per-user directory.
         std::error_code ec;
         show_dump_result((std::filesystem::current_path(ec) / DumpFileName).string().c_str());

@@ -126,6 +126,50 @@ void readout_groove(const char *field)
     KVwdrawline(x + wd + 1, y, x + wd + 1, y + ht - 1);
 }
 
+// The name, value and rank of a state (index a state code) or a county in the readout
+// fields of "Map" (the current window). Whether the value and rank count for what is on show.
+bool write_readout(int index, bool state)
+{
+    char name[NAME_LEN] = "";
+    const ShownArrays a = shown_arrays(state ? STATE : CNTY);
+    const int shown = ListRecs[LIST_RIGHT].item_shown;
+    const bool stat_ok = shown >= 0 && shown < Stats.numstats;
+    bool counts;
+    if (state) {
+        const Staterec &st = State[index];
+        if (std::strcmp(st.abbrev, "DC") == 0)
+            std::snprintf(name, sizeof name, "%s, %s", st.name, st.abbrev);
+        else
+            std::snprintf(name, sizeof name, "%s", st.name);
+        counts = (ProgramState == STAT_SHOWN && stat_ok && Stats.list[shown].state_act) ||
+                 (ProgramState == METRIC_SHOWN && DivType == STATE);
+    } else {
+        division_name(name, index, CNTY);
+        counts = (ProgramState == STAT_SHOWN && stat_ok && Stats.list[shown].county_act) ||
+                 (ProgramState == METRIC_SHOWN && DivType == CNTY);
+    }
+    write_msg_in_field("Name", SMALL, name);
+    if (!counts) return false;
+    const double value = a.values[index];
+    // A ranking's score says how many of its statistics the place has.
+    char cover[NAME_LEN] = "";
+    if (ProgramState == METRIC_SHOWN) coverage_text(cover, sizeof cover, index, true);
+    if (value == MISSING) {
+        char text[2 * NAME_LEN];
+        std::snprintf(text, sizeof text, cover[0] ? "No score (%s)" : "No data\n", cover);
+        write_msg_in_field("Value", SMALL, text);
+    } else {
+        char num[NAME_LEN], text[2 * NAME_LEN];
+        format_commas(num, sizeof num, get_precision(), value);
+        std::snprintf(text, sizeof text, cover[0] ? "%s (%s)" : "%s", num, cover);
+        write_msg_in_field("Value", SMALL, text);
+        char rank[16];
+        std::snprintf(rank, sizeof rank, "%d", a.places - a.ranks[index] + 1);
+        write_msg_in_field("Rank", SMALL, rank);
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- drawing --------------------------------------------------------------------------------
@@ -247,46 +291,8 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
     if (!covered)
         for (const char *f : {"Value", "Rank", "Name"}) clear_field(f);
     if (is_county(c) && !covered) {
-        char name[NAME_LEN] = "";
-        const ShownArrays a = shown_arrays(state_map ? STATE : CNTY);
-        int index, counts;
-        const int shown = ListRecs[LIST_RIGHT].item_shown;
-        const bool stat_ok = shown >= 0 && shown < Stats.numstats;
-        if (state_map) {
-            index = state_of(c);
-            const Staterec &st = State[index];
-            if (std::strcmp(st.abbrev, "DC") == 0)
-                std::snprintf(name, sizeof name, "%s, %s", st.name, st.abbrev);
-            else
-                std::snprintf(name, sizeof name, "%s", st.name);
-            counts = (ProgramState == STAT_SHOWN && stat_ok && Stats.list[shown].state_act) ||
-                     (ProgramState == METRIC_SHOWN && DivType == STATE);
-        } else {
-            index = c;
-            division_name(name, c, CNTY);
-            counts = (ProgramState == STAT_SHOWN && stat_ok && Stats.list[shown].county_act) ||
-                     (ProgramState == METRIC_SHOWN && DivType == CNTY);
-        }
-        write_msg_in_field("Name", SMALL, name);
-        if (counts) {
-            const double value = a.values[index];
-            // A ranking's score says how many of its statistics the place has.
-            char cover[NAME_LEN] = "";
-            if (ProgramState == METRIC_SHOWN) coverage_text(cover, sizeof cover, index, true);
-            if (value == MISSING) {
-                char text[2 * NAME_LEN];
-                std::snprintf(text, sizeof text, cover[0] ? "No score (%s)" : "No data\n", cover);
-                write_msg_in_field("Value", SMALL, text);
-            } else {
-                char num[NAME_LEN], text[2 * NAME_LEN];
-                format_commas(num, sizeof num, get_precision(), value);
-                std::snprintf(text, sizeof text, cover[0] ? "%s (%s)" : "%s", num, cover);
-                write_msg_in_field("Value", SMALL, text);
-                char rank[16];
-                std::snprintf(rank, sizeof rank, "%d", a.places - a.ranks[index] + 1);
-                write_msg_in_field("Rank", SMALL, rank);
-            }
-        }
+        const int index = state_map ? state_of(c) : c;
+        const bool counts = write_readout(index, state_map);
         // Why a place of the ranking ranks where it does, on the message lines.
         if (counts && ProgramState == METRIC_SHOWN)
             show_score_readout(index);
@@ -378,6 +384,25 @@ void show_division_on_map(int division)
         HighlightCnty = static_cast<int16_t>(division);
         find_on_map(division, FIND_CNTY_ON_MAP);
     }
+}
+
+void show_found_in_readout(int index, division kind)
+{
+    const bool state = kind == STATE;
+    if (!window_shown("Map") || pick_window_low() || !area_enabled("StMapArea")) return;
+    if (state ? index < 0 || index >= static_cast<int>(State.size()) : !is_county(index)) return;
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow("Map");
+    for (const char *f : {"NameLabel", "Name", "Value", "Rank"}) clear_field(f);
+    write_msg_in_field("NameLabel", SMALL, state ? "State: " : "County: ");
+    write_readout(index, state);
+    // The pointer's next visit to a map writes its own readout again.
+    for (Readout *r : {&StRead, &CntyRead}) {
+        r->first_inside = 1;
+        r->county = NO_COUNTY_SEEN;
+    }
+    KVsetcurrentnamedwindow(saved);
 }
 
 int find_on_map(int division, int pick_func)

@@ -3,6 +3,8 @@
 // pointer, clicks on either map, and finding a division on the maps.
 #pragma once
 
+#include "app/data/data_model.h"
+
 // The window's contents: readout labels, both maps and the box; at the first drawing the
 // user's own county places the box. 0 when a map cannot be drawn.
 int TWredrawMapW(int redraw_w);
@@ -30,6 +32,9 @@ int find_on_map(int division, int pick_func);
 void enable_map_areas();
 // A division of DivType picked in another view highlighted and shown on the maps.
 void show_division_on_map(int division);
+// The readout fields show a place found (a county, or a state for kind STATE) as the pointer
+// on its map would, when the maps are on show and answer the pointer.
+void show_found_in_readout(int index, division kind);
 // The readout for one pointer position on a map (fname "StMap" or "CntyMap").
 int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, int offx,
                     int offy, int scale, const char *fname);

@@ -27,6 +27,9 @@ namespace {
 // cancel: the maps and the graph go on showing what they showed, for that kind.
 char PrevViewPair[NAME_LEN] = "";
 division PrevDivType = NO_TYPE;
+// The kind of division the dials rank. Until they rank, the views below go on showing what
+// they showed, of its own kind (DivType).
+division DialsKind = NO_TYPE;
 
 // What was on show before the dials first changed the ranking live, put back by cancel.
 struct ShownBefore {
@@ -57,10 +60,10 @@ const StatNameRec *slot_stat(int slot)
     return &Stats.list[stat];
 }
 
-// The dictionary range of a statistic for the kind of division on show.
+// The dictionary range of a statistic for the kind of division the dials rank.
 void stat_range(const StatNameRec &s, double *mn, double *mean, double *mx)
 {
-    bool cnty = DivType == CNTY;
+    bool cnty = DialsKind == CNTY;
     if (mn) *mn = cnty ? s.cntymin : s.stmin;
     if (mean) *mean = cnty ? s.cntymean : s.stmean;
     if (mx) *mx = cnty ? s.cntymax : s.stmax;
@@ -224,7 +227,7 @@ void rank_live()
     }
     RankRec->stats = RankRec->new_stats;
     RankRec->n = RankRec->new_n;
-    DivType = NewDivType;
+    DivType = NewDivType = DialsKind;
     dismantle_view_lists();
     show_metric();
     enable_map_areas();
@@ -383,8 +386,12 @@ int odometer_digit_at(const char *odom_type, int odom_num, int precision, int fi
 void setranks(division, int win_pos)
 {
     if (!RankRec) return;
-    if (win_pos > 0) PrevDivType = DivType;
-    DivType = NewDivType;
+    if (win_pos > 0) {
+        PrevDivType = DivType;
+        DialsKind = NewDivType;
+    } else if (DialsKind == NO_TYPE) {
+        DialsKind = DivType;
+    }
     KVdisplayhelpmessage(18);
     if (win_pos > 0) {
         std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", ViewPair);
@@ -512,7 +519,7 @@ int set_rank_done(const char *, int, int, int)
     RankRec->stats = RankRec->new_stats;
     RankRec->n = RankRec->new_n;
     dismantle_view_lists();
-    DivType = NewDivType;
+    DivType = NewDivType = DialsKind;
     if (!UseBstore) redraw_all();
     KVdisablebutton("SetRank", "Done", 1);
     show_metric();
@@ -549,7 +556,7 @@ int setrankcancel(const char *, int, int, int)
         RankRec->picks = RankRec->stats;
         RankRec->pick_n = RankRec->n;
     }
-    DivType = NewDivType = PrevDivType;
+    DivType = NewDivType = DialsKind = PrevDivType;
     if (pair_has_dials(PrevViewPair)) {
         KVdisablebutton("SetRank", "Done", 0);
         TWredrawSetRanksW();
@@ -571,7 +578,7 @@ int setrankcancel(const char *, int, int, int)
 void forget_live_ranking()
 {
     Before.changed = false;
-    PrevDivType = DivType;
+    PrevDivType = DialsKind = DivType;
     std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", pair_without_dials(ViewPair));
 }
 
@@ -579,5 +586,6 @@ void reset_set_rank()
 {
     PrevViewPair[0] = '\0';
     PrevDivType = NO_TYPE;
+    DialsKind = NO_TYPE;
     Before = ShownBefore();
 }

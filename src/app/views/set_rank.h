@@ -6,9 +6,9 @@
 #include "app/data/data_model.h"
 #include "toolkit/interface_model.h"
 
-// Draws the whole window for NewDivType; win_pos > 0 first puts "SetRank" in the upper
-// view (replace_win), otherwise only makes it current. Switches the view pair to its
-// ranking form.
+// Draws the whole window; win_pos > 0 first puts "SetRank" in the upper view (replace_win)
+// for a ranking of NewDivType, otherwise only makes it current. Switches the view pair to
+// its ranking form. The kind on show (DivType) changes only when the dials rank.
 void setranks(division div_type, int win_pos);
 int TWredrawSetRanksW();
 // Handlers (command table).

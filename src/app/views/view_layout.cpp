@@ -126,6 +126,26 @@ const ViewPairRec *find_pair(const char *name)
 
 bool is(const char *a, const char *b) { return KVstricmp(a, b) == 0; }
 
+bool view_up(const char *window) { return is(UpperWin, window) || is(LowerWin, window); }
+
+// The find items of the States and Counties menus offer only a view that is on show: the
+// maps, and the graph of the kind of division on show.
+void offer_finds()
+{
+    const bool map = view_up("Map");
+    const bool graph = view_up("GraphView") && (ProgramState == STAT_SHOWN || ProgramState == METRIC_SHOWN);
+    for (const char *menu : {"St", "Cnty"}) {
+        if (map)
+            KVenablemenuitem(menu, "Mfind");
+        else
+            KVdisablemenuitem(menu, "Mfind");
+        if (graph && DivType == (is(menu, "St") ? STATE : CNTY))
+            KVenablemenuitem(menu, "Gfind");
+        else
+            KVdisablemenuitem(menu, "Gfind");
+    }
+}
+
 // Puts window at y and draws its frame, buttons and fields.
 void place(const char *window, int y)
 {
@@ -177,6 +197,7 @@ void set_views(const char *name, int new_data)
     }
     set_position(UpperWin, p->upper, UPPER_VIEW_Y, new_data);
     set_position(LowerWin, p->lower, LOWER_VIEW_Y, new_data);
+    offer_finds();
     if (is(name, PAIR_GRAPH_MAP) || is(name, PAIR_SPREAD_MAP))
         KVdisplayhelpmessage(colouring_help());
     else if (!is(p->lower, "Map") && is_colouring_help(KVgetcurrmsg()))
@@ -279,6 +300,7 @@ void replace_win(int position, const char *window)
     if (UpperWin[0]) KVremovenamedwindow(UpperWin);
     std::snprintf(UpperWin, sizeof UpperWin, "%s", window);
     place(window, position);
+    offer_finds();
 }
 
 int redraw_all(const char *, int, int, int)

@@ -2,6 +2,7 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "toolkit/interface_model.h"
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
@@ -40,6 +41,31 @@ bool window_shown(const char *name)
 }
 
 int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
+
+namespace {
+
+const KVWindow *window_named(const char *name)
+{
+    const int w = getname(Win, InfState.numwindows, name, nullptr);
+    return w >= 0 ? &Win[w] : nullptr;
+}
+
+}  // namespace
+
+int bstore_mode_for(const char *name)
+{
+    const KVWindow *w = window_named(name);
+    if (!UseBstore || !w) return bstore_mode();
+    const int slot = w->bstore_to_use;
+    if (slot >= 1 && slot < NUM_BSTORE_SLOTS && InfState.backingstore[slot].inuse) return NOBSTORE;
+    return BSTORE;
+}
+
+bool backed_by_bstore(const char *name)
+{
+    const KVWindow *w = window_named(name);
+    return w && w->active && w->bstore == 1 && w->bstore_to_use > 0;
+}
 
 void redraw_or_select(const char *window, int redraw)
 {

@@ -16,6 +16,12 @@ void highlight_pick(int prev_slot, int list, int items_per_page);
 // How windows that open over others are drawn: with backing store when the configuration
 // says so (BSTORE), else without (NOBSTORE).
 int bstore_mode();
+// The same for window name, but without backing store when a window that is up holds its
+// off-screen slot (dialogs share slots): a picture saved or a quit asked over a dialog.
+int bstore_mode_for(const char *name);
+// Whether window name is up and put back what it covers when it goes (drawn with backing
+// store); when not, the screen must be drawn again after it.
+bool backed_by_bstore(const char *name);
 // Whether a window is on screen.
 bool window_shown(const char *name);
 
