@@ -32,6 +32,13 @@ int main(int argc, char **argv)
         csv_out = std::filesystem::absolute(cl.csv_out, ec).string();
         if (!std::filesystem::exists(rank_file, ec)) rank_file = cl.rank_file;  // a ranking kept there
     }
+    // So is a session script, named on the command line or by TARNWICK_SCRIPT.
+    std::string script;
+    if (const char *named = cl.script ? cl.script : std::getenv("TARNWICK_SCRIPT")) {
+        std::error_code ec;
+        script = *named ? std::filesystem::absolute(named, ec).string() : named;
+        if (script.empty()) script = named;
+    }
     // Without a config.kvc here an installed program runs on its installed data.
     std::string home = settle_places();
     status = check_log_place();
@@ -47,7 +54,7 @@ int main(int argc, char **argv)
     if (cl.rank_file) return rank_to_csv(rank_file, csv_out);
     warn_database_sizes(stderr);
     if (cl.headless) KVPset_headless(1);
-    if (cl.script) KVPset_session_script(cl.script);
+    if (!script.empty()) KVPset_session_script(script.c_str());
     // The program ends from inside the event loop (quit, Control-Q, the end of a script);
     // the interface model is freed then, so leak checkers see a clean exit.
     std::atexit([] {

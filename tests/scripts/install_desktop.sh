@@ -112,10 +112,12 @@ echo end >> "$tmp/tree/session.txt"
 cmp -s "$tmp/intro.png" "$tmp/tree/intro.png" || fail "the introduction differs from the tree's"
 cmp -s "$tmp/main.png" "$tmp/tree/main.png" || fail "the main screen differs from the tree's"
 
-# Without XDG_DATA_HOME the per-user directory is ~/.local/share/tarnwick.
-echo end > "$tmp/end.txt"
-(cd "$tmp/cwd" && env -u XDG_DATA_HOME TARNWICK_HEADLESS=1 "$root/bin/tarnwick" --script "$tmp/end.txt") \
-    || fail "the headless run without XDG_DATA_HOME failed"
+# Without XDG_DATA_HOME the per-user directory is ~/.local/share/tarnwick. A script named
+# from where the user stands is found there, though the program works in the per-user place.
+mkdir -p "$tmp/scripts"
+echo end > "$tmp/scripts/end.txt"
+(cd "$tmp/scripts" && env -u XDG_DATA_HOME TARNWICK_HEADLESS=1 "$root/bin/tarnwick" --script end.txt) \
+    || fail "the headless run without XDG_DATA_HOME, of a script named where the user stands, failed"
 [ -s "$HOME/.local/share/tarnwick/error.log" ] || fail "no error.log in ~/.local/share/tarnwick"
 
 # An import from another directory writes the subject and the user's configuration into the
