@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1007,6 +1008,103 @@ TEST_F(Ranking, ADragInTheSpreadsheetEndingUnderTheFindWindowPicksNothing)
     ASSERT_LT(mx + cx + 4, px);
     run(move_to(mx + cx + 4, my + cy + cht / 2));
     EXPECT_TRUE(covered() == before);
+}
+
+// Nothing a view writes while a window lies over it (the pick window, "Find a place...", a
+// ranking's dialog) paints over that window: the pointer leaving a list or a readout beneath
+// it, or a name typed for a list beneath it. Once the window is closed the screen is what a
+// full redraw shows.
+TEST_F(Ranking, NoReadoutIsDrawnOverAWindowAboveIt)
+{
+    begin();
+    const int unemp = stat_named("Unemployment_rate");
+    int gx, gy, lx, ly, lwd, lht;
+    KVgetwindowspecs("GraphView", &gx, &gy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("GraphView", "DivNameDA", &lx, &ly, &lwd, &lht, nullptr, nullptr);
+    int ex, ey, ewd;
+    KVgetfieldrect("DivEcho", &ex, &ey, &ewd, nullptr, nullptr);
+    // A point of the graph's list, and one of its readout row beyond the list's columns.
+    const std::string in_list = move_to(gx + lx + lwd / 2, gy + ly + lht / 2);
+    const std::string echo_row = move_to(gx + lx + lwd / 2, gy + ey + 6) + move_to(gx + lx + lwd / 2 + 1, gy + ey + 7);
+    int mx, my, cx, cy, cwd, cht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("Map", "CntyMapArea", &cx, &cy, &cwd, &cht, nullptr, nullptr);
+    const std::string on_county_map = move_to(mx + cx + cwd / 2, my + cy + cht / 2) +
+                                      move_to(mx + cx + cwd / 2, my + cy + cht / 2 + 1);
+    int sx, sy, ax, ay, awd;
+    KVgetwindowspecs("SpreadSheet", &sx, &sy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("SpreadSheet", "CellArea", &ax, &ay, &awd, nullptr, nullptr, nullptr);
+    const std::string across_sheet = move_to(sx + ax + 40, sy + ay + 30) + move_to(sx + ax + awd / 2, sy + ay + 30) +
+                                     move_to(sx + ax + awd / 2, sy + 30) + move_to(sx + ax + awd / 2, sy + 47);
+
+    enum Setup { MAPPED, RANKED, RANKED_SHEET };
+    struct Case {
+        const char *what;
+        Setup setup;
+        std::string before;  // before the window opens
+        std::function<void()> open;  // opens the window
+        const char *window, *close;
+        std::string path;    // while it is up
+    };
+    const Case cases[] = {
+        {"find a county on the map, the pointer from the graph's list to the county map", MAPPED, "",
+         [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel", in_list + on_county_map},
+        {"a ranking of nothing refused, the pointer from the graph's list to its readout row", RANKED, "",
+         [&] {
+             run(choose_item("Cnty", "Rank"));
+             run(click_list_item(1, Stats.list[unemp].file_n));
+             run(click_button("PickList", "ClearStat"));
+             run(click_button("PickList", "Done"));
+         },
+         "PickList", "Cancel", in_list + echo_row},
+        {"a name typed for the graph's list under the find window", MAPPED, in_list + "move 620 470\n",
+         [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel", "key c\nkey o\n"},
+        {"the find window over the spreadsheet, the pointer across the sheet and out", RANKED_SHEET, "",
+         [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel", across_sheet + on_county_map},
+        {"\"Find a place...\" over the graph, the pointer across its list", MAPPED, "",
+         [] { run(choose_item("Cnty", "Place")); }, "FindPlace", "FindCancel", in_list + echo_row + on_county_map},
+        {"a ranking's name asked over the spreadsheet, the pointer across the sheet", RANKED_SHEET, "",
+         [] { run(choose_item("File", "RankSave")); }, "SaveRank", "SaveRankNo", across_sheet + on_county_map},
+    };
+    auto screen_now = [] {
+        std::vector<int> px;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) px.push_back(pixel(x, y));
+        return px;
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        // Each case from a fresh start.
+        stop();
+        std::filesystem::remove_all(dir_ + "/tree");
+        std::filesystem::create_directories(dir_ + "/tree");
+        begin();
+        if (k.setup == MAPPED)
+            map_statistic(unemp, CNTY);
+        else
+            rank(CNTY, {unemp});
+        if (k.setup == RANKED_SHEET) run(choose_item("View", PAIR_SPREAD_MAP));
+        run(k.before);
+        k.open();
+        ASSERT_TRUE(shown(k.window));
+        int wx, wy, wwd, wht;
+        KVgetwindowspecs(k.window, &wx, &wy, &wwd, &wht, nullptr);
+        auto covered = [&] {
+            std::vector<int> v;
+            for (int y = wy; y < wy + wht; y++)
+                for (int x = wx; x < wx + wwd; x++) v.push_back(pixel(x, y));
+            return v;
+        };
+        const std::vector<int> before = covered();
+        run(k.path);
+        EXPECT_TRUE(covered() == before);
+        run(click_button(k.window, k.close));
+        EXPECT_FALSE(shown(k.window));
+        run("move 620 470\n");
+        const std::vector<int> closed = screen_now();
+        redraw_all();
+        EXPECT_TRUE(screen_now() == closed);
+    }
 }
 
 TEST_F(Ranking, MessagesSayWhatDarkMeansAndWhySubjectsAreGrey)
