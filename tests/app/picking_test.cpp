@@ -915,6 +915,52 @@ TEST_F(Ranking, PicksWithoutValuesForTheKindRankedAreDroppedWhenTheKindChanges)
     EXPECT_EQ(RankRec->n, 2);
 }
 
+// Done before any subject is clicked takes the picks the window shows: those left for the
+// new kind go to the dials; with none left the ranking is refused and the window stays.
+TEST_F(Ranking, DoneWithoutASubjectClickedTakesThePicksShown)
+{
+    const char *unemp = "Unemployment_rate", *income = "Income_1974";
+    struct Case {
+        std::vector<const char *> state_ranking;
+        int left;  // picks left for counties
+    };
+    const Case cases[] = {{{unemp}, 1}, {{income, unemp}, 1}, {{income}, 0}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.state_ranking.size() == 1 ? k.state_ranking[0] : "two statistics");
+        stop();
+        std::filesystem::remove_all(dir_ + "/tree");
+        std::filesystem::create_directories(dir_ + "/tree");
+        begin();
+        std::vector<int> stats;
+        for (const char *n : k.state_ranking) stats.push_back(stat_named(n));
+        rank(STATE, stats);
+        const auto scores = StData;
+        run(choose_item("Cnty", "Rank"));
+        ASSERT_EQ(RankRec->pick_n, k.left);
+        const int bells = KVPbell_count();
+        run(click_button("PickList", "Done"));
+        if (k.left > 0) {
+            EXPECT_FALSE(shown("PickList"));
+            ASSERT_TRUE(shown("SetRank"));
+            EXPECT_EQ(RankRec->new_n, k.left);
+            EXPECT_EQ(RankRec->new_stats[0].stat, stat_named(unemp));
+            EXPECT_EQ(NewDivType, CNTY);
+            run(click_button("SetRank", "Done"));
+            EXPECT_EQ(DivType, CNTY);
+            EXPECT_EQ(ProgramState, METRIC_SHOWN);
+        } else {
+            EXPECT_TRUE(shown("PickList"));
+            EXPECT_EQ(KVPbell_count(), bells + 1);
+            EXPECT_EQ(KVgetcurrmsg(), 24);
+            run(click_button("PickList", "Cancel"));
+            EXPECT_EQ(DivType, STATE);
+            EXPECT_EQ(StData, scores);
+        }
+        // No word of the pick window is left once it is gone.
+        for (int m : {5, 20, 21, 24, 25, 26, 29}) EXPECT_NE(KVgetcurrmsg(), m);
+    }
+}
+
 TEST_F(Ranking, ATargetSetForStatesIsKeptInTheCountiesRangeWhenTheKindChanges)
 {
     begin();
