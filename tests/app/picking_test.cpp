@@ -1103,6 +1103,9 @@ TEST_F(Ranking, NoReadoutIsDrawnOverAWindowAboveIt)
              run(click_button("PickList", "Done"));
          },
          "PickList", "Cancel", in_list + echo_row},
+        {"find a county on the map, a county clicked on the map beside the window", MAPPED, "",
+         [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel",
+         on_county_map + "click " + std::to_string(mx + cx + cwd / 2) + " " + std::to_string(my + cy + cht / 2 + 1) + "\n"},
         {"a name typed for the graph's list under the find window", MAPPED, in_list + "move 620 470\n",
          [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel", "key c\nkey o\n"},
         {"the find window over the spreadsheet, the pointer across the sheet and out", RANKED_SHEET, "",
