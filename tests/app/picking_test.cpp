@@ -188,6 +188,14 @@ protected:
         std::fclose(fp);
         return found;
     }
+    // The colour indexes of a rectangle of the screen, row by row.
+    static std::vector<int> region(int x0, int y0, int wd, int ht)
+    {
+        std::vector<int> v;
+        for (int y = y0; y < y0 + ht; y++)
+            for (int x = x0; x < x0 + wd; x++) v.push_back(pixel(x, y));
+        return v;
+    }
     static std::string move_to(int x, int y)
     {
         char buf[64];
@@ -1032,12 +1040,7 @@ TEST_F(Ranking, ADragInTheSpreadsheetEndingUnderTheFindWindowPicksNothing)
     const int y = std::max(sy + ay + 20, py + 10), x0 = px - 6, x1 = px + pwd / 2;
     ASSERT_GT(x0, sx + ax);
     ASSERT_LT(x1, sx + ax + awd);
-    auto covered = [&] {
-        std::vector<int> v;
-        for (int yy = py; yy < py + pht; yy++)
-            for (int xx = px; xx < px + pwd; xx++) v.push_back(pixel(xx, yy));
-        return v;
-    };
+    auto covered = [&] { return region(px, py, pwd, pht); };
     // Neither the pointer over the part beside it (whose readout is under the window) nor a
     // release under it paints there.
     const std::vector<int> before = covered();
@@ -1115,12 +1118,7 @@ TEST_F(Ranking, NoReadoutIsDrawnOverAWindowAboveIt)
         {"a ranking's name asked over the spreadsheet, the pointer across the sheet", RANKED_SHEET, "",
          [] { run(choose_item("File", "RankSave")); }, "SaveRank", "SaveRankNo", across_sheet + on_county_map},
     };
-    auto screen_now = [] {
-        std::vector<int> px;
-        for (int y = 0; y < 480; y++)
-            for (int x = 0; x < 640; x++) px.push_back(pixel(x, y));
-        return px;
-    };
+    auto screen_now = [] { return region(0, 0, 640, 480); };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         // Each case from a fresh start.
@@ -1138,12 +1136,7 @@ TEST_F(Ranking, NoReadoutIsDrawnOverAWindowAboveIt)
         ASSERT_TRUE(shown(k.window));
         int wx, wy, wwd, wht;
         KVgetwindowspecs(k.window, &wx, &wy, &wwd, &wht, nullptr);
-        auto covered = [&] {
-            std::vector<int> v;
-            for (int y = wy; y < wy + wht; y++)
-                for (int x = wx; x < wx + wwd; x++) v.push_back(pixel(x, y));
-            return v;
-        };
+        auto covered = [&] { return region(wx, wy, wwd, wht); };
         const std::vector<int> before = covered();
         run(k.path);
         EXPECT_TRUE(covered() == before);
