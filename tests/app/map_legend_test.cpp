@@ -168,6 +168,47 @@ TEST_F(MapLegend, LegendTextPerMethod)
     EXPECT_EQ(total, NumStates);
 }
 
+// Every row of the legend reads as a scale on a few statistics and every method: a class
+// with places gives their range, and an empty class whose method bounds it (a step of equal
+// steps) its bounds with 0 places; the ranges follow one another without overlap.
+TEST_F(MapLegend, EveryRowOfTheLegendGivesItsRange)
+{
+    struct Case {
+        const char *slabel;
+        division kind;
+    };
+    const Case cases[] = {{"Labour_force", CNTY}, {"Unemployment_rate", CNTY}, {"Pop_2016", STATE}};
+    int empty_steps = 0;
+    for (const Case &k : cases) {
+        for (int m = 0; m < NUM_CLASS_METHODS; m++) {
+            const ClassMethodT method = static_cast<ClassMethodT>(m);
+            SCOPED_TRACE(std::string(k.slabel) + " " + class_method_word(method));
+            show(k.slabel, k.kind, method);
+            const LegendSummaryT s = legend_summary(k.kind, k.kind == CNTY ? CntyData : StData);
+            const std::vector<LegendRowT> rows = legend_rows();
+            ASSERT_EQ(rows.size(), static_cast<size_t>(NUM_CLASSES + 1));
+            for (int c = 0; c < NUM_CLASSES; c++) {
+                const ClassSummaryT &cs = s.cls[c];
+                const LegendRowT &r = rows[NUM_CLASSES - 1 - c];
+                EXPECT_EQ(r.count, cs.count ? r.count : "0") << c;
+                if (cs.count > 0 || method == CLASSES_BY_VALUE) {
+                    EXPECT_TRUE(cs.ranged) << c;
+                    EXPECT_FALSE(r.from.empty() || r.to.empty()) << c;
+                    EXPECT_LE(cs.lo, cs.hi) << c;
+                }
+                if (method == CLASSES_BY_VALUE && cs.count == 0) {
+                    empty_steps++;
+                    EXPECT_NEAR(cs.hi - cs.lo, (MaxCCDBData - MinCCDBData) / 4.99, 1e-6 * MaxCCDBData) << c;
+                }
+                if (c + 1 < NUM_CLASSES && cs.ranged && s.cls[c + 1].ranged) {
+                    EXPECT_LE(cs.hi, s.cls[c + 1].lo) << c;
+                }
+            }
+        }
+    }
+    EXPECT_GT(empty_steps, 0);  // labour force by equal steps leaves a step empty
+}
+
 // A ranking's legend gives score ranges, the best (smallest) scores darkest, and its places
 // without a score.
 TEST_F(MapLegend, RankingLegendGivesScoreRanges)

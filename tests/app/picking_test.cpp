@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,14 @@ protected:
         }
         std::fclose(fp);
         return found;
+    }
+    // The colour indexes of a rectangle of the screen, row by row.
+    static std::vector<int> region(int x0, int y0, int wd, int ht)
+    {
+        std::vector<int> v;
+        for (int y = y0; y < y0 + ht; y++)
+            for (int x = x0; x < x0 + wd; x++) v.push_back(pixel(x, y));
+        return v;
     }
     static std::string move_to(int x, int y)
     {
@@ -914,6 +923,52 @@ TEST_F(Ranking, PicksWithoutValuesForTheKindRankedAreDroppedWhenTheKindChanges)
     EXPECT_EQ(RankRec->n, 2);
 }
 
+// Done before any subject is clicked takes the picks the window shows: those left for the
+// new kind go to the dials; with none left the ranking is refused and the window stays.
+TEST_F(Ranking, DoneWithoutASubjectClickedTakesThePicksShown)
+{
+    const char *unemp = "Unemployment_rate", *income = "Income_1974";
+    struct Case {
+        std::vector<const char *> state_ranking;
+        int left;  // picks left for counties
+    };
+    const Case cases[] = {{{unemp}, 1}, {{income, unemp}, 1}, {{income}, 0}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.state_ranking.size() == 1 ? k.state_ranking[0] : "two statistics");
+        stop();
+        std::filesystem::remove_all(dir_ + "/tree");
+        std::filesystem::create_directories(dir_ + "/tree");
+        begin();
+        std::vector<int> stats;
+        for (const char *n : k.state_ranking) stats.push_back(stat_named(n));
+        rank(STATE, stats);
+        const auto scores = StData;
+        run(choose_item("Cnty", "Rank"));
+        ASSERT_EQ(RankRec->pick_n, k.left);
+        const int bells = KVPbell_count();
+        run(click_button("PickList", "Done"));
+        if (k.left > 0) {
+            EXPECT_FALSE(shown("PickList"));
+            ASSERT_TRUE(shown("SetRank"));
+            EXPECT_EQ(RankRec->new_n, k.left);
+            EXPECT_EQ(RankRec->new_stats[0].stat, stat_named(unemp));
+            EXPECT_EQ(NewDivType, CNTY);
+            run(click_button("SetRank", "Done"));
+            EXPECT_EQ(DivType, CNTY);
+            EXPECT_EQ(ProgramState, METRIC_SHOWN);
+        } else {
+            EXPECT_TRUE(shown("PickList"));
+            EXPECT_EQ(KVPbell_count(), bells + 1);
+            EXPECT_EQ(KVgetcurrmsg(), 24);
+            run(click_button("PickList", "Cancel"));
+            EXPECT_EQ(DivType, STATE);
+            EXPECT_EQ(StData, scores);
+        }
+        // No word of the pick window is left once it is gone.
+        for (int m : {5, 20, 21, 24, 25, 26, 29}) EXPECT_NE(KVgetcurrmsg(), m);
+    }
+}
+
 TEST_F(Ranking, ATargetSetForStatesIsKeptInTheCountiesRangeWhenTheKindChanges)
 {
     begin();
@@ -985,12 +1040,7 @@ TEST_F(Ranking, ADragInTheSpreadsheetEndingUnderTheFindWindowPicksNothing)
     const int y = std::max(sy + ay + 20, py + 10), x0 = px - 6, x1 = px + pwd / 2;
     ASSERT_GT(x0, sx + ax);
     ASSERT_LT(x1, sx + ax + awd);
-    auto covered = [&] {
-        std::vector<int> v;
-        for (int yy = py; yy < py + pht; yy++)
-            for (int xx = px; xx < px + pwd; xx++) v.push_back(pixel(xx, yy));
-        return v;
-    };
+    auto covered = [&] { return region(px, py, pwd, pht); };
     // Neither the pointer over the part beside it (whose readout is under the window) nor a
     // release under it paints there.
     const std::vector<int> before = covered();
@@ -1007,6 +1057,96 @@ TEST_F(Ranking, ADragInTheSpreadsheetEndingUnderTheFindWindowPicksNothing)
     ASSERT_LT(mx + cx + 4, px);
     run(move_to(mx + cx + 4, my + cy + cht / 2));
     EXPECT_TRUE(covered() == before);
+}
+
+// Nothing a view writes while a window lies over it (the pick window, "Find a place...", a
+// ranking's dialog) paints over that window: the pointer leaving a list or a readout beneath
+// it, or a name typed for a list beneath it. Once the window is closed the screen is what a
+// full redraw shows.
+TEST_F(Ranking, NoReadoutIsDrawnOverAWindowAboveIt)
+{
+    begin();
+    const int unemp = stat_named("Unemployment_rate");
+    int gx, gy, lx, ly, lwd, lht;
+    KVgetwindowspecs("GraphView", &gx, &gy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("GraphView", "DivNameDA", &lx, &ly, &lwd, &lht, nullptr, nullptr);
+    int ex, ey, ewd;
+    KVgetfieldrect("DivEcho", &ex, &ey, &ewd, nullptr, nullptr);
+    // A point of the graph's list, and one of its readout row beyond the list's columns.
+    const std::string in_list = move_to(gx + lx + lwd / 2, gy + ly + lht / 2);
+    const std::string echo_row = move_to(gx + lx + lwd / 2, gy + ey + 6) + move_to(gx + lx + lwd / 2 + 1, gy + ey + 7);
+    int mx, my, cx, cy, cwd, cht;
+    KVgetwindowspecs("Map", &mx, &my, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("Map", "CntyMapArea", &cx, &cy, &cwd, &cht, nullptr, nullptr);
+    const std::string on_county_map = move_to(mx + cx + cwd / 2, my + cy + cht / 2) +
+                                      move_to(mx + cx + cwd / 2, my + cy + cht / 2 + 1);
+    int sx, sy, ax, ay, awd;
+    KVgetwindowspecs("SpreadSheet", &sx, &sy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("SpreadSheet", "CellArea", &ax, &ay, &awd, nullptr, nullptr, nullptr);
+    const std::string across_sheet = move_to(sx + ax + 40, sy + ay + 30) + move_to(sx + ax + awd / 2, sy + ay + 30) +
+                                     move_to(sx + ax + awd / 2, sy + 30) + move_to(sx + ax + awd / 2, sy + 47);
+
+    enum Setup { MAPPED, RANKED, RANKED_SHEET };
+    struct Case {
+        const char *what;
+        Setup setup;
+        std::string before;  // before the window opens
+        std::function<void()> open;  // opens the window
+        const char *window, *close;
+        std::string path;    // while it is up
+    };
+    const Case cases[] = {
+        {"find a county on the map, the pointer from the graph's list to the county map", MAPPED, "",
+         [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel", in_list + on_county_map},
+        {"a ranking of nothing refused, the pointer from the graph's list to its readout row", RANKED, "",
+         [&] {
+             run(choose_item("Cnty", "Rank"));
+             run(click_list_item(1, Stats.list[unemp].file_n));
+             run(click_button("PickList", "ClearStat"));
+             run(click_button("PickList", "Done"));
+         },
+         "PickList", "Cancel", in_list + echo_row},
+        {"find a county on the map, a county clicked on the map beside the window", MAPPED, "",
+         [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel",
+         on_county_map + "click " + std::to_string(mx + cx + cwd / 2) + " " + std::to_string(my + cy + cht / 2 + 1) + "\n"},
+        {"a name typed for the graph's list under the find window", MAPPED, in_list + "move 620 470\n",
+         [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel", "key c\nkey o\n"},
+        {"the find window over the spreadsheet, the pointer across the sheet and out", RANKED_SHEET, "",
+         [] { run(choose_item("Cnty", "Mfind")); }, "PickList", "Cancel", across_sheet + on_county_map},
+        {"\"Find a place...\" over the graph, the pointer across its list", MAPPED, "",
+         [] { run(choose_item("Cnty", "Place")); }, "FindPlace", "FindCancel", in_list + echo_row + on_county_map},
+        {"a ranking's name asked over the spreadsheet, the pointer across the sheet", RANKED_SHEET, "",
+         [] { run(choose_item("File", "RankSave")); }, "SaveRank", "SaveRankNo", across_sheet + on_county_map},
+    };
+    auto screen_now = [] { return region(0, 0, 640, 480); };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        // Each case from a fresh start.
+        stop();
+        std::filesystem::remove_all(dir_ + "/tree");
+        std::filesystem::create_directories(dir_ + "/tree");
+        begin();
+        if (k.setup == MAPPED)
+            map_statistic(unemp, CNTY);
+        else
+            rank(CNTY, {unemp});
+        if (k.setup == RANKED_SHEET) run(choose_item("View", PAIR_SPREAD_MAP));
+        run(k.before);
+        k.open();
+        ASSERT_TRUE(shown(k.window));
+        int wx, wy, wwd, wht;
+        KVgetwindowspecs(k.window, &wx, &wy, &wwd, &wht, nullptr);
+        auto covered = [&] { return region(wx, wy, wwd, wht); };
+        const std::vector<int> before = covered();
+        run(k.path);
+        EXPECT_TRUE(covered() == before);
+        run(click_button(k.window, k.close));
+        EXPECT_FALSE(shown(k.window));
+        run("move 620 470\n");
+        const std::vector<int> closed = screen_now();
+        redraw_all();
+        EXPECT_TRUE(screen_now() == closed);
+    }
 }
 
 TEST_F(Ranking, MessagesSayWhatDarkMeansAndWhySubjectsAreGrey)

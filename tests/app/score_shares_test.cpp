@@ -10,6 +10,7 @@
 #include "app/data/score_shares.h"
 #include "app/views/map_view.h"
 #include "app/views/score_readout.h"
+#include "app/views/spread_headers.h"
 #include "app/views/view_layout.h"
 #include "toolkit/toolkit.h"
 
@@ -166,8 +167,18 @@ TEST_F(ScoreShares, PointerOnACountyShowsItsSharesOnTheMessageLines)
     char want[256];
     format_commas(want, sizeof want, "%.2f", score);
     EXPECT_EQ(lines[0].rfind(std::string(name) + ": score " + want + ", rank ", 0), 0u) << lines[0];
-    const std::string first = Stats.list[shares[0].stat].slabel, second = Stats.list[shares[1].stat].slabel;
-    EXPECT_LT(lines[1].find(first), lines[1].find("+ " + second)) << lines[1];
+    // Each statistic is named as its column's header names it.
+    auto header = [](int stat) {
+        for (int k = 0; k < RankRec->n; k++)
+            if (RankRec->stats[k].stat == stat) return spread_header_text(k + 1);
+        return std::string("?");
+    };
+    const std::string first = header(shares[0].stat), second = header(shares[1].stat);
+    EXPECT_EQ(lines[1].find('_'), std::string::npos) << lines[1];
+    const size_t at_first = lines[1].find(first + " "), at_second = lines[1].find("+ " + second + " ");
+    EXPECT_NE(at_first, std::string::npos) << lines[1];
+    EXPECT_NE(at_second, std::string::npos) << lines[1];
+    EXPECT_LT(at_first, at_second) << lines[1];
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ void forget_unmapped_pick()
 // The instructions of the pick window are out of place once it is closed.
 void end_pick_instructions()
 {
-    static const int instructions[] = {5, 6, 7, 9, 10, 11, 12, 13, 15, 20, 21, 22, 23};
+    static const int instructions[] = {5, 6, 7, 9, 10, 11, 12, 13, 15, 20, 21, 22, 23, 24, 25, 26, 29, 30};
     for (int m : instructions)
         if (KVgetcurrmsg() == m) KVdisplayhelpmessage(1);
 }
@@ -470,8 +470,10 @@ int do_map()
 
 int pick_done(const char *, int, int, int)
 {
+    // Before a subject is clicked the picks are those carried over, fitted to the kind.
+    const bool ranking = PickState == PICKING_METRIC_STATS || PickState == PICKING_SUBJ_FOR_METRIC;
     // A ranking of nothing is refused: the window stays for a pick or Cancel.
-    if (PickState == PICKING_METRIC_STATS && RankRec->pick_n == 0) {
+    if (ranking && RankRec->pick_n == 0) {
         KVbell();
         KVdisplayhelpmessage(24);
         return 1;
@@ -508,6 +510,7 @@ int pick_done(const char *, int, int, int)
         break;
     }
     case PICKING_STATE_OF_CNTY: PickState = PICKING_CNTY; break;
+    case PICKING_SUBJ_FOR_METRIC:
     case PICKING_METRIC_STATS:
         // The dials take the new kind of division (setranks); without picks nothing changes.
         KVenablebutton("SetRank", "Done", 0);

@@ -174,6 +174,36 @@ bool listed_state(int slot)
     return slot >= 0 && slot < static_cast<int>(State.size()) && State[slot].abbrev[0] != '\0';
 }
 
+namespace {
+
+// The bounds of class c (as shown: for scores the smallest are class 4) as its method draws
+// them, whether or not any place falls in it; false where the method gives none.
+bool class_bounds(int c, double *lo, double *hi)
+{
+    const ShownClassesT &sc = ShownClasses;
+    if (sc.method == CLASSES_BY_VALUE) {
+        // Offsets from the nearer end in steps of range / 4.99, the last step to the end, as
+        // color_class divides them.
+        const double range = MaxCCDBData - MinCCDBData;
+        if (!(range > 0) || !std::isfinite(range)) return false;
+        const double step = range / 4.99;
+        const double from = c * step, to = c == NUM_CLASSES - 1 ? range : (c + 1) * step;
+        *lo = sc.scores ? MaxCCDBData - to : MinCCDBData + from;
+        *hi = sc.scores ? MaxCCDBData - from : MinCCDBData + to;
+        return true;
+    }
+    if (sc.method == CLASSES_STD_DEV && sc.thresholds.size() == NUM_CLASSES - 1) {
+        const int raw = sc.scores ? NUM_CLASSES - 1 - c : c;
+        if (raw < 1 || raw > NUM_CLASSES - 2) return false;  // the outer classes are open
+        *lo = sc.thresholds[raw - 1];
+        *hi = sc.thresholds[raw];
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 LegendSummaryT legend_summary(division kind, const std::vector<double> &values)
 {
     LegendSummaryT s;
@@ -193,7 +223,11 @@ LegendSummaryT legend_summary(division kind, const std::vector<double> &values)
         if (cs.count == 0 || v < cs.lo) cs.lo = v;
         if (cs.count == 0 || v > cs.hi) cs.hi = v;
         cs.count++;
+        cs.ranged = true;
     }
+    if (ShownClasses.kind == kind)
+        for (int c = 0; c < NUM_CLASSES; c++)
+            if (s.cls[c].count == 0) s.cls[c].ranged = class_bounds(c, &s.cls[c].lo, &s.cls[c].hi);
     return s;
 }
 

@@ -62,10 +62,13 @@ extern ShownClassesT ShownClasses;
 // Whether a state slot is a state (the 51 listed), not an unused code.
 bool listed_state(int slot);
 
-// What the legend shows of one class: how many places, and their lowest and highest value.
+// What the legend shows of one class: how many places, and their lowest and highest value;
+// for a class without places whose method still bounds it (a step of equal steps, an inner
+// class of standard deviations) those bounds, so that the legend reads as a scale.
 struct ClassSummaryT {
     int count = 0;
     double lo = 0, hi = 0;
+    bool ranged = false;  // lo and hi hold a range
 };
 struct LegendSummaryT {
     ClassSummaryT cls[NUM_CLASSES];

@@ -631,6 +631,15 @@ int long_label_reader(char *buffer, int status, void *data)
     }
 }
 
+std::string stat_short_name(int stat)
+{
+    if (stat < 0 || stat >= Stats.numstats || stat >= static_cast<int>(Stats.list.size())) return "";
+    std::string name = Stats.list[stat].slabel;
+    for (char &c : name)
+        if (c == '_') c = ' ';
+    return name;
+}
+
 int getlonglabel(int slot)
 {
     LongLabel[0] = '\0';

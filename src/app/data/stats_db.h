@@ -83,6 +83,10 @@ extern int DctFileNum;
 // no line for the statistic. A dictionary that cannot be read otherwise is fatal.
 int getlonglabel(int slot);
 
+// The short name of statistic stat as the screen shows it: its short label with the
+// underscores read as blanks ("Unemployment rate"); "" for no statistic.
+std::string stat_short_name(int stat);
+
 // KVgenreader callback for getlonglabel; data: the statistic's stat_n (int).
 int long_label_reader(char *buffer, int status, void *data);
 

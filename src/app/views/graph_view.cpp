@@ -500,7 +500,17 @@ const char *graph_list_name(int slot)
     return name;
 }
 
-int graph_list_count(int) { return ListRecs[LIST_GRAPH].n_items; }
+// A list under the pick window takes no typed name: it would be drawn over the window.
+int graph_list_count(int)
+{
+    const Rect a = area("DivNameDA");
+    char saved[KV_NAME_LEN];
+    KVgetcurrentwindowname(saved);
+    KVsetcurrentnamedwindow(WIN);
+    const bool covered = pick_window_covers(a.x, a.y, a.wd, a.ht);
+    if (saved[0]) KVsetcurrentnamedwindow(saved);
+    return covered ? 0 : ListRecs[LIST_GRAPH].n_items;
+}
 
 void graph_list_show(int, int item) { scroll_list_to(LIST_GRAPH, item, geom().rows); }
 
@@ -563,6 +573,8 @@ void graph_list_in(int slot)
 {
     int x, y, wd, ht, color;
     echo_rest(&x, &y, &wd, &ht, &color);
+    // Under a window over the graph the echo waits: that window puts back the row it covers.
+    if (pick_window_covers(x, y, wd, ht)) return;
     KVwclearrect(x, y, wd, ht);
     KVsetfont(SMALL);
     KVsetcolor(color);
@@ -573,6 +585,7 @@ void graph_list_out()
 {
     int x, y, wd, ht, color;
     echo_rest(&x, &y, &wd, &ht, &color);
+    if (pick_window_covers(x, y, wd, ht)) return;
     KVwclearrect(x, y, wd, ht);
 }
 

@@ -73,14 +73,14 @@ std::vector<LegendRowT> legend_rows()
     // Every range in one style, the first in which all of them fit their columns.
     std::vector<double> ends;
     for (const ClassSummaryT &cs : s.cls)
-        if (cs.count > 0) ends.insert(ends.end(), {cs.lo, cs.hi});
+        if (cs.ranged) ends.insert(ends.end(), {cs.lo, cs.hi});
     KVsetfont(SMALL);
     const int style = number_style_for(ends, get_precision(), std::min(from_wd, to_wd));
     for (int cls = NUM_CLASSES - 1; cls >= 0; cls--) {
         LegendRowT r;
         r.cls = cls;
         const ClassSummaryT &cs = s.cls[cls];
-        if (cs.count > 0) {
+        if (cs.ranged) {
             r.from = number(cs.lo, style);
             r.to = number(cs.hi, style);
         }

@@ -10,6 +10,7 @@
 #include "app/views/scroll_bars.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
+#include "toolkit/interface_model.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
@@ -233,16 +234,25 @@ bool under_pick_window(const char *window, const char *area, int relx, int rely)
 
 bool pick_window_covers(int x, int y, int wd, int ht)
 {
-    int px, py, pwd, pht, active = 0;
-    KVgetwindowspecs("PickList", &px, &py, &pwd, &pht, &active);
     char name[NAME_LEN] = "";
     KVgetcurrentwindowname(name);
-    if (!active || KVstricmp(name, "PickList") == 0) return false;
-    int wx = 0, wy = 0;
-    KVgetwindowspecs(name, &wx, &wy, nullptr, nullptr, nullptr);
+    int wx = 0, wy = 0, level = 0;
+    if (!KVgetwindowspecs(name, &wx, &wy, nullptr, nullptr, &level) || !level) return false;
     x += wx;
     y += wy;
-    return x < px + pwd && px < x + wd && y < py + pht && py < y + ht;
+    auto meets = [&](const KVWindow &w) {
+        return x < w.x + w.wd && w.x < x + wd && y < w.y + w.ht && w.y < y + ht;
+    };
+    const bool in_pick = KVstricmp(name, PICK_WIN) == 0;
+    for (int i = 0; i < InfState.numwindows && i < static_cast<int>(Win.size()); i++) {
+        const KVWindow &w = Win[i];
+        if (!w.active || !w.name || KVstricmp(w.name, name) == 0) continue;
+        // The pick window lies over the views of its own level; a dialog over everything
+        // below it.
+        const bool above = w.active > level || (!in_pick && KVstricmp(w.name, PICK_WIN) == 0);
+        if (above && meets(w)) return true;
+    }
+    return false;
 }
 
 // ---- the window -----------------------------------------------------------------------------

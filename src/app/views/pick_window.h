@@ -26,8 +26,8 @@ int subject_stat_count(int subject, division kind);
 // The event loop reports the pointer to every drag area under it, also to those of the
 // views the pick window covers; they must neither act nor draw there.
 bool under_pick_window(const char *window, const char *area, int relx, int rely);
-// Whether the rectangle (relative to the current window) meets the pick window, which a
-// readout written there would paint over.
+// Whether the rectangle (relative to the current window) meets the pick window or a dialog
+// shown over the current window, which a readout written there would paint over.
 bool pick_window_covers(int x, int y, int wd, int ht);
 // The window's y: PICK_WIN_UPPER_Y or PICK_WIN_LOWER_Y.
 int pick_win_y();

@@ -4,6 +4,7 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/score_shares.h"
+#include "app/data/stats_db.h"
 #include "app/views/window_helpers.h"
 #include "toolkit/toolkit.h"
 
@@ -70,13 +71,13 @@ std::vector<std::string> score_readout_lines(int division)
     // The shares as a sum, then the statistics that do not count; wrapped over two lines.
     std::vector<std::string> terms, lacking;
     for (const ScoreShare &s : shares) {
-        const char *label = Stats.list[s.stat].slabel;
+        const std::string label = stat_short_name(s.stat);
         if (s.counted && score != MISSING)
-            terms.push_back(std::string(label) + " " + number(s.share));
+            terms.push_back(label + " " + number(s.share));
         else if (s.value == MISSING)
             lacking.push_back(label);
         else if (!s.counted)
-            lacking.push_back(std::string(label) + " out of range");
+            lacking.push_back(label + " out of range");
     }
     std::vector<std::string> words;
     for (size_t i = 0; i < terms.size(); i++) words.push_back((i ? "+ " : "") + terms[i]);

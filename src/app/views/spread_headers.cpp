@@ -122,13 +122,7 @@ std::string spread_header_text(int col)
     if (col < 0) return KVgetmsg(DivType == STATE ? "HeadState" : "HeadCounty");
     if (col == 0) return KVgetmsg("HeadScore");
     if (col > metric_stat_count()) return "";
-    const int s = RankRec->stats[col - 1].stat;
-    if (s < 0 || s >= Stats.numstats || s >= static_cast<int>(Stats.list.size())) return "";
-    // The short name, its underscores read as blanks.
-    std::string name = Stats.list[s].slabel;
-    for (char &c : name)
-        if (c == '_') c = ' ';
-    return name;
+    return stat_short_name(RankRec->stats[col - 1].stat);
 }
 
 void draw_spread_headers()

@@ -148,6 +148,8 @@ int readout_head(const char *head)
     Rect f = field("StatName");
     KVsetfont(LARGE);
     int w = KVtextwidth(head);
+    // Under a window over the sheet the readout waits: that window puts back the line.
+    if (pick_window_covers(f.x, f.y, f.wd, f.ht)) return f.x + w;
     KVwclearrect(f.x, f.y, f.wd, f.ht);
     KVsetcolor(f.color);
     KVwwriteclippedmsg(f.x, f.y + 10, f.wd, f.ht, f.x, f.y + 10, head);
@@ -157,6 +159,7 @@ int readout_head(const char *head)
 void readout_tail(int x, const char *text)
 {
     Rect f = field("StatName");
+    if (pick_window_covers(f.x, f.y, f.wd, f.ht)) return;
     KVsetfont(SMALL);
     KVsetcolor(f.color);
     int wd = f.x + f.wd - x;
@@ -166,7 +169,7 @@ void readout_tail(int x, const char *text)
 void clear_readout()
 {
     Rect f = field("StatName");
-    if (pick_window_covers(f.x, f.y, f.wd, f.ht)) return;  // the pointer left for another view
+    if (pick_window_covers(f.x, f.y, f.wd, f.ht)) return;
     KVwclearrect(f.x, f.y, f.wd, f.ht);
 }
 
