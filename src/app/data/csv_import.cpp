@@ -376,11 +376,8 @@ std::string dictionary_line_prefix(const TwdStatRec &s)
 
 }  // namespace
 
-namespace {
-
-// csv_number on a view of the cell: the import reads every cell of a table this way, without
-// copies.
-bool number_in(std::string_view t, double *value)
+// The import reads every cell of a table this way, on a view of it, without copies.
+bool csv_number(std::string_view t, double *value)
 {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
     while (!t.empty() && blank(t.front())) t.remove_prefix(1);
@@ -441,10 +438,6 @@ bool number_in(std::string_view t, double *value)
     *value = v;
     return true;
 }
-
-}  // namespace
-
-bool csv_number(const std::string &cell, double *value) { return number_in(cell, value); }
 
 namespace {
 
@@ -760,7 +753,7 @@ enum CellKind { CELL_NUMBER, CELL_BOUND, CELL_CODE, CELL_MISSING, CELL_TEXT };
 
 CellKind cell_value(std::string_view cell, double *v)
 {
-    if (number_in(cell, v)) return census_code(*v) ? CELL_CODE : CELL_NUMBER;
+    if (csv_number(cell, v)) return census_code(*v) ? CELL_CODE : CELL_NUMBER;
     const std::string text(cell);
     if (coded_bound(text, v)) return CELL_BOUND;
     return missing_token(trim(text)) ? CELL_MISSING : CELL_TEXT;
