@@ -1155,6 +1155,17 @@ std::string directory_of(const std::string &path)
 ImportFaultFn ImportFaultHook = nullptr;
 ImportWriteFaultFn ImportWriteFaultHook = nullptr;
 
+// A rename into place: 0, or the errno value it (or a test's hook) failed with.
+int rename_error(const std::string &from, const std::string &to)
+{
+    int err = ImportFaultHook ? ImportFaultHook(from.c_str(), to.c_str()) : 0;
+    if (!err && std::rename(from.c_str(), to.c_str()) != 0) err = errno;
+    return err;
+}
+
+// The errno value a test's hook fails a written file with, 0 for none.
+int write_fault(const std::string &path) { return ImportWriteFaultHook ? ImportWriteFaultHook(path.c_str()) : 0; }
+
 bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResult *result,
                       std::string *error)
 {
@@ -1176,8 +1187,9 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     std::string comment = "Imported from " + long_label(file_name) + " as |" + subject + "|: " +
                           std::to_string(n_stats) + " statistics. Values in " + stem + ".twb: " +
                           std::to_string(nc) + " county rows, then 57 state rows by FIPS code.";
-    const std::string tmp = ".import-tmp";
-    std::vector<std::string> written;
+    const std::string tmp = ".import-tmp", bak = config + ".bak";
+    const std::vector<std::string> temps = {twd + tmp, twb + tmp, config + tmp, bak + tmp};
+    std::vector<std::string> written = temps;
     auto undo = [&](const std::string &why) {
         for (const std::string &f : written) std::remove(f.c_str());
         *error = why + " (nothing was changed; see error.log)";
@@ -1186,20 +1198,18 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         return false;
     };
     auto move = [&](const std::string &from, const std::string &to) {
-        int err = ImportFaultHook ? ImportFaultHook(from.c_str(), to.c_str()) : 0;
-        if (!err && std::rename(from.c_str(), to.c_str()) != 0) err = errno;
+        int err = rename_error(from, to);
         if (!err) return true;
         undo("cannot rename |" + from + "| to |" + to + "|: " + std::strerror(err));
         return false;
     };
     // A write that failed, as the writer says or as a test's hook makes it.
     auto write_failed = [&](const std::string &path, bool ok) {
-        int err = ImportWriteFaultHook ? ImportWriteFaultHook(path.c_str()) : 0;
+        int err = write_fault(path);
         if (ok && !err) return false;
         undo("cannot write |" + path + "|" + (err ? std::string(": ") + std::strerror(err) : ""));
         return true;
     };
-    written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
     if (write_failed(twd + tmp, write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str())))
         return false;
     if (!dictionary_reads_back(twd + tmp, stem, w.stats))
@@ -1208,13 +1218,13 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     if (write_failed(config + tmp, write_config_sections((config + tmp).c_str(), config_text, w.sections)))
         return false;
     {
-        std::ofstream bak(config + ".bak" + tmp, std::ios::binary);
-        bak << config_text;
-        bak.close();
-        if (write_failed(config + ".bak" + tmp, static_cast<bool>(bak))) return false;
+        std::ofstream out(bak + tmp, std::ios::binary);
+        out << config_text;
+        out.close();
+        if (write_failed(bak + tmp, static_cast<bool>(out))) return false;
     }
-    for (const std::string &f : {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp}) {
-        int err = ImportWriteFaultHook ? ImportWriteFaultHook(f.c_str()) : 0;
+    for (const std::string &f : temps) {
+        int err = write_fault(f);
         if (!err && !sync_path(f)) err = errno;
         if (err) return undo("cannot flush |" + f + "| to disk: " + std::strerror(err));
     }
@@ -1225,11 +1235,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     // The one step that makes the section part of the data set.
     if (!move(config + tmp, config)) return false;
     // The backup of an earlier import is replaced only now that this one has succeeded.
-    int bak_err = ImportFaultHook ? ImportFaultHook((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) : 0;
-    if (bak_err || std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0) {
-        std::string why = std::strerror(bak_err ? bak_err : errno);
-        std::remove((config + ".bak" + tmp).c_str());
-        KVelog(0, "Cannot rename |%s.bak%s|: %s\n", config.c_str(), tmp.c_str(), why.c_str());
+    if (int err = rename_error(bak + tmp, bak)) {
+        std::string why = std::strerror(err);
+        std::remove((bak + tmp).c_str());
+        KVelog(0, "Cannot rename |%s%s|: %s\n", bak.c_str(), tmp.c_str(), why.c_str());
         result->notes.push_back("config.kvc.bak was not replaced (" + why + "); it is older than this import");
     } else {
         result->backup = true;
