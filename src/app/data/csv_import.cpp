@@ -911,14 +911,16 @@ void fill_state_values(const ImportOptions &opts, const ImportWork &w, std::vect
     for (const auto &e : w.line_of_row)
         if (e.first >= nc) state_row_given[e.first - nc] = true;
     std::vector<double> &col = *values;
-    for (int s = 0; s < NUM_STATE_SLOTS; s++) {
-        if (!w.geo.is_state[s] || state_row_given[s]) continue;
-        double sum = 0;
-        int n = 0;
-        for (int i = 0; i < nc; i++)
-            if (County[i].fips / 1000 == s && !std::isnan(col[i])) sum += col[i], n++;
-        if (n) col[nc + s] = opts.states == StateFill::sum ? sum : sum / n;
+    // One pass over the counties, each into its state's sum.
+    std::vector<double> sum(NUM_STATE_SLOTS, 0);
+    std::vector<int> n(NUM_STATE_SLOTS, 0);
+    for (int i = 0; i < nc; i++) {
+        const int s = County[i].fips / 1000;
+        if (s < NUM_STATE_SLOTS && !std::isnan(col[i])) sum[s] += col[i], n[s]++;
     }
+    for (int s = 0; s < NUM_STATE_SLOTS; s++)
+        if (w.geo.is_state[s] && !state_row_given[s] && n[s])
+            col[nc + s] = opts.states == StateFill::sum ? sum[s] : sum[s] / n[s];
 }
 
 // The stored integers and the dictionary's records, scaled by a power of 1000 where the
