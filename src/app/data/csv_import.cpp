@@ -704,8 +704,7 @@ bool skip_trailer(const ImportOptions &opts, ImportWork *w, ImportResult *result
         if (static_cast<size_t>(w->key) < rec.size() && !trim(rec[w->key]).empty() &&
             matched(match(w->geo, rec[w->key], -1)))
             return *error = opts.csv_path + ": line " + std::to_string(line) + ", column " +
-                            std::to_string(rec.size()) + ": " + std::to_string(rec.size()) +
-                            " fields where the header has " + std::to_string(t.width),
+                            std::to_string(rec.size()) + ": " + csv_count_text(rec.size(), t.width),
                    false;
         if (i < 2) {
             std::string text = rec.empty() ? "" : trim(rec[0]);
