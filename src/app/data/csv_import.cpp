@@ -32,7 +32,6 @@
 namespace {
 
 constexpr size_t MAX_FILE_BYTES = 512u << 20;
-constexpr size_t KEYWORD_LINE_MAX = 255;  // longest dictionary line the reader takes
 constexpr size_t STEM_MAX = 16;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -363,15 +362,6 @@ bool read_whole(const std::string &path, std::string *text, std::string *error)
     text->resize(static_cast<size_t>(size));
     if (size && !in.read(&(*text)[0], size)) return *error = "cannot read |" + path + "|", false;
     return true;
-}
-
-std::string dictionary_line_prefix(const TwdStatRec &s)
-{
-    return s.slabel + " " + std::to_string(s.cnty_use) + " " + format_hundredths(s.cntymin) + " " +
-           format_hundredths(s.cntymean) + " " + format_hundredths(s.cntymax) + " " +
-           std::to_string(s.st_use) + " " + format_hundredths(s.stmin) + " " +
-           format_hundredths(s.stmean) + " " + format_hundredths(s.stmax) + " " +
-           std::to_string(s.is_int) + " ";
 }
 
 }  // namespace
@@ -972,8 +962,8 @@ bool encode_statistics(const ImportOptions &opts, ImportWork *w, ImportResult *r
             label += std::string(" (") + scale_names[scale] + ")";
             result->notes.push_back("|" + header[col.index] + "| is stored in " + scale_names[scale]);
         }
-        // The whole dictionary line must fit the reader's 255 characters.
-        size_t room = KEYWORD_LINE_MAX - dictionary_line_prefix(s).size();
+        // The whole dictionary line must fit the reader's 255 characters (the label not yet in it).
+        size_t room = TWD_LINE_MAX - twd_line(s).size();
         if (label.size() > room) label = trim(label.substr(0, room));
         s.long_label = label;
         w->stats.push_back(s);
