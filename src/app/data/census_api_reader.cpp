@@ -147,8 +147,7 @@ bool api_answer_parse(const std::string &text, CsvTable *table, CsvError *err)
             if (!table->line_of.empty() && rec.size() != table->width) {
                 r.line = line;
                 r.column = static_cast<int>(rec.size());
-                return r.fail(std::to_string(rec.size()) + " fields where the header has " +
-                              std::to_string(table->width));
+                return r.fail(csv_count_text(rec.size(), table->width));
             }
             table->append(rec, line);
             if (r.at(',')) {

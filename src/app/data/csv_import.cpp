@@ -32,7 +32,6 @@
 namespace {
 
 constexpr size_t MAX_FILE_BYTES = 512u << 20;
-constexpr size_t KEYWORD_LINE_MAX = 255;  // longest dictionary line the reader takes
 constexpr size_t STEM_MAX = 16;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -365,22 +364,10 @@ bool read_whole(const std::string &path, std::string *text, std::string *error)
     return true;
 }
 
-std::string dictionary_line_prefix(const TwdStatRec &s)
-{
-    return s.slabel + " " + std::to_string(s.cnty_use) + " " + format_hundredths(s.cntymin) + " " +
-           format_hundredths(s.cntymean) + " " + format_hundredths(s.cntymax) + " " +
-           std::to_string(s.st_use) + " " + format_hundredths(s.stmin) + " " +
-           format_hundredths(s.stmean) + " " + format_hundredths(s.stmax) + " " +
-           std::to_string(s.is_int) + " ";
-}
-
 }  // namespace
 
-namespace {
-
-// csv_number on a view of the cell: the import reads every cell of a table this way, without
-// copies.
-bool number_in(std::string_view t, double *value)
+// The import reads every cell of a table this way, on a view of it, without copies.
+bool csv_number(std::string_view t, double *value)
 {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
     while (!t.empty() && blank(t.front())) t.remove_prefix(1);
@@ -441,10 +428,6 @@ bool number_in(std::string_view t, double *value)
     *value = v;
     return true;
 }
-
-}  // namespace
-
-bool csv_number(const std::string &cell, double *value) { return number_in(cell, value); }
 
 namespace {
 
@@ -711,8 +694,7 @@ bool skip_trailer(const ImportOptions &opts, ImportWork *w, ImportResult *result
         if (static_cast<size_t>(w->key) < rec.size() && !trim(rec[w->key]).empty() &&
             matched(match(w->geo, rec[w->key], -1)))
             return *error = opts.csv_path + ": line " + std::to_string(line) + ", column " +
-                            std::to_string(rec.size()) + ": " + std::to_string(rec.size()) +
-                            " fields where the header has " + std::to_string(t.width),
+                            std::to_string(rec.size()) + ": " + csv_count_text(rec.size(), t.width),
                    false;
         if (i < 2) {
             std::string text = rec.empty() ? "" : trim(rec[0]);
@@ -760,7 +742,7 @@ enum CellKind { CELL_NUMBER, CELL_BOUND, CELL_CODE, CELL_MISSING, CELL_TEXT };
 
 CellKind cell_value(std::string_view cell, double *v)
 {
-    if (number_in(cell, v)) return census_code(*v) ? CELL_CODE : CELL_NUMBER;
+    if (csv_number(cell, v)) return census_code(*v) ? CELL_CODE : CELL_NUMBER;
     const std::string text(cell);
     if (coded_bound(text, v)) return CELL_BOUND;
     return missing_token(trim(text)) ? CELL_MISSING : CELL_TEXT;
@@ -918,14 +900,16 @@ void fill_state_values(const ImportOptions &opts, const ImportWork &w, std::vect
     for (const auto &e : w.line_of_row)
         if (e.first >= nc) state_row_given[e.first - nc] = true;
     std::vector<double> &col = *values;
-    for (int s = 0; s < NUM_STATE_SLOTS; s++) {
-        if (!w.geo.is_state[s] || state_row_given[s]) continue;
-        double sum = 0;
-        int n = 0;
-        for (int i = 0; i < nc; i++)
-            if (County[i].fips / 1000 == s && !std::isnan(col[i])) sum += col[i], n++;
-        if (n) col[nc + s] = opts.states == StateFill::sum ? sum : sum / n;
+    // One pass over the counties, each into its state's sum.
+    std::vector<double> sum(NUM_STATE_SLOTS, 0);
+    std::vector<int> n(NUM_STATE_SLOTS, 0);
+    for (int i = 0; i < nc; i++) {
+        const int s = County[i].fips / 1000;
+        if (s < NUM_STATE_SLOTS && !std::isnan(col[i])) sum[s] += col[i], n[s]++;
     }
+    for (int s = 0; s < NUM_STATE_SLOTS; s++)
+        if (w.geo.is_state[s] && !state_row_given[s] && n[s])
+            col[nc + s] = opts.states == StateFill::sum ? sum[s] : sum[s] / n[s];
 }
 
 // The stored integers and the dictionary's records, scaled by a power of 1000 where the
@@ -978,8 +962,8 @@ bool encode_statistics(const ImportOptions &opts, ImportWork *w, ImportResult *r
             label += std::string(" (") + scale_names[scale] + ")";
             result->notes.push_back("|" + header[col.index] + "| is stored in " + scale_names[scale]);
         }
-        // The whole dictionary line must fit the reader's 255 characters.
-        size_t room = KEYWORD_LINE_MAX - dictionary_line_prefix(s).size();
+        // The whole dictionary line must fit the reader's 255 characters (the label not yet in it).
+        size_t room = TWD_LINE_MAX - twd_line(s).size();
         if (label.size() > room) label = trim(label.substr(0, room));
         s.long_label = label;
         w->stats.push_back(s);
@@ -1162,6 +1146,17 @@ std::string directory_of(const std::string &path)
 ImportFaultFn ImportFaultHook = nullptr;
 ImportWriteFaultFn ImportWriteFaultHook = nullptr;
 
+// A rename into place: 0, or the errno value it (or a test's hook) failed with.
+int rename_error(const std::string &from, const std::string &to)
+{
+    int err = ImportFaultHook ? ImportFaultHook(from.c_str(), to.c_str()) : 0;
+    if (!err && std::rename(from.c_str(), to.c_str()) != 0) err = errno;
+    return err;
+}
+
+// The errno value a test's hook fails a written file with, 0 for none.
+int write_fault(const std::string &path) { return ImportWriteFaultHook ? ImportWriteFaultHook(path.c_str()) : 0; }
+
 bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResult *result,
                       std::string *error)
 {
@@ -1183,8 +1178,9 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     std::string comment = "Imported from " + long_label(file_name) + " as |" + subject + "|: " +
                           std::to_string(n_stats) + " statistics. Values in " + stem + ".twb: " +
                           std::to_string(nc) + " county rows, then 57 state rows by FIPS code.";
-    const std::string tmp = ".import-tmp";
-    std::vector<std::string> written;
+    const std::string tmp = ".import-tmp", bak = config + ".bak";
+    const std::vector<std::string> temps = {twd + tmp, twb + tmp, config + tmp, bak + tmp};
+    std::vector<std::string> written = temps;
     auto undo = [&](const std::string &why) {
         for (const std::string &f : written) std::remove(f.c_str());
         *error = why + " (nothing was changed; see error.log)";
@@ -1193,20 +1189,18 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         return false;
     };
     auto move = [&](const std::string &from, const std::string &to) {
-        int err = ImportFaultHook ? ImportFaultHook(from.c_str(), to.c_str()) : 0;
-        if (!err && std::rename(from.c_str(), to.c_str()) != 0) err = errno;
+        int err = rename_error(from, to);
         if (!err) return true;
         undo("cannot rename |" + from + "| to |" + to + "|: " + std::strerror(err));
         return false;
     };
     // A write that failed, as the writer says or as a test's hook makes it.
     auto write_failed = [&](const std::string &path, bool ok) {
-        int err = ImportWriteFaultHook ? ImportWriteFaultHook(path.c_str()) : 0;
+        int err = write_fault(path);
         if (ok && !err) return false;
         undo("cannot write |" + path + "|" + (err ? std::string(": ") + std::strerror(err) : ""));
         return true;
     };
-    written = {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp};
     if (write_failed(twd + tmp, write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str())))
         return false;
     if (!dictionary_reads_back(twd + tmp, stem, w.stats))
@@ -1215,13 +1209,13 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     if (write_failed(config + tmp, write_config_sections((config + tmp).c_str(), config_text, w.sections)))
         return false;
     {
-        std::ofstream bak(config + ".bak" + tmp, std::ios::binary);
-        bak << config_text;
-        bak.close();
-        if (write_failed(config + ".bak" + tmp, static_cast<bool>(bak))) return false;
+        std::ofstream out(bak + tmp, std::ios::binary);
+        out << config_text;
+        out.close();
+        if (write_failed(bak + tmp, static_cast<bool>(out))) return false;
     }
-    for (const std::string &f : {twd + tmp, twb + tmp, config + tmp, config + ".bak" + tmp}) {
-        int err = ImportWriteFaultHook ? ImportWriteFaultHook(f.c_str()) : 0;
+    for (const std::string &f : temps) {
+        int err = write_fault(f);
         if (!err && !sync_path(f)) err = errno;
         if (err) return undo("cannot flush |" + f + "| to disk: " + std::strerror(err));
     }
@@ -1232,11 +1226,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     // The one step that makes the section part of the data set.
     if (!move(config + tmp, config)) return false;
     // The backup of an earlier import is replaced only now that this one has succeeded.
-    int bak_err = ImportFaultHook ? ImportFaultHook((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) : 0;
-    if (bak_err || std::rename((config + ".bak" + tmp).c_str(), (config + ".bak").c_str()) != 0) {
-        std::string why = std::strerror(bak_err ? bak_err : errno);
-        std::remove((config + ".bak" + tmp).c_str());
-        KVelog(0, "Cannot rename |%s.bak%s|: %s\n", config.c_str(), tmp.c_str(), why.c_str());
+    if (int err = rename_error(bak + tmp, bak)) {
+        std::string why = std::strerror(err);
+        std::remove((bak + tmp).c_str());
+        KVelog(0, "Cannot rename |%s%s|: %s\n", bak.c_str(), tmp.c_str(), why.c_str());
         result->notes.push_back("config.kvc.bak was not replaced (" + why + "); it is older than this import");
     } else {
         result->backup = true;

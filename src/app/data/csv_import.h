@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The file in the data directory that an import holds locked (flock) while it runs.
@@ -70,4 +71,4 @@ int import_command(const ImportOptions &opts);
 
 // A number as tables write it: "12", "-3.5", "1,234,567", "4.1e3", "$12", "45%". False for
 // anything else, e.g. "(X)", "N", "-", "", "250,000+".
-bool csv_number(const std::string &cell, double *value);
+bool csv_number(std::string_view cell, double *value);

@@ -12,12 +12,12 @@ bool fail(CsvError *err, int line, int column, const std::string &message)
     return false;
 }
 
-std::string count_text(size_t fields, size_t width)
+}  // namespace
+
+std::string csv_count_text(size_t fields, size_t width)
 {
     return std::to_string(fields) + " fields where the header has " + std::to_string(width);
 }
-
-}  // namespace
 
 std::vector<std::string> CsvTable::record(size_t r) const
 {
@@ -88,12 +88,12 @@ bool csv_parse(std::string text, CsvTable *table, CsvError *err, bool keep_trail
         record_fields = 0;
         if (fields == width) {
             if (short_line)
-                return fail(err, short_line, static_cast<int>(short_fields), count_text(short_fields, width));
+                return fail(err, short_line, static_cast<int>(short_fields), csv_count_text(short_fields, width));
             table->line_of.push_back(record_line);
             return true;
         }
         if (fields > width || !keep_trailer)
-            return fail(err, record_line, static_cast<int>(fields), count_text(fields, width));
+            return fail(err, record_line, static_cast<int>(fields), csv_count_text(fields, width));
         // Moved out of the table's fields into a record of its own.
         const size_t first = table->ends.size() - fields;
         std::vector<std::string> rec;

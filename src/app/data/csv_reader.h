@@ -49,5 +49,8 @@ struct CsvError {
 // keep_trailer, short records after the last full record go to table->trailer.
 bool csv_parse(std::string text, CsvTable *table, CsvError *err, bool keep_trailer = false);
 
+// The message of a record of another width: "2 fields where the header has 3".
+std::string csv_count_text(size_t fields, size_t width);
+
 // "line 3, column 2: a quote never closed"
 std::string csv_error_text(const CsvError &err);

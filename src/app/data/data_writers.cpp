@@ -14,7 +14,6 @@ namespace {
 
 // Longest text the keyword reader takes for a word or a rest-of-line value.
 constexpr size_t WORD_MAX = 80;
-constexpr size_t KEYWORD_LINE_MAX = 255;
 constexpr int MAX_STATE_CODE = NUM_STATE_SLOTS - 1;
 
 struct FileCloser {
@@ -132,6 +131,15 @@ std::string format_hundredths(int64_t hundredths)
     return buf;
 }
 
+std::string twd_line(const TwdStatRec &s)
+{
+    return s.slabel + " " + std::to_string(s.cnty_use) + " " + format_hundredths(s.cntymin) + " " +
+           format_hundredths(s.cntymean) + " " + format_hundredths(s.cntymax) + " " +
+           std::to_string(s.st_use) + " " + format_hundredths(s.stmin) + " " +
+           format_hundredths(s.stmean) + " " + format_hundredths(s.stmax) + " " +
+           std::to_string(s.is_int) + " " + s.long_label;
+}
+
 int write_twd(const char *path, const char *section, const std::vector<TwdStatRec> &stats,
               const char *comment)
 {
@@ -140,14 +148,8 @@ int write_twd(const char *path, const char *section, const std::vector<TwdStatRe
     std::vector<std::string> lines;
     for (const TwdStatRec &s : stats) {
         if (!check_stat(s, path)) return 0;
-        std::string line = s.slabel + " " + std::to_string(s.cnty_use) + " " +
-                           format_hundredths(s.cntymin) + " " + format_hundredths(s.cntymean) +
-                           " " + format_hundredths(s.cntymax) + " " + std::to_string(s.st_use) +
-                           " " + format_hundredths(s.stmin) + " " + format_hundredths(s.stmean) +
-                           " " + format_hundredths(s.stmax) + " " + std::to_string(s.is_int) +
-                           " " + s.long_label;
-        // The counting pass reads each statistic line whole, at most 255 characters.
-        if (line.size() > KEYWORD_LINE_MAX) return reject("dictionary line (too long) of", s.slabel, path), 0;
+        std::string line = twd_line(s);
+        if (line.size() > TWD_LINE_MAX) return reject("dictionary line (too long) of", s.slabel, path), 0;
         lines.push_back(line);
     }
     File fp = open_for_writing(path);

@@ -67,6 +67,12 @@ int twb_encode(double value, int32_t *code);
 // Hundredths written as a decimal number with two places: -1234 -> "-12.34".
 std::string format_hundredths(int64_t hundredths);
 
+// The longest statistic line of a dictionary the counting pass reads whole.
+constexpr size_t TWD_LINE_MAX = 255;
+
+// A statistic's line of a dictionary as write_twd writes it, its long label last.
+std::string twd_line(const TwdStatRec &s);
+
 // Dictionary of section `section` (also its identification tag).
 int write_twd(const char *path, const char *section, const std::vector<TwdStatRec> &stats,
               const char *comment);
