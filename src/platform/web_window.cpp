@@ -11,9 +11,6 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <vector>
-
 // clang-format off
 EM_JS(int, tw_web_open, (int key_left, int key_other), {
     var canvas = Module.canvas || document.getElementById('canvas');
