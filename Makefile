@@ -58,9 +58,8 @@ screens: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tarnwick
 	mkdir -p $(SCREENS)
 	sed 's|@OUT@|$(SCREENS)|g' tests/sessions/screens.txt > $(B)/screens.txt
-	rm -rf $(B)/screens-tree && mkdir -p $(B)/screens-tree/app
-	cp data/app/config.kvc data/app/tarnwick.inf $(B)/screens-tree/app/
-	ln -s $(CURDIR)/data/dbase $(B)/screens-tree/dbase && ln -s $(CURDIR)/data/info $(B)/screens-tree/info
+	rm -rf $(B)/screens-tree
+	bash -c '. tests/support/scratch_tree.sh && lay_out_tree "$$0" "$$1"' $(B)/screens-tree $(CURDIR)
 	cd $(B)/screens-tree/app && $(B)/tarnwick --headless --script $(B)/screens.txt
 
 # Configured again so that a build tree made by `make run` finds the test libraries. The

@@ -2,6 +2,7 @@
 # the source tree's data (app/ as the working directory, dbase/ and info/ linked beside it)
 # in $work, removed when the script ends. TW_SRC names another tree whose data to use.
 #   scratch_tree BUILD_DIR      sets src, build, prog and work
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/support/scratch_tree.sh"
 scratch_tree() {
     src=$(cd "${TW_SRC:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
     build=$(cd "${1:-build}" && pwd)
@@ -9,8 +10,5 @@ scratch_tree() {
     [ -x "$prog" ] || { echo "build $prog first"; exit 1; }
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    mkdir "$work/app"
-    cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
-    ln -s "$src/data/dbase" "$work/dbase"
-    ln -s "$src/data/info" "$work/info"
+    lay_out_tree "$work" "$src"
 }

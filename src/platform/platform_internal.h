@@ -143,13 +143,10 @@ void window_shot(const char *path);
 extern bool ExposePending;
 extern bool ClosePending;
 
-// The window's scale (window_scale.cpp). fitting_scale: the largest n >= 1 whose window
-// of 640n x 480n leaves margin pixels of the usable display free in both directions.
-// start_scale: the scale to open with, from the one requested (0: fit with room to spare).
-// stepped_scale: one step up or down within what fits; the new scale (the scale handler
-// told of it), or 0 when there is no such step. to_surface: a shown coordinate on the
-// surface.
-int fitting_scale(int usable_wd, int usable_ht, int margin);
+// The window's scale (window_scale.cpp). start_scale: the scale to open with, from the one
+// requested (0: fit with room to spare). stepped_scale: one step up or down within what
+// fits; the new scale (the scale handler told of it), or 0 when there is no such step.
+// to_surface: a shown coordinate on the surface.
 int start_scale(int usable_wd, int usable_ht);
 int stepped_scale(int step, int usable_wd, int usable_ht);
 int shown_scale();

@@ -238,17 +238,17 @@ static int scale_step_of(const SDL_Keysym &k)
 // The window at a new scale, centred again on the display it is on.
 static void rescale(int step)
 {
-    int display = SDL_GetWindowDisplayIndex(Window);
+    const int display = std::max(SDL_GetWindowDisplayIndex(Window), 0);
     SDL_Rect usable{0, 0, kWidth, kHeight};
-    SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable);
+    SDL_GetDisplayUsableBounds(display, &usable);
     const int scale = stepped_scale(step, usable.w, usable.h);
     if (!scale) {
         KVbell();
         return;
     }
     SDL_SetWindowSize(Window, kWidth * scale, kHeight * scale);
-    SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display),
-                          SDL_WINDOWPOS_CENTERED_DISPLAY(display < 0 ? 0 : display));
+    SDL_SetWindowPosition(Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     uncovered();
 }
 

@@ -85,7 +85,6 @@ int KVPinit_system(const char *appl_name, int, char **)
     SystemOpen = true;
     reset_slots();
     KVsetfont(SMALL);
-    KVtextheight(""); // loads and measures both fonts now, as start-up did
     // The first event the program sees is an expose.
     ExposePending = true;
     if (!script.empty()) {

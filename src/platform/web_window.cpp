@@ -11,9 +11,6 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <vector>
-
 // clang-format off
 EM_JS(int, tw_web_open, (int key_left, int key_other), {
     var canvas = Module.canvas || document.getElementById('canvas');
@@ -177,6 +174,9 @@ namespace twp {
 // The page's list of key names follows KeyId from KEY_LEFT on.
 static_assert(KEY_F1 == KEY_LEFT + 18 && KEY_OTHER == KEY_LEFT + 30, "web key names out of step with KeyId");
 
+// The kinds of the page's queued inputs, as its IN_ numbers in tw_web_open.
+enum PageInput { PAGE_MOVE, PAGE_PRESS, PAGE_RELEASE, PAGE_KEYDOWN, PAGE_TEXT, PAGE_UNCOVER, PAGE_CLOSE };
+
 static bool Open = false;
 static double LastYield = 0;
 
@@ -210,26 +210,26 @@ void window_pump(bool drop_input)
     for (int n; (n = tw_web_take(buf, 256)) > 0;) {
         for (int i = 0; i < n; i += 4) {
             int kind = buf[i], x = buf[i + 1], y = buf[i + 2], code = buf[i + 3];
-            if (kind == 5) {
+            if (kind == PAGE_UNCOVER) {
                 uncovered();
                 continue;
             }
-            if (kind == 6) {
+            if (kind == PAGE_CLOSE) {
                 ClosePending = true;
                 continue;
             }
             if (drop_input) continue;
             Input in{IN_OTHER};
             switch (kind) {
-            case 0:
-            case 1:
-            case 2:
-                in.kind = kind == 0 ? IN_MOVE : kind == 1 ? IN_PRESS : IN_RELEASE;
+            case PAGE_MOVE:
+            case PAGE_PRESS:
+            case PAGE_RELEASE:
+                in.kind = kind == PAGE_MOVE ? IN_MOVE : kind == PAGE_PRESS ? IN_PRESS : IN_RELEASE;
                 in.x = x;
                 in.y = y;
                 in.has_pos = true;
                 break;
-            case 3: {
+            case PAGE_KEYDOWN: {
                 int c = translate_keydown(code, x != 0);
                 if (c >= 0) {
                     in.kind = IN_KEY;
@@ -237,7 +237,7 @@ void window_pump(bool drop_input)
                 }
                 break;
             }
-            case 4:
+            case PAGE_TEXT:
                 in.kind = IN_KEY;
                 in.code = code;
                 break;

@@ -13,7 +13,9 @@ static void (*ScaleHandler)(int) = nullptr;
 // Room left around the window on the display for its frame and the desktop's panels.
 constexpr int kComfortMargin = 64;
 
-int fitting_scale(int usable_wd, int usable_ht, int margin)
+// The largest n >= 1 whose window of 640n x 480n leaves margin pixels of the usable display
+// free in both directions.
+static int fitting_scale(int usable_wd, int usable_ht, int margin)
 {
     int n = 1;
     while (kWidth * (n + 1) <= usable_wd - margin && kHeight * (n + 1) <= usable_ht - margin) n++;

@@ -100,10 +100,7 @@ changed=$(find "$stage" -newer "$tmp/before")
     || fail "the dump differs from the screen"
 
 # The same session headless, from the build tree on the bundled data: the same screens.
-mkdir -p "$tmp/tree/app"
-cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$tmp/tree/app/"
-ln -s "$src/data/dbase" "$tmp/tree/dbase"
-ln -s "$src/data/info" "$tmp/tree/info"
+lay_out_tree "$tmp/tree" "$src"
 sed -e "s|$tmp/\([a-z]*\).png|$tmp/tree/\1.png|" -e '/^key ctrl+[sq]$/d' \
     "$tmp/session.txt" > "$tmp/tree/session.txt"
 echo end >> "$tmp/tree/session.txt"

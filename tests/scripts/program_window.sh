@@ -10,16 +10,8 @@ src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 . "$src/tests/support/xvfb_test.sh"
 need_xvfb
-command -v compare >/dev/null 2>&1 || fail "ImageMagick's compare is missing"
-prog="$build/tarnwick"
-[ -x "$prog" ] || fail "$prog not built"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-lay_out_tree "$work" "$src"
-cd "$work/app" || exit 1
-
-suppress_desktop_leaks "$work/app"
+need_tools compare
+program_in_tree "$src" "$build"
 
 # The help window's Done button; then the picture stays up (ticks take real time in the
 # window) until the test has captured it and closes the window.

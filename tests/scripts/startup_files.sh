@@ -13,10 +13,8 @@ prog="$build/tarnwick"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/app"
-cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
-ln -s "$src/data/dbase" "$work/dbase"
-ln -s "$src/data/info" "$work/info"
+. "$src/tests/support/scratch_tree.sh"
+lay_out_tree "$work" "$src"
 cd "$work/app" || exit 1
 printf 'screenshot %s\nend\n' "$work/first.png" > first.txt
 

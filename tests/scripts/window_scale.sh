@@ -12,17 +12,8 @@ src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 . "$src/tests/support/xvfb_test.sh"
 need_xvfb
-for tool in import compare convert xdotool; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh test installs it)"
-done
-prog="$build/tarnwick"
-[ -x "$prog" ] || fail "$prog not built"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-lay_out_tree "$work" "$src"
-cd "$work/app" || exit 1
-suppress_desktop_leaks "$work/app"
+need_tools import compare convert xdotool
+program_in_tree "$src" "$build"
 
 # The reference, headless at x1: the help's Done, then the File menu.
 cat > ref.txt <<EOF

@@ -9,9 +9,7 @@ set -u
 build=$(cd "$2" && pwd)
 . "$(dirname "$0")/../.."/tests/support/xvfb_test.sh
 need_xvfb
-for tool in import compare convert; do
-    command -v "$tool" >/dev/null 2>&1 || fail "ImageMagick's $tool is missing"
-done
+need_tools import compare convert
 demo="$build/platform_demo"
 [ -x "$demo" ] || fail "$demo not built"
 

@@ -12,10 +12,9 @@ browse="$src/tests/web/replay_in_browser.py"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/app" "$work/headless"
-cp "$src/data/app/config.kvc" "$src/data/app/tarnwick.inf" "$work/app/"
-if [ "${web_copy_dbase:-}" = copy ]; then cp -r "$src/data/dbase" "$work/dbase"; else ln -s "$src/data/dbase" "$work/dbase"; fi
-ln -s "$src/data/info" "$work/info"
+mkdir "$work/headless"
+. "$src/tests/support/scratch_tree.sh"
+lay_out_tree "$work" "$src" "${web_copy_dbase:-}"
 
 # Replays session $1 (its screenshots at @OUT@) headless into $work/headless, and writes
 # the page's copy, whose screenshots go to its own /tmp, to $work/browser.txt.

@@ -1,5 +1,6 @@
-# Sourced by the shell tests that open a real window: skips (exit 77) when xvfb-run is
-# missing, gives fail(), and writes inner.sh that starts "$@" on the display, waits for the
+# Sourced by the shell tests that open a real window: need_xvfb skips (exit 77) when
+# xvfb-run is missing; fail, need_tools, program_in_tree (lay_out_tree from scratch_tree.sh);
+# write_capture_script writes inner.sh that starts "$@" on the display, waits for the
 # screenshot $shot, captures the X screen to root.png, asks the program to close and keeps
 # its exit status in run.rc.
 need_xvfb() {
@@ -9,13 +10,23 @@ need_xvfb() {
     fi
 }
 fail() { echo "FAIL: $*"; exit 1; }
-# A tree like the source's in $1 (made by the caller): app/ with the shipped configuration
-# and interface file, dbase/ and info/ linked to those of source dir $2.
-lay_out_tree() {
-    mkdir "$1/app"
-    cp "$2/data/app/config.kvc" "$2/data/app/tarnwick.inf" "$1/app/"
-    ln -s "$2/data/dbase" "$1/dbase"
-    ln -s "$2/data/info" "$1/info"
+need_tools() { # the commands the test runs besides the program
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh test installs it)"
+    done
+}
+. "$(dirname "${BASH_SOURCE[0]}")/scratch_tree.sh"
+# The program built in build dir $2 as $prog, run in $work/app (the current directory; $work
+# is removed at exit) of a tree laid out from source dir $1.
+program_in_tree() {
+    prog="$2/tarnwick"
+    [ -x "$prog" ] || fail "$prog not built"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    lay_out_tree "$work" "$1"
+    cd "$work/app" || exit 1
+    suppress_desktop_leaks "$work/app"
 }
 # Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs.
 suppress_desktop_leaks() { # $1: directory for the suppressions file
