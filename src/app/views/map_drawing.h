@@ -34,15 +34,6 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
              const char *mfname, int hl_cnty, int hl_state, const unsigned char *colray,
              const char *mapfile);
 
-// Whether the county pixel at column col_index of row (county cnty of state st, repeat index
-// across `repeat`) is a border pixel, given the previous output row (lastrow) and the one
-// before it (rowbeforelast); all three rows are picture values, indexed by picture column.
-// cnty_brdrs 0: only borders between states. On 1, *brdr_color is BorderColor or, when the
-// border touches hl_cnty or hl_st, HighlightBorderColor.
-int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col_index,
-               int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st,
-               unsigned char *brdr_color);
-
 // The magnifier box for a box centre (cursor_x, cursor_y) in state-map field pixels: its size
 // is the county map field's (magn_map_wd, magn_map_ht) over magnification x scale_factor,
 // rounded; it is kept inside the state map field (x from 1, y from 0, right and bottom edges
