@@ -6,7 +6,6 @@
 #include "ranking_actions.h"
 
 #include "app/data/data_model.h"
-#include "app/data/metric.h"
 #include "app/data/table_csv.h"
 #include "app/data/on_show.h"
 #include "app/views/set_rank.h"
@@ -14,7 +13,6 @@
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
-#include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 

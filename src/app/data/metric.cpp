@@ -52,6 +52,22 @@ static double largest_weight()
     return wmax;
 }
 
+MetricTerms metric_terms(division div_type, int stat, const RankStatT &r)
+{
+    const StatNameRec &s = Stats.list[stat];
+    const double min = div_type == STATE ? s.stmin : s.cntymin;
+    const double max = div_type == STATE ? s.stmax : s.cntymax;
+    MetricTerms t;
+    t.lo = min + (max - min) * r.min;
+    t.hi = min + (max - min) * r.max;
+    t.far = (t.hi - r.target) >= (r.target - t.lo) ? t.hi - r.target : r.target - t.lo;
+    // With no weight above 0 no statistic is preferred to another: each counts fully.
+    const double wmax = largest_weight();
+    t.w = wmax > 0 ? r.weight / wmax : 1.0;
+    if (t.w < 0) t.w = 0;
+    return t;
+}
+
 namespace {
 
 // Adds the distances of one statistic's stored integers (raw, one per division of div_type),
@@ -60,20 +76,10 @@ void accumulate(division div_type, const std::vector<int32_t> &raw, int stat_n, 
 {
     const StatNameRec &s = Stats.list[stat_n];
     const RankStatT &r = RankRec->stats[rank_rec_n];
-    double min = div_type == STATE ? s.stmin : s.cntymin;
-    double max = div_type == STATE ? s.stmax : s.cntymax;
-    MinCCDBData = min;
-    MaxCCDBData = max;
-
-    double range = max - min;
-    double lo = min + range * r.min;
-    double hi = min + range * r.max;
-    double target = r.target;
-    double far = (hi - target) >= (target - lo) ? hi - target : target - lo;
-    // With no weight above 0 no statistic is preferred to another: each counts fully.
-    double wmax = largest_weight();
-    double w = wmax > 0 ? r.weight / wmax : 1.0;
-    if (w < 0) w = 0;
+    MinCCDBData = div_type == STATE ? s.stmin : s.cntymin;
+    MaxCCDBData = div_type == STATE ? s.stmax : s.cntymax;
+    const MetricTerms t = metric_terms(div_type, stat_n, r);
+    const double lo = t.lo, hi = t.hi, far = t.far, w = t.w, target = r.target;
 
     const int n = static_cast<int>(raw.size());
     ensure_size(Tempcnt, n);

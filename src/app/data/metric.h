@@ -29,6 +29,14 @@ void initRankRec(std::vector<RankStatT> &stats, int *n);
 // The slot 0..7 of RankRec->picks holding statistic stat, or 8 if none does.
 int rankslot(int stat);
 
+// What statistic stat, used as RankRec->stats slot r holds it, scores with for div_type: its
+// admitted range lo..hi, far the distance from the target to the farther end of it, and w its
+// weight relative to the largest of the metric (1 each when no weight is above 0).
+struct MetricTerms {
+    double lo, hi, far, w;
+};
+MetricTerms metric_terms(division div_type, int stat, const RankStatT &r);
+
 // Adds the distances of statistic stat_n, used in slot rank_rec_n of RankRec->stats, to the
 // running scores in data (Tempcnt and Tempwgt count it). 1 done, 0 failed with a warning.
 int accum_pick_data(division div_type, int stat_n, int rank_rec_n, double *data);

@@ -4,33 +4,6 @@
 #include <cctype>
 #include <climits>
 
-std::string place_key(const std::string &text)
-{
-    std::string out;
-    bool blank = false;
-    for (unsigned char ch : text) {
-        if (std::isalnum(ch) || ch >= 0x80) {
-            if (blank && !out.empty()) out += ' ';
-            blank = false;
-            out += static_cast<char>(std::tolower(ch));
-        } else if (ch != '\'') {
-            blank = true;  // "St.Louis" and "Miami-Dade" are two words
-        }
-    }
-    // "Saint Louis" is "St. Louis" in the data.
-    std::string key;
-    size_t at = 0;
-    while (at <= out.size()) {
-        size_t end = out.find(' ', at);
-        if (end == std::string::npos) end = out.size();
-        std::string word = out.substr(at, end - at);
-        if (!key.empty()) key += ' ';
-        key += word == "saint" ? "st" : word;
-        at = end + 1;
-    }
-    return key;
-}
-
 namespace {
 
 bool starts(const std::string &s, const std::string &prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -54,6 +27,30 @@ std::string joined(const std::vector<std::string> &w, size_t from, size_t to)
     for (size_t i = from; i < to; i++) s += (s.empty() ? "" : " ") + w[i];
     return s;
 }
+
+}  // namespace
+
+std::string place_key(const std::string &text)
+{
+    std::string out;
+    bool blank = false;
+    for (unsigned char ch : text) {
+        if (std::isalnum(ch) || ch >= 0x80) {
+            if (blank && !out.empty()) out += ' ';
+            blank = false;
+            out += static_cast<char>(std::tolower(ch));
+        } else if (ch != '\'') {
+            blank = true;  // "St.Louis" and "Miami-Dade" are two words
+        }
+    }
+    // "Saint Louis" is "St. Louis" in the data.
+    std::vector<std::string> words = words_of(out);
+    for (std::string &w : words)
+        if (w == "saint") w = "st";
+    return joined(words, 0, words.size());
+}
+
+namespace {
 
 // The states a text (a key) names: exactly (its abbreviation or its name), or by the start
 // of their names.
@@ -101,7 +98,8 @@ std::string without_kind_word(const std::string &part)
     return part;
 }
 
-// One reading of what was typed: a county part, and the states it must lie in (none: any).
+// One reading of what was typed: a county part (without a kind word), and the states it
+// must lie in (none: any).
 struct Reading {
     std::string county;
     bool filtered = false;
@@ -125,15 +123,16 @@ std::vector<PlaceMatch> match_places(const std::string &typed, size_t limit, int
     if (key.empty()) return {};
 
     std::vector<Reading> readings;
-    readings.push_back({key, false, {}});
+    readings.push_back({without_kind_word(key), false, {}});
     const size_t comma = typed.rfind(',');
     if (comma != std::string::npos) {
-        Reading r{place_key(typed.substr(0, comma)), true, states_named(place_key(typed.substr(comma + 1)))};
+        Reading r{without_kind_word(place_key(typed.substr(0, comma))), true,
+                  states_named(place_key(typed.substr(comma + 1)))};
         if (!r.states.states.empty()) readings.push_back(r);
     }
     const std::vector<std::string> w = words_of(key);
     for (size_t i = 1; i < w.size(); i++) {
-        Reading r{joined(w, 0, i), true, states_named(joined(w, i, w.size()))};
+        Reading r{without_kind_word(joined(w, 0, i)), true, states_named(joined(w, i, w.size()))};
         if (!r.states.states.empty()) readings.push_back(r);
     }
 
@@ -156,7 +155,7 @@ std::vector<PlaceMatch> match_places(const std::string &typed, size_t limit, int
         for (const Reading &r : readings) {
             if (r.filtered && std::find(r.states.states.begin(), r.states.states.end(), state) == r.states.states.end())
                 continue;
-            const int fit = county_fit(name, without_kind_word(r.county));
+            const int fit = county_fit(name, r.county);
             if (fit < 0) continue;
             const int row = !r.filtered ? 0 : r.states.exact ? 1 : 2;
             best = std::min(best, kCountyScore[row][fit]);

@@ -19,9 +19,6 @@ std::vector<ScoreShare> score_shares(int division, double *score)
     // The same terms as the ranking's: weights relative to the largest, all equal when none
     // is above 0, and the distance from the target over the farthest admitted value.
     const int slots = std::min(static_cast<int>(RankRec->stats.size()), MAX_METRIC_STATS);
-    double wmax = 0;
-    for (int k = 0; k < slots; k++)
-        if (RankRec->stats[k].stat != -1 && RankRec->stats[k].weight > wmax) wmax = RankRec->stats[k].weight;
     std::vector<int> stats;
     for (int k = 0; k < slots; k++)
         if (RankRec->stats[k].stat >= 0 && RankRec->stats[k].stat < static_cast<int>(Stats.list.size()))
@@ -41,21 +38,15 @@ std::vector<ScoreShare> score_shares(int division, double *score)
         s.stat = r.stat;
         s.value = values[v++];
         if (s.value != MISSING) {
-            const StatNameRec &st = Stats.list[r.stat];
-            const double min = DivType == STATE ? st.stmin : st.cntymin;
-            const double max = DivType == STATE ? st.stmax : st.cntymax;
-            const double lo = min + (max - min) * r.min, hi = min + (max - min) * r.max;
-            const double far = (hi - r.target) >= (r.target - lo) ? hi - r.target : r.target - lo;
+            const MetricTerms t = metric_terms(DivType, r.stat, r);
             // The values are whole hundredths, as stored: compared as the ranking compares them.
             const int32_t stored = static_cast<int32_t>(std::llround(s.value * 100.0));
-            if (!stored_within(stored, lo, hi)) {
+            if (!stored_within(stored, t.lo, t.hi)) {
                 excluded = true;
             } else {
-                double w = wmax > 0 ? r.weight / wmax : 1.0;
-                if (w < 0) w = 0;
                 s.counted = true;
-                s.share = w * (far > 0 ? std::fabs(r.target - s.value) / far : 0.0);
-                wsum += w;
+                s.share = t.w * (t.far > 0 ? std::fabs(r.target - s.value) / t.far : 0.0);
+                wsum += t.w;
             }
         }
         shares.push_back(s);

@@ -584,7 +584,7 @@ static const char *label_of_line(const char *line)
 // asked for again (every Done, every line of a list) are not parsed again.
 namespace {
 struct KeptLabels {
-    FileStamp stamp;  // size -1: none kept
+    FileStamp stamp;
     std::vector<std::string> labels;
 };
 std::vector<KeptLabels> LabelsKept;  // by section
@@ -659,7 +659,7 @@ int getlonglabel(int slot)
     struct stat st;
     const size_t f = static_cast<size_t>(sp.file_n);
     if (f < LabelsKept.size() && sp.stat_n >= 0 && static_cast<size_t>(sp.stat_n) < LabelsKept[f].labels.size() &&
-        stat(path.c_str(), &st) == 0 && LabelsKept[f].stamp.size >= 0 && LabelsKept[f].stamp == stamp_of(st)) {
+        stat(path.c_str(), &st) == 0 && LabelsKept[f].stamp == stamp_of(st)) {
         std::snprintf(LongLabel, sizeof LongLabel, "%s", LabelsKept[f].labels[sp.stat_n].c_str());
         return 1;
     }

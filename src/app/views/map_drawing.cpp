@@ -53,8 +53,6 @@ inline int value_at(const std::vector<uint16_t> &row, int c)
 constexpr uint16_t CODE_BAD = MAP_CLASS4 + 1, CODE_BORDER = MAP_CLASS4 + 2, CODE_HIGHLIGHT = MAP_CLASS4 + 3,
                    CODE_COUNT = MAP_CLASS4 + 4;
 
-enum BorderKind { NO_BORDER, PLAIN_BORDER, HIGHLIGHT_BORDER };
-
 inline uint16_t border_code(bool highlight) { return highlight ? CODE_HIGHLIGHT : CODE_BORDER; }
 
 // Border of a county met by a background pixel.
@@ -64,8 +62,12 @@ inline uint16_t county_border_code(int v, int hl_cnty, int hl_state)
     return border_code(d.cnty == hl_cnty || d.st == hl_state);
 }
 
-BorderKind border_kind(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col,
-                       int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st)
+// The border code of the county pixel at column col of row (county cnty of state st, repeat
+// index across `repeat`), given the previous output row (lastrow) and the one before it
+// (rowbeforelast), all picture values; 0 when it is no border. cnty_brdrs 0: only borders
+// between states.
+uint16_t border_at(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col, int cnty,
+                   int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st)
 {
     const Division L = division_of(col > 0 ? row[col - 1] : row[col]);
     const Division A = division_of(lastrow[col]);
@@ -77,7 +79,7 @@ BorderKind border_kind(const uint16_t *row, const uint16_t *lastrow, const uint1
         // outline would lose the first row of each upper and lower edge that is a state border.
         highlight = st == hl_st || is_state(A, hl_st) || cnty == hl_cnty || is_cnty(A, hl_cnty);
     else if (!cnty_brdrs)
-        return NO_BORDER;
+        return 0;
     else {
         const Division AA = division_of(rowbeforelast[col]);
         const Division AL = division_of(col > 0 ? lastrow[col - 1] : row[col]);
@@ -95,9 +97,9 @@ BorderKind border_kind(const uint16_t *row, const uint16_t *lastrow, const uint1
         else if (other_state(AAL, st) && repeat < 2)
             highlight = cnty == hl_cnty || is_cnty(AAL, hl_cnty);
         else
-            return NO_BORDER;
+            return 0;
     }
-    return highlight ? HIGHLIGHT_BORDER : PLAIN_BORDER;
+    return border_code(highlight);
 }
 
 // The codes of one part of a picture as a field shows it, and what they were worked out from.
@@ -211,9 +213,9 @@ void compute_codes(MapCodes &c, const KVPictureImage &pic, int fld_off_x, int fl
             }
             // Only repeats 0, 1 and 2 can differ: every later one is drawn as repeat 2.
             for (int k = 0; k < magnif && k < 3; k++) {
-                const BorderKind b = border_kind(row.data(), lastrow.data(), rowbeforelast.data(), col, cnty, st, k,
-                                                 cnty_brdrs, hl_cnty, hl_state);
-                out[k] = b == NO_BORDER ? static_cast<uint16_t>(v) : border_code(b == HIGHLIGHT_BORDER);
+                const uint16_t b = border_at(row.data(), lastrow.data(), rowbeforelast.data(), col, cnty, st, k,
+                                             cnty_brdrs, hl_cnty, hl_state);
+                out[k] = b ? b : static_cast<uint16_t>(v);
             }
             if (magnif > 3) std::fill(out + 3, out + magnif, out[2]);
         }
@@ -243,16 +245,6 @@ const MapCodes &codes_for(const MapCodes &key, const KVPictureImage &pic, int fl
 }
 
 }  // namespace
-
-int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col_index,
-               int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st, unsigned char *brdr_color)
-{
-    const BorderKind b =
-        border_kind(row, lastrow, rowbeforelast, col_index, cnty, st, repeat, cnty_brdrs, hl_cnty, hl_st);
-    if (b == NO_BORDER) return 0;
-    if (brdr_color) *brdr_color = b == HIGHLIGHT_BORDER ? HighlightBorderColor : BorderColor;
-    return 1;
-}
 
 int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_off_y, int magnif,
              const char *mfname, int hl_cnty, int hl_state, const unsigned char *colray, const char *mapfile)

@@ -34,22 +34,14 @@ int draw_map(int div_type, int map_off_x, int map_off_y, int fld_off_x, int fld_
              const char *mfname, int hl_cnty, int hl_state, const unsigned char *colray,
              const char *mapfile);
 
-// Whether the county pixel at column col_index of row (county cnty of state st, repeat index
-// across `repeat`) is a border pixel, given the previous output row (lastrow) and the one
-// before it (rowbeforelast); all three rows are picture values, indexed by picture column.
-// cnty_brdrs 0: only borders between states. On 1, *brdr_color is BorderColor or, when the
-// border touches hl_cnty or hl_st, HighlightBorderColor.
-int brdr_pixel(const uint16_t *row, const uint16_t *lastrow, const uint16_t *rowbeforelast, int col_index,
-               int cnty, int st, int repeat, int cnty_brdrs, int hl_cnty, int hl_st,
-               unsigned char *brdr_color);
+// Moves a box of wd by ht with its corner at (*x, *y) inside a state map of map_wd by map_ht
+// as the drag keeps it: x from 1, y from 0, right and bottom edges at least one pixel inside.
+void keep_map_box_inside(int *x, int *y, int wd, int ht, int map_wd, int map_ht);
 
 // The magnifier box for a box centre (cursor_x, cursor_y) in state-map field pixels: its size
 // is the county map field's (magn_map_wd, magn_map_ht) over magnification x scale_factor,
 // rounded; it is kept inside the state map field (x from 1, y from 0, right and bottom edges
 // at least one pixel inside).
-// Moves a box of wd by ht with its corner at (*x, *y) inside a state map of map_wd by map_ht
-// as the drag keeps it: x from 1, y from 0, right and bottom edges at least one pixel inside.
-void keep_map_box_inside(int *x, int *y, int wd, int ht, int map_wd, int map_ht);
 void compute_map_dragbox(int cursor_x, int cursor_y, int magnification, float scale_factor,
                          int small_map_wd, int small_map_ht, int magn_map_wd, int magn_map_ht, int *xor_x,
                          int *xor_y, int *xor_wd, int *xor_ht);
