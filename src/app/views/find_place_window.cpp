@@ -25,18 +25,7 @@ const char *find_label(int item)
 }
 
 // The match Enter finds stands out as a picked item does in the pick lists.
-void find_text(int, int item)
-{
-    if (item == FindChosen) {
-        KVsetcolor(KVconvertcolor("ItemHilite"));
-        KVsetfont(LARGE);
-        return;
-    }
-    int color = 0;
-    KVgetfieldrect("FindRow", nullptr, nullptr, nullptr, nullptr, &color);
-    KVsetcolor(color);
-    KVsetfont(SMALL);
-}
+void find_text(int, int item) { list_item_text(item == FindChosen, LARGE, "FindRow"); }
 
 void no_item(int) {}
 void no_out() {}

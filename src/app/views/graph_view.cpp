@@ -10,6 +10,7 @@
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
@@ -544,15 +545,7 @@ const char *graph_list_label(int slot)
 // The item text's colour and font: the picked division stands out as in the pick lists.
 void graph_list_text(int, int slot)
 {
-    if (slot == ListRecs[LIST_GRAPH].slot_picked) {
-        KVsetcolor(KVconvertcolor("ItemHilite"));
-        KVsetfont(SMALL);
-        return;
-    }
-    int color = 0;
-    KVgetfieldrect("DivName0", nullptr, nullptr, nullptr, nullptr, &color);
-    KVsetcolor(color);
-    KVsetfont(SMALL);
+    list_item_text(slot == ListRecs[LIST_GRAPH].slot_picked, SMALL, "DivName0");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "app/data/stats_db.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/interface_model.h"
 #include "toolkit/toolkit.h"
@@ -438,28 +439,10 @@ const char *stat_label(int slot)
     return label;
 }
 
-namespace {
-
-// A picked item large in "ItemHilite", any other small in the colour of "PickLab1".
-void item_text(bool picked)
-{
-    if (picked) {
-        KVsetcolor(KVconvertcolor("ItemHilite"));
-        KVsetfont(LARGE);
-        return;
-    }
-    int color = 0;
-    KVgetfieldrect("PickLab1", nullptr, nullptr, nullptr, nullptr, &color);
-    KVsetcolor(color);
-    KVsetfont(SMALL);
-}
-
-}  // namespace
-
 void pick_text(int list, int slot)
 {
     const ListRec *rec = find_list_rec(list);
-    item_text(rec && slot == rec->slot_picked);
+    list_item_text(rec && slot == rec->slot_picked, LARGE, "PickLab1");
 }
 
 void stat_subj_text(int list, int slot)
@@ -476,7 +459,7 @@ void stat_subj_text(int list, int slot)
 void stat_rank_text(int, int slot)
 {
     int s = activestat(StartStat + slot);
-    item_text(s >= 0 && rankslot(s) < MAX_METRIC_STATS);
+    list_item_text(s >= 0 && rankslot(s) < MAX_METRIC_STATS, LARGE, "PickLab1");
 }
 
 void stat_in(int slot)

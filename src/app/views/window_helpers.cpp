@@ -40,6 +40,19 @@ bool window_shown(const char *name)
     return active != 0;
 }
 
+void list_item_text(bool picked, int picked_font, const char *field)
+{
+    if (picked) {
+        KVsetcolor(KVconvertcolor("ItemHilite"));
+        KVsetfont(picked_font);
+        return;
+    }
+    int color = 0;
+    KVgetfieldrect(field, nullptr, nullptr, nullptr, nullptr, &color);
+    KVsetcolor(color);
+    KVsetfont(SMALL);
+}
+
 int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
 
 namespace {

@@ -25,6 +25,10 @@ bool backed_by_bstore(const char *name);
 // Whether a window is on screen.
 bool window_shown(const char *name);
 
+// The colour and font of a list item's text: a picked item in "ItemHilite" in picked_font,
+// any other small in the colour of field (one of the list's rows).
+void list_item_text(bool picked, int picked_font, const char *field);
+
 // A field of the current window, which is `window`, cleared to white and framed as a sunken
 // box, as the text boxes of the dialogs are drawn; its rectangle and text colour come back.
 void clear_framed_field(const char *window, const char *field, int *x, int *y, int *wd, int *ht,
