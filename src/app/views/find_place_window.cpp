@@ -117,10 +117,7 @@ void dismantle_find_list()
 int TWredrawFindPlaceW(int redraw_window)
 {
     if (!window_shown(FIND_WIN)) return 1;
-    if (redraw_window)
-        KVredrawnamedwindow(FIND_WIN);
-    else
-        KVsetcurrentnamedwindow(FIND_WIN);
+    redraw_or_select(FIND_WIN, redraw_window);
     draw_find_text();
     draw_find_matches();
     return 1;

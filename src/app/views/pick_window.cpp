@@ -498,10 +498,7 @@ void write_n_stats()
 int TWredrawPickListW(int redraw_window)
 {
     if (!window_shown(PICK_WIN)) return 1;
-    if (redraw_window)
-        KVredrawnamedwindow(PICK_WIN);
-    else
-        KVsetcurrentnamedwindow(PICK_WIN);
+    redraw_or_select(PICK_WIN, redraw_window);
     ListRec &left = ListRecs[LIST_LEFT], &right = ListRecs[LIST_RIGHT];
     switch (PickState) {
     case NOT_PICKING: return 1;
