@@ -29,16 +29,9 @@ std::string full_path(const std::string &name)
     return (std::filesystem::current_path(ec) / name).string();
 }
 
-void after_removal()
-{
-    if (!UseBstore) redraw_all();
-}
-
 void remove_dialog(const char *window)
 {
-    if (!window_shown(window)) return;
-    KVremovenamedwindow(window);
-    after_removal();
+    if (window_shown(window)) remove_window(window);
 }
 
 std::string joined(const std::vector<std::string> &names)

@@ -292,9 +292,7 @@ void dismantle_picklist_win()
 
 void shift_pick_list_w(int y)
 {
-    KVremovenamedwindow(PICK_WIN);
-    // Without backing store nothing put back what the window covered.
-    if (!UseBstore) redraw_all();
+    remove_window(PICK_WIN);
     KVsetwindowspecs(PICK_WIN, nullptr, &y, nullptr, nullptr);
     KVdrawnamedwindow(PICK_WIN, bstore_mode(), 0);
     TWredrawPickListW(0);
@@ -349,10 +347,7 @@ ListRec *do_pick(const char *dragarea, const char *labelfield, KVListSizeFunc ps
         KVgetwindowspecs(PICK_WIN, nullptr, nullptr, nullptr, nullptr, &active);
         // Drawn twice the window would save itself as what it covers (and its backing-store
         // slot is taken): take it off first.
-        if (active) {
-            KVremovenamedwindow(PICK_WIN);
-            if (!UseBstore) redraw_all();
-        }
+        if (active) remove_window(PICK_WIN);
         KVdrawnamedwindow(PICK_WIN, bstore_mode(), 0);
     } else if (draw == 2) {
         KVredrawnamedwindow(PICK_WIN);

@@ -325,6 +325,12 @@ int redraw_all(const char *, int, int, int)
     return 1;
 }
 
+void remove_window(const char *window)
+{
+    KVremovenamedwindow(window);
+    if (!UseBstore) redraw_all();
+}
+
 int TWredrawRootW()
 {
     KVredrawnamedwindow("Root");

@@ -49,6 +49,9 @@ void replace_win(int position, const char *window);
 // The whole screen; 0 on its first call (nothing is drawn yet then), else 1. Also the
 // interface file's redraw function "RedrawAll".
 int redraw_all(const char *name = "", int x = 0, int y = 0, int code = 0);
+// Takes window off the screen; without backing store nothing puts back what it covered, so
+// the whole screen is drawn again.
+void remove_window(const char *window);
 // "SetViews": installs the pair named by the menu item.
 int call_set_views(const char *item, int x, int y, int code);
 
