@@ -505,12 +505,8 @@ const char *graph_list_name(int slot)
 int graph_list_count(int)
 {
     const Rect a = area("DivNameDA");
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
-    KVsetcurrentnamedwindow(WIN);
-    const bool covered = pick_window_covers(a.x, a.y, a.wd, a.ht);
-    if (saved[0]) KVsetcurrentnamedwindow(saved);
-    return covered ? 0 : ListRecs[LIST_GRAPH].n_items;
+    CurrentWindow keep(WIN);
+    return pick_window_covers(a.x, a.y, a.wd, a.ht) ? 0 : ListRecs[LIST_GRAPH].n_items;
 }
 
 void graph_list_show(int, int item) { scroll_list_to(LIST_GRAPH, item, geom().rows); }

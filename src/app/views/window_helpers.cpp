@@ -55,6 +55,17 @@ void list_item_text(bool picked, int picked_font, const char *field)
 
 int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
 
+CurrentWindow::CurrentWindow(const char *window)
+{
+    KVgetcurrentwindowname(saved);
+    if (window) KVsetcurrentnamedwindow(window);
+}
+
+CurrentWindow::~CurrentWindow()
+{
+    if (saved[0]) KVsetcurrentnamedwindow(saved);
+}
+
 namespace {
 
 const KVWindow *window_named(const char *name)

@@ -2,8 +2,19 @@
 // asking whether a window is on screen and how windows that open over others are drawn.
 #pragma once
 
+#include "toolkit/interface_model.h"
+
 #include <cstddef>
 #include <vector>
+
+// Makes window current (none: leaves the current one as it is) for drawing done from a
+// handler of another window, and the window current before current again at the end of
+// the scope.
+struct CurrentWindow {
+    char saved[KV_NAME_LEN];
+    explicit CurrentWindow(const char *window = nullptr);
+    ~CurrentWindow();
+};
 
 // Writes msg into field fname of the current window (10 pixels below its top, clipped to
 // it) in fontsize, in *text_color_p or the field's colour, over *bg_color_p or the window
