@@ -49,6 +49,9 @@ void replace_win(int position, const char *window);
 // The whole screen; 0 on its first call (nothing is drawn yet then), else 1. Also the
 // interface file's redraw function "RedrawAll".
 int redraw_all(const char *name = "", int x = 0, int y = 0, int code = 0);
+// The lists of the graph and the spreadsheet belong to one ranking: the views build them
+// again for the next.
+void dismantle_view_lists();
 // Takes window off the screen; without backing store nothing puts back what it covered, so
 // the whole screen is drawn again.
 void remove_window(const char *window);
