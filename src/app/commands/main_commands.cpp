@@ -103,7 +103,7 @@ int graph_done(const char *, int, int, int)
 {
     KVremovenamedwindow("GraphView");
     KVinvisiblebutton("GraphView", "DivNameDA", 0);
-    // As remove_window does, but once the area is hidden as well.
+    // Without backing store nothing puts back what the view covered.
     if (!UseBstore) redraw_all();
     KVdisplayhelpmessage(1);
     return 1;
@@ -148,9 +148,7 @@ int doquit(const char *, int, int, int)
 
 int cancelquit(const char *, int, int, int)
 {
-    const bool backed = backed_by_bstore("Quit");
-    KVremovenamedwindow("Quit");
-    if (!backed) redraw_all();
+    remove_window("Quit");
     if (CurrWin[0]) KVsetcurrentnamedwindow(CurrWin);
     return 1;
 }

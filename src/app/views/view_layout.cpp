@@ -17,6 +17,7 @@
 #include "app/views/score_readout.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
@@ -334,8 +335,9 @@ void dismantle_view_lists()
 
 void remove_window(const char *window)
 {
+    const bool backed = backed_by_bstore(window);
     KVremovenamedwindow(window);
-    if (!UseBstore) redraw_all();
+    if (!backed) redraw_all();
 }
 
 int TWredrawRootW()
