@@ -247,11 +247,7 @@ void draw_class_strip(int n, int max_rank, int axis_x, int axis_y, int per_pos, 
     const ShownArrays a = shown_arrays(DivType);
     if (ShownClasses.kind != DivType) return;
     int colour[NUM_CLASSES];
-    for (int c = 0; c < NUM_CLASSES; c++) {
-        char name[16];
-        std::snprintf(name, sizeof name, "MapCol%d", c);
-        colour[c] = KVconvertcolor(name);
-    }
+    for (int c = 0; c < NUM_CLASSES; c++) colour[c] = class_colour(c);
     for (int p = 0; p < n; p++) {
         int index = max_rank - 1 - p * per_pos;
         if (index < 1) index = 0;

@@ -40,6 +40,13 @@ bool window_shown(const char *name)
     return active != 0;
 }
 
+int class_colour(int cls)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "MapCol%d", cls);
+    return KVconvertcolor(name);
+}
+
 void list_item_text(bool picked, int picked_font, const char *field)
 {
     if (picked) {

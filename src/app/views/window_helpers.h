@@ -36,6 +36,9 @@ bool backed_by_bstore(const char *name);
 // Whether a window is on screen.
 bool window_shown(const char *name);
 
+// The colour of class cls (0..4) of the maps: "MapCol0" ... "MapCol4".
+int class_colour(int cls);
+
 // The colour and font of a list item's text: a picked item in "ItemHilite" in picked_font,
 // any other small in the colour of field (one of the list's rows).
 void list_item_text(bool picked, int picked_font, const char *field);
