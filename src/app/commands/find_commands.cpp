@@ -54,8 +54,7 @@ constexpr int FOUND_COUNTY_MESSAGE = 8;  // "The county is framed on the county 
 void close_find_window()
 {
     dismantle_find_list();
-    KVremovenamedwindow(FIND_WIN);
-    if (!UseBstore) redraw_all();
+    remove_window(FIND_WIN);
     KVdisplayhelpmessage(MessageBefore);
 }
 

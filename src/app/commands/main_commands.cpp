@@ -48,12 +48,6 @@ int open_help(const char *file)
     return KVdohelpscreens(Helpfile, FirstPage, bstore_mode(), KVgetcurrmsg());
 }
 
-// After a window went away: without backing store nothing put back what it covered.
-void after_removal()
-{
-    if (!UseBstore) redraw_all();
-}
-
 }  // namespace
 
 // ---- help and windows ----------------------------------------------------------------------
@@ -83,8 +77,7 @@ int helpprev(const char *, int, int, int)
 
 int helpdone(const char *, int, int, int)
 {
-    KVremovenamedwindow("Help");
-    after_removal();
+    remove_window("Help");
     KVdisplayhelpmessage(1);
     return 1;
 }
@@ -110,7 +103,8 @@ int graph_done(const char *, int, int, int)
 {
     KVremovenamedwindow("GraphView");
     KVinvisiblebutton("GraphView", "DivNameDA", 0);
-    after_removal();
+    // Without backing store nothing puts back what the view covered.
+    if (!UseBstore) redraw_all();
     KVdisplayhelpmessage(1);
     return 1;
 }
@@ -154,9 +148,7 @@ int doquit(const char *, int, int, int)
 
 int cancelquit(const char *, int, int, int)
 {
-    const bool backed = backed_by_bstore("Quit");
-    KVremovenamedwindow("Quit");
-    if (!backed) redraw_all();
+    remove_window("Quit");
     if (CurrWin[0]) KVsetcurrentnamedwindow(CurrWin);
     return 1;
 }
@@ -219,8 +211,7 @@ int dumpscreen(const char *, int, int, int)
 
 int canceldump(const char *, int, int, int)
 {
-    KVremovenamedwindow("Dump");
-    after_removal();
+    remove_window("Dump");
     return 1;
 }
 

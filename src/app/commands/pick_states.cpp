@@ -435,10 +435,7 @@ int pick_subj(const char *name, int, int, int)
         PickState = PICKING_SUBJ_FOR_ONE;
     } else {
         // "Show statistics": the division picked in the window is the one listed.
-        KVremovenamedwindow(PICK_WIN);
-        dismantle_picklist_win();
-        make_pick_win_dbl_size();
-        if (!UseBstore) redraw_all();
+        close_pick_window();
         if (PickState == PICKING_CNTY) {
             ShowStatDiv = StartCt + ListRecs[LIST_RIGHT].item_picked;
             if (ListRecs[LIST_RIGHT].item_picked >= 0) get_div_vals(CNTY, ShowStatDiv);

@@ -13,7 +13,6 @@
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
 #include "app/views/window_helpers.h"
-#include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
 #include <string>
@@ -166,8 +165,7 @@ int full_coverage(const char *, int, int, int)
     if (ProgramState != METRIC_SHOWN || !RankRec || metric_stat_count() == 0) return 1;
     // The metric in force ranked again: the lists of the old order go, and every view of
     // the pair is filled again for the new one.
-    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
-        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    dismantle_view_lists();
     show_metric();
     const std::string pair = ViewPair;  // set_views writes ViewPair
     set_views(pair.c_str(), 1);

@@ -12,7 +12,6 @@
 #include "app/views/set_rank.h"
 #include "app/views/view_layout.h"
 #include "app/views/window_helpers.h"
-#include "toolkit/lists.h"
 #include "toolkit/log.h"
 #include "toolkit/screen_dump.h"
 #include "toolkit/toolkit.h"
@@ -29,16 +28,9 @@ std::string full_path(const std::string &name)
     return (std::filesystem::current_path(ec) / name).string();
 }
 
-void after_removal()
-{
-    if (!UseBstore) redraw_all();
-}
-
 void remove_dialog(const char *window)
 {
-    if (!window_shown(window)) return;
-    KVremovenamedwindow(window);
-    after_removal();
+    if (window_shown(window)) remove_window(window);
 }
 
 std::string joined(const std::vector<std::string> &names)
@@ -175,8 +167,7 @@ int open_ranking_ok(const char *, int, int, int)
 int apply_ranking(const RankingDef &def)
 {
     if (def.stats.empty()) return 0;
-    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
-        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+    dismantle_view_lists();
     const int coverage = FullCoverage;
     show_ranking(def);
     // The ranking's coverage rule is the one the Options menu shows, and is kept as it is.

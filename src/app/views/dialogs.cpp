@@ -38,14 +38,11 @@ std::string AlertFile;  // the file the alert names, if it names one
 
 void write_alert_file()
 {
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
-    KVsetcurrentnamedwindow("alert");
+    CurrentWindow keep("alert");
     KVsetfont(LARGE);
     KVsetcolor(KVconvertcolor("Black"));
     // clip_y is the baseline, as for the message: the call takes the ascent off itself.
     KVwwriteclippedmsg(6, 45, 286, 16, 10, 45, AlertFile.c_str());
-    KVsetcurrentnamedwindow(saved);
 }
 
 }  // namespace
@@ -109,15 +106,12 @@ void show_dump_format()
     default: msg = "nofilemsg"; break;
     }
     if (!window_shown("Dump")) return;
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
-    KVsetcurrentnamedwindow("Dump");
+    CurrentWindow keep("Dump");
     int x, y, wd, ht, color;
     clear_framed_field("Dump", "FileType", &x, &y, &wd, &ht, &color);
     KVsetcolor(color);
     KVsetfont(LARGE);
     KVwwritenamedmsg(x + 5, y + 12 + 2, msg);
-    KVsetcurrentnamedwindow(saved);
 }
 
 void show_dump_result(const char *path)

@@ -25,18 +25,7 @@ const char *find_label(int item)
 }
 
 // The match Enter finds stands out as a picked item does in the pick lists.
-void find_text(int, int item)
-{
-    if (item == FindChosen) {
-        KVsetcolor(KVconvertcolor("ItemHilite"));
-        KVsetfont(LARGE);
-        return;
-    }
-    int color = 0;
-    KVgetfieldrect("FindRow", nullptr, nullptr, nullptr, nullptr, &color);
-    KVsetcolor(color);
-    KVsetfont(SMALL);
-}
+void find_text(int, int item) { list_item_text(item == FindChosen, LARGE, "FindRow"); }
 
 void no_item(int) {}
 void no_out() {}
@@ -128,10 +117,7 @@ void dismantle_find_list()
 int TWredrawFindPlaceW(int redraw_window)
 {
     if (!window_shown(FIND_WIN)) return 1;
-    if (redraw_window)
-        KVredrawnamedwindow(FIND_WIN);
-    else
-        KVsetcurrentnamedwindow(FIND_WIN);
+    redraw_or_select(FIND_WIN, redraw_window);
     draw_find_text();
     draw_find_matches();
     return 1;

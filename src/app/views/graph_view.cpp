@@ -10,6 +10,7 @@
 #include "app/views/pick_window.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
@@ -246,11 +247,7 @@ void draw_class_strip(int n, int max_rank, int axis_x, int axis_y, int per_pos, 
     const ShownArrays a = shown_arrays(DivType);
     if (ShownClasses.kind != DivType) return;
     int colour[NUM_CLASSES];
-    for (int c = 0; c < NUM_CLASSES; c++) {
-        char name[16];
-        std::snprintf(name, sizeof name, "MapCol%d", c);
-        colour[c] = KVconvertcolor(name);
-    }
+    for (int c = 0; c < NUM_CLASSES; c++) colour[c] = class_colour(c);
     for (int p = 0; p < n; p++) {
         int index = max_rank - 1 - p * per_pos;
         if (index < 1) index = 0;
@@ -504,12 +501,8 @@ const char *graph_list_name(int slot)
 int graph_list_count(int)
 {
     const Rect a = area("DivNameDA");
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
-    KVsetcurrentnamedwindow(WIN);
-    const bool covered = pick_window_covers(a.x, a.y, a.wd, a.ht);
-    if (saved[0]) KVsetcurrentnamedwindow(saved);
-    return covered ? 0 : ListRecs[LIST_GRAPH].n_items;
+    CurrentWindow keep(WIN);
+    return pick_window_covers(a.x, a.y, a.wd, a.ht) ? 0 : ListRecs[LIST_GRAPH].n_items;
 }
 
 void graph_list_show(int, int item) { scroll_list_to(LIST_GRAPH, item, geom().rows); }
@@ -544,15 +537,7 @@ const char *graph_list_label(int slot)
 // The item text's colour and font: the picked division stands out as in the pick lists.
 void graph_list_text(int, int slot)
 {
-    if (slot == ListRecs[LIST_GRAPH].slot_picked) {
-        KVsetcolor(KVconvertcolor("ItemHilite"));
-        KVsetfont(SMALL);
-        return;
-    }
-    int color = 0;
-    KVgetfieldrect("DivName0", nullptr, nullptr, nullptr, nullptr, &color);
-    KVsetcolor(color);
-    KVsetfont(SMALL);
+    list_item_text(slot == ListRecs[LIST_GRAPH].slot_picked, SMALL, "DivName0");
 }
 
 namespace {

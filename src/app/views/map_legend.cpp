@@ -133,9 +133,7 @@ void draw_map_legend()
     for (size_t i = 0; i < rows.size(); i++) {
         const LegendRowT &r = rows[i];
         const int ry = y + ROWS_Y + static_cast<int>(i) * ROW_HT, base = ry + 9;
-        char name[16];
-        std::snprintf(name, sizeof name, "MapCol%d", r.cls);
-        KVsetcolor(r.cls < 0 ? white : KVconvertcolor(name));
+        KVsetcolor(r.cls < 0 ? white : class_colour(r.cls));
         KVwfillrect(x + PAD, ry, SWATCH, SWATCH);
         KVsetcolor(black);
         KVwdrawrect(x + PAD, ry, SWATCH, SWATCH);

@@ -11,6 +11,7 @@
 #include "app/views/pick_window.h"
 #include "app/views/score_readout.h"
 #include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/log.h"
 #include "toolkit/picture_file.h"
@@ -391,9 +392,7 @@ void show_found_in_readout(int index, division kind)
     const bool state = kind == STATE;
     if (!window_shown("Map") || pick_window_low() || !area_enabled("StMapArea")) return;
     if (state ? index < 0 || index >= static_cast<int>(State.size()) : !is_county(index)) return;
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
-    KVsetcurrentnamedwindow("Map");
+    CurrentWindow keep("Map");
     for (const char *f : {"NameLabel", "Name", "Value", "Rank"}) clear_field(f);
     write_msg_in_field("NameLabel", SMALL, state ? "State: " : "County: ");
     write_readout(index, state);
@@ -402,7 +401,6 @@ void show_found_in_readout(int index, division kind)
         r->first_inside = 1;
         r->county = NO_COUNTY_SEEN;
     }
-    KVsetcurrentnamedwindow(saved);
 }
 
 int find_on_map(int division, int pick_func)

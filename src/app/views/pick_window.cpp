@@ -9,6 +9,7 @@
 #include "app/data/stats_db.h"
 #include "app/views/scroll_bars.h"
 #include "app/views/view_layout.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/interface_model.h"
 #include "toolkit/toolkit.h"
@@ -291,9 +292,7 @@ void dismantle_picklist_win()
 
 void shift_pick_list_w(int y)
 {
-    KVremovenamedwindow(PICK_WIN);
-    // Without backing store nothing put back what the window covered.
-    if (!UseBstore) redraw_all();
+    remove_window(PICK_WIN);
     KVsetwindowspecs(PICK_WIN, nullptr, &y, nullptr, nullptr);
     KVdrawnamedwindow(PICK_WIN, bstore_mode(), 0);
     TWredrawPickListW(0);
@@ -348,10 +347,7 @@ ListRec *do_pick(const char *dragarea, const char *labelfield, KVListSizeFunc ps
         KVgetwindowspecs(PICK_WIN, nullptr, nullptr, nullptr, nullptr, &active);
         // Drawn twice the window would save itself as what it covers (and its backing-store
         // slot is taken): take it off first.
-        if (active) {
-            KVremovenamedwindow(PICK_WIN);
-            if (!UseBstore) redraw_all();
-        }
+        if (active) remove_window(PICK_WIN);
         KVdrawnamedwindow(PICK_WIN, bstore_mode(), 0);
     } else if (draw == 2) {
         KVredrawnamedwindow(PICK_WIN);
@@ -438,28 +434,10 @@ const char *stat_label(int slot)
     return label;
 }
 
-namespace {
-
-// A picked item large in "ItemHilite", any other small in the colour of "PickLab1".
-void item_text(bool picked)
-{
-    if (picked) {
-        KVsetcolor(KVconvertcolor("ItemHilite"));
-        KVsetfont(LARGE);
-        return;
-    }
-    int color = 0;
-    KVgetfieldrect("PickLab1", nullptr, nullptr, nullptr, nullptr, &color);
-    KVsetcolor(color);
-    KVsetfont(SMALL);
-}
-
-}  // namespace
-
 void pick_text(int list, int slot)
 {
     const ListRec *rec = find_list_rec(list);
-    item_text(rec && slot == rec->slot_picked);
+    list_item_text(rec && slot == rec->slot_picked, LARGE, "PickLab1");
 }
 
 void stat_subj_text(int list, int slot)
@@ -476,7 +454,7 @@ void stat_subj_text(int list, int slot)
 void stat_rank_text(int, int slot)
 {
     int s = activestat(StartStat + slot);
-    item_text(s >= 0 && rankslot(s) < MAX_METRIC_STATS);
+    list_item_text(s >= 0 && rankslot(s) < MAX_METRIC_STATS, LARGE, "PickLab1");
 }
 
 void stat_in(int slot)
@@ -515,10 +493,7 @@ void write_n_stats()
 int TWredrawPickListW(int redraw_window)
 {
     if (!window_shown(PICK_WIN)) return 1;
-    if (redraw_window)
-        KVredrawnamedwindow(PICK_WIN);
-    else
-        KVsetcurrentnamedwindow(PICK_WIN);
+    redraw_or_select(PICK_WIN, redraw_window);
     ListRec &left = ListRecs[LIST_LEFT], &right = ListRecs[LIST_RIGHT];
     switch (PickState) {
     case NOT_PICKING: return 1;

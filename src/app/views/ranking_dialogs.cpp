@@ -18,18 +18,10 @@ int Top = 0;      // first name shown
 int Picked = -1;  // index into Names
 std::string SavedHeading, SavedPath;
 
-// Keeps the current window, as the dialogs are drawn from handlers of other windows.
-struct KeepWindow {
-    char name[KV_NAME_LEN];
-    KeepWindow() { KVgetcurrentwindowname(name); }
-    ~KeepWindow() { KVsetcurrentnamedwindow(name); }
-};
-
 void draw_name_field()
 {
     if (!window_shown("SaveRank")) return;
-    KeepWindow keep;
-    KVsetcurrentnamedwindow("SaveRank");
+    CurrentWindow keep("SaveRank");  // the dialogs are drawn from handlers of other windows
     int x, y, wd, ht, color;
     clear_framed_field("SaveRank", "RankName", &x, &y, &wd, &ht, &color);
     KVsetfont(LARGE);
@@ -49,8 +41,7 @@ int rows_shown()
 void draw_rank_list()
 {
     if (!window_shown("OpenRank")) return;
-    KeepWindow keep;
-    KVsetcurrentnamedwindow("OpenRank");
+    CurrentWindow keep("OpenRank");
     int x, y, wd, ht, bg;
     KVgetdragareaspecs("OpenRank", "RankList", &x, &y, &wd, &ht, nullptr, &bg);
     KVsetcolor(bg);
@@ -82,8 +73,7 @@ void draw_rank_list()
 void write_saved_file()
 {
     if (!window_shown("SavedFile")) return;
-    KeepWindow keep;
-    KVsetcurrentnamedwindow("SavedFile");
+    CurrentWindow keep("SavedFile");
     KVsetcolor(KVconvertcolor("Black"));
     KVsetfont(LARGE);
     KVwwritemsg(6, 30, SavedHeading.c_str());

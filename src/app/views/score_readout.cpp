@@ -110,8 +110,7 @@ void show_score_readout(int division)
         clear_score_readout();
         return;
     }
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
+    CurrentWindow keep;
     KVredrawnamedwindow(WIN);
     KVsetcolor(KVconvertcolor("navy"));  // as the help messages
     for (size_t k = 0; k < lines.size() && k < 3; k++) {
@@ -120,17 +119,14 @@ void show_score_readout(int division)
     }
     KVsetfont(SMALL);
     Shown = true;
-    KVsetcurrentnamedwindow(saved);
 }
 
 void clear_score_readout()
 {
     if (!Shown) return;
     Shown = false;
-    char saved[KV_NAME_LEN];
-    KVgetcurrentwindowname(saved);
+    CurrentWindow keep;
     KVdisplayhelpmessage(-1);
-    KVsetcurrentnamedwindow(saved);
 }
 
 bool score_readout_shown() { return Shown; }

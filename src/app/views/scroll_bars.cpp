@@ -4,6 +4,7 @@
 
 #include "app/data/data_model.h"
 #include "app/views/graph_view.h"
+#include "app/views/window_helpers.h"
 #include "toolkit/event_loop.h"
 #include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
@@ -72,20 +73,6 @@ void update_thumb(int currline, int maxline, int scrollnum, ThumbButtonRec *thum
         drawscroll(tx, ty + thumb->position, twd, thumb->height, w_name, b.area, "Black",
                    scrollnum == 3 ? "LGray" : "LPeach");
 }
-
-// Makes w_name current for a move and the previously current window current again after.
-struct CurrentWindow {
-    char saved[KV_NAME_LEN];
-    explicit CurrentWindow(const char *w_name)
-    {
-        KVgetcurrentwindowname(saved);
-        KVsetcurrentnamedwindow(w_name);
-    }
-    ~CurrentWindow()
-    {
-        if (saved[0]) KVsetcurrentnamedwindow(saved);
-    }
-};
 
 }  // namespace
 

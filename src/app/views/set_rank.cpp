@@ -10,7 +10,6 @@
 #include "app/views/pick_window.h"
 #include "app/views/view_layout.h"
 #include "toolkit/event_loop.h"
-#include "toolkit/lists.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 
@@ -202,14 +201,6 @@ void draw_weight_dial(int slot)
 {
     if (!slot_stat(slot)) return;
     draw_odometer(slot, "WgtOdom", 0, WGT_DIGITS, RankRec->new_stats[slot].weight, WGT_MAX, 0);
-}
-
-// The lists of the graph and the spreadsheet belong to one ranking: the views build them
-// again for the next.
-void dismantle_view_lists()
-{
-    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
-        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
 }
 
 // The ranking on the dials put on show at once: scored, ranked, coloured, and the view below

@@ -414,9 +414,7 @@ void class_swatch(int list, int slot)
     if (cell < 0) return;
     const int x = cells.x + l.itemx + (cell % l.cols) * (l.itemwd + l.colgap);
     const int y = cells.y + l.itemy + (cell / l.cols) * (l.itemht + l.rowgap);
-    char name[16];
-    std::snprintf(name, sizeof name, "MapCol%d", c);
-    KVsetcolor(KVconvertcolor(name));
+    KVsetcolor(class_colour(c));
     KVwfillrect(x + l.itemwd - SWATCH_WD - 2, y + 2, SWATCH_WD, l.itemht - 4);
 }
 

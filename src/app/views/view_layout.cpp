@@ -17,6 +17,8 @@
 #include "app/views/score_readout.h"
 #include "app/views/set_rank.h"
 #include "app/views/spreadsheet.h"
+#include "app/views/window_helpers.h"
+#include "toolkit/lists.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
@@ -323,6 +325,19 @@ int redraw_all(const char *, int, int, int)
     for (const DialogRec *d : dialogs_up()) d->redraw();
     KVdisplayhelpmessage(-1);
     return 1;
+}
+
+void dismantle_view_lists()
+{
+    for (int l : {LIST_SPREAD_NAMES, LIST_SPREAD_CELLS, LIST_GRAPH})
+        ListRecs[l].handle = KVdismantlelist(ListRecs[l].handle);
+}
+
+void remove_window(const char *window)
+{
+    const bool backed = backed_by_bstore(window);
+    KVremovenamedwindow(window);
+    if (!backed) redraw_all();
 }
 
 int TWredrawRootW()

@@ -49,6 +49,12 @@ void replace_win(int position, const char *window);
 // The whole screen; 0 on its first call (nothing is drawn yet then), else 1. Also the
 // interface file's redraw function "RedrawAll".
 int redraw_all(const char *name = "", int x = 0, int y = 0, int code = 0);
+// The lists of the graph and the spreadsheet belong to one ranking: the views build them
+// again for the next.
+void dismantle_view_lists();
+// Takes window off the screen; unless its backing store puts back what it covered (it was
+// drawn without, or its slot was taken), the whole screen is drawn again.
+void remove_window(const char *window);
 // "SetViews": installs the pair named by the menu item.
 int call_set_views(const char *item, int x, int y, int code);
 

@@ -40,7 +40,38 @@ bool window_shown(const char *name)
     return active != 0;
 }
 
+int class_colour(int cls)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "MapCol%d", cls);
+    return KVconvertcolor(name);
+}
+
+void list_item_text(bool picked, int picked_font, const char *field)
+{
+    if (picked) {
+        KVsetcolor(KVconvertcolor("ItemHilite"));
+        KVsetfont(picked_font);
+        return;
+    }
+    int color = 0;
+    KVgetfieldrect(field, nullptr, nullptr, nullptr, nullptr, &color);
+    KVsetcolor(color);
+    KVsetfont(SMALL);
+}
+
 int bstore_mode() { return UseBstore ? BSTORE : NOBSTORE; }
+
+CurrentWindow::CurrentWindow(const char *window)
+{
+    KVgetcurrentwindowname(saved);
+    if (window) KVsetcurrentnamedwindow(window);
+}
+
+CurrentWindow::~CurrentWindow()
+{
+    if (saved[0]) KVsetcurrentnamedwindow(saved);
+}
 
 namespace {
 

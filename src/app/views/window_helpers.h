@@ -2,8 +2,19 @@
 // asking whether a window is on screen and how windows that open over others are drawn.
 #pragma once
 
+#include "toolkit/interface_model.h"
+
 #include <cstddef>
 #include <vector>
+
+// Makes window current (none: leaves the current one as it is) for drawing done from a
+// handler of another window, and the window current before current again at the end of
+// the scope.
+struct CurrentWindow {
+    char saved[KV_NAME_LEN];
+    explicit CurrentWindow(const char *window = nullptr);
+    ~CurrentWindow();
+};
 
 // Writes msg into field fname of the current window (10 pixels below its top, clipped to
 // it) in fontsize, in *text_color_p or the field's colour, over *bg_color_p or the window
@@ -24,6 +35,13 @@ int bstore_mode_for(const char *name);
 bool backed_by_bstore(const char *name);
 // Whether a window is on screen.
 bool window_shown(const char *name);
+
+// The colour of class cls (0..4) of the maps: "MapCol0" ... "MapCol4".
+int class_colour(int cls);
+
+// The colour and font of a list item's text: a picked item in "ItemHilite" in picked_font,
+// any other small in the colour of field (one of the list's rows).
+void list_item_text(bool picked, int picked_font, const char *field);
 
 // A field of the current window, which is `window`, cleared to white and framed as a sunken
 // box, as the text boxes of the dialogs are drawn; its rectangle and text colour come back.
