@@ -33,11 +33,12 @@ int main(int argc, char **argv)
         if (!std::filesystem::exists(rank_file, ec)) rank_file = cl.rank_file;  // a ranking kept there
     }
     // So is a session script, named on the command line or by TARNWICK_SCRIPT.
-    std::string script;
-    if (const char *named = cl.script ? cl.script : std::getenv("TARNWICK_SCRIPT")) {
+    const char *named = cl.script ? cl.script : std::getenv("TARNWICK_SCRIPT");
+    std::string script = named ? named : "";
+    if (!script.empty()) {
         std::error_code ec;
-        script = *named ? std::filesystem::absolute(named, ec).string() : named;
-        if (script.empty()) script = named;
+        const std::string whole = std::filesystem::absolute(script, ec).string();
+        if (!ec) script = whole;
     }
     // Without a config.kvc here an installed program runs on its installed data.
     std::string home = settle_places();
