@@ -300,11 +300,11 @@ const char *name_of(const KVlistType &l, int item)
     return f ? f(item) : nullptr;
 }
 
-// The first item from `from` on (wrapping round to it) whose name starts with prefix; -1
-// for none.
-int find_item(const KVlistType &l, const std::string &prefix, int from)
+// The first item of list `list` (whose record is l) from `from` on, wrapping round to it,
+// whose name starts with prefix; -1 for none.
+int find_item(int list, const KVlistType &l, const std::string &prefix, int from)
 {
-    const int n = l.count_func(FocusList);
+    const int n = l.count_func(list);
     if (n <= 0) return -1;
     if (from < 0 || from >= n) from = 0;
     for (int k = 0; k < n; k++) {
@@ -377,11 +377,11 @@ int KVlistkey(int ch)
     if (now - TypedAt > TYPEAHEAD_PAUSE_MS) Typed.clear();
     TypedAt = now;
     std::string prefix = Typed + static_cast<char>(ch);
-    int item = find_item(*l, prefix, 0);
+    int item = find_item(list, *l, prefix, 0);
     // The same letter again steps to the next name with that letter, as in any list.
     if (item < 0 && prefix.find_first_not_of(prefix[0]) == std::string::npos) {
         prefix.resize(1);
-        item = find_item(*l, prefix, l->oldslot + 1);
+        item = find_item(list, *l, prefix, l->oldslot + 1);
     }
     if (item < 0) {
         KVbell();  // the letters typed so far stand
