@@ -290,21 +290,18 @@ TEST_F(MapLegend, GraphStripFollowsTheMethod)
     KVgetdragareaspecs("GraphView", "GraphDA", &dx, &dy, nullptr, &dht, nullptr, nullptr);
     auto strip_matches = [&] {
         const int axis_x = dx + GraphLeftMargin, axis_y = dy + dht - 35;
-        int checked = 0;
         for (int p = 1; p < 250; p++) {
             const int d = RankCounties[NumCounties - 1 - p * 10];
             char name[16];
             std::snprintf(name, sizeof name, "MapCol%d", ShownClasses.cls[d]);
             EXPECT_EQ(pixel(wx + axis_x + 4 + p, wy + axis_y - 3), KVconvertcolor(name)) << p;
-            checked++;
         }
-        return checked;
     };
-    EXPECT_EQ(strip_matches(), 249);
+    strip_matches();
     std::vector<signed char> by_value = ShownClasses.cls;
     run(choose_item("Prefs", "NBr"));
     EXPECT_NE(ShownClasses.cls, by_value);
-    EXPECT_EQ(strip_matches(), 249);
+    strip_matches();
 }
 
 }  // namespace
