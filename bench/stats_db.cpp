@@ -4,6 +4,7 @@
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
+#include "app/data/progress.h"
 #include "app/data/stats_db.h"
 #include "app/views/progress_window.h"
 #include "toolkit/log.h"
@@ -37,6 +38,9 @@ struct BenchData {
         std::snprintf(DataPath, sizeof DataPath, "%s/", dir.c_str());
 
         reset_data_model();
+        // The reads report to the progress window as in the program (no interface: the
+        // calls are recorded, nothing is drawn).
+        set_progress_hooks(update_calcstat_window, close_calcstat_window);
         NumCounties = COUNTIES;
         NumStates = 51;
         std::mt19937 rng(11);

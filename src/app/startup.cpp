@@ -10,6 +10,7 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/places.h"
+#include "app/data/progress.h"
 #include "app/data/stats_db.h"
 #include "app/views/dialogs.h"
 #include "app/views/find_place_window.h"
@@ -272,6 +273,7 @@ void start_interface(int argc, char **argv)
     if (!compose_path(VersionFile, InfoPath, "version.txt"))
         KVelog(0, "Version file path too long: |%sversion.txt|\n", InfoPath);
     set_color_resolver(KVconvertcolor);
+    set_progress_hooks(update_calcstat_window, close_calcstat_window);
     KVactivatefunction("DoIntro");
     HighlightBorderColor = static_cast<unsigned char>(KVconvertcolor("HighlightBdr"));
     BorderColor = static_cast<unsigned char>(KVconvertcolor("mapbrdrcolor"));
@@ -311,6 +313,7 @@ void reset_program_state()
     reset_dialogs();
     reset_find_place_window();
     reset_progress_window();
+    reset_progress();
     reset_map_drawing();
     reset_metric();
     reset_stats_db();

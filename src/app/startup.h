@@ -33,8 +33,9 @@ int check_import_file(const std::string &path);
 int check_log_place();
 
 // Start-up steps 5 to 9: the command table, the toolkit on the interface file, the version
-// file, the introduction made active, the border colours and the key function. Returns only
-// on success; the event loop (KVinterface) comes next.
+// file, the data's colour names and progress given to the toolkit and the progress window,
+// the introduction made active, the border colours and the key function. Returns only on
+// success; the event loop (KVinterface) comes next.
 void start_interface(int argc, char **argv);
 
 // For --check-data: reads the interface file with both passes of the toolkit's reader, as

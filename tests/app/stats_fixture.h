@@ -6,6 +6,7 @@
 #include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
+#include "app/data/progress.h"
 #include "app/data/stats_db.h"
 #include "app/views/progress_window.h"
 #include "toolkit/log.h"
@@ -40,6 +41,8 @@ protected:
         reset_all();
         std::strcpy(DataPath, "./");
         set_color_resolver(test_color);
+        // The progress reaches the progress window, as start-up connects them.
+        set_progress_hooks(update_calcstat_window, close_calcstat_window);
     }
     void TearDown() override
     {
@@ -52,6 +55,7 @@ protected:
         reset_stats_db();
         reset_metric();
         reset_progress_window();
+        reset_progress();
     }
 
     // counties counties, 51 states, and one section per entry of stats_per_section

@@ -9,6 +9,7 @@
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
+#include "app/data/progress.h"
 #include "app/data/stats_db.h"
 #include "app/views/progress_window.h"
 #include "toolkit/log.h"
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     reset_metric();
     reset_progress_window();
     set_color_resolver(color_of);
+    set_progress_hooks(update_calcstat_window, close_calcstat_window);
 
     const int n_stats[2] = {1 + data[0] % 6, data[1] % 4};
     NumCounties = data[2] % 70;

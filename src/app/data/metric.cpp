@@ -2,8 +2,8 @@
 
 #include "app/data/config.h"
 #include "app/data/on_show.h"
+#include "app/data/progress.h"
 #include "app/data/stats_db.h"
-#include "app/views/progress_window.h"
 #include "toolkit/log.h"
 
 #include <cmath>
@@ -199,22 +199,22 @@ int compute_metric(int sort)
     for (int i = 0; i < n; i++) Tempcnt[i] = 0;
     const double old_min = MinCCDBData, old_max = MaxCCDBData;
 
-    update_calcstat_window(0, "RankingMsg", RankRec->n);
+    progress_update(0, "RankingMsg", RankRec->n);
     int done = 0;
     for (int k = 0; k < MAX_METRIC_STATS && k < static_cast<int>(RankRec->stats.size()); k++) {
         int stat = RankRec->stats[k].stat;
         if (stat == -1) continue;
         const std::vector<int32_t> *raw = metric_column(DivType, stat);
         if (!raw) {
-            close_calcstat_window();
+            progress_close();
             MinCCDBData = old_min;
             MaxCCDBData = old_max;
             return 0;
         }
         accumulate(DivType, *raw, stat, k, scores.data());
-        update_calcstat_window(++done, nullptr, RankRec->n);
+        progress_update(++done, nullptr, RankRec->n);
     }
-    close_calcstat_window();  // an empty metric never counts up to its total
+    progress_close();  // an empty metric never counts up to its total
     keep_only_metric_columns();
 
     // Under full coverage a division that lacks any statistic of the metric is not scored.

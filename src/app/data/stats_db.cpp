@@ -4,7 +4,7 @@
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/on_show.h"
-#include "app/views/progress_window.h"
+#include "app/data/progress.h"
 #include "platform/platform.h"
 #include "toolkit/byte_order.h"
 #include "toolkit/file_handle.h"
@@ -241,9 +241,9 @@ int read_stat_column(division div_type, int stat, DbReadKind kind, const char *p
         KVelog(0, "Unable to open database file |%s|\n", path.c_str());
         return 0;
     }
-    if (progress_msg) update_calcstat_window(0, progress_msg, n);
+    if (progress_msg) progress_update(0, progress_msg, n);
     auto fail = [&]() {
-        if (progress_msg) close_calcstat_window();
+        if (progress_msg) progress_close();
         return 0;
     };
 
@@ -312,9 +312,9 @@ int get_pick_data(division div_type, int stat_n, double *data)
         // A slot that is not a state stays excluded, so it ranks after every state in the
         // ascending sort and the 51 shown places are the states themselves.
         if (div_type == STATE && state_slot_unused(d)) data[d] = EXCLUDED;
-        if (d % 20 == 0 || d == n - 1) update_calcstat_window(d + 1, nullptr, n);
+        if (d % 20 == 0 || d == n - 1) progress_update(d + 1, nullptr, n);
     }
-    close_calcstat_window();  // only when there were no divisions to count up
+    progress_close();  // only when there were no divisions to count up
     if (div_type == STATE) {
         MinCCDBData = sp.stmin;
         MaxCCDBData = sp.stmax;
@@ -346,9 +346,9 @@ int get_div_vals(division div_type, int index)
     }
     if (numstats <= 0) return 1;
 
-    update_calcstat_window(0, div_type == CNTY ? "GetCntyDataMsg" : "GetStateDataMsg", numstats);
+    progress_update(0, div_type == CNTY ? "GetCntyDataMsg" : "GetStateDataMsg", numstats);
     auto fail = [&]() {
-        close_calcstat_window();
+        progress_close();
         commit();
         return 0;
     };
@@ -404,7 +404,7 @@ int get_div_vals(division div_type, int index)
             return fail();
         }
         vals[k] = db_value(row[sp.stat_n]);
-        update_calcstat_window(k + 1, nullptr, numstats);
+        progress_update(k + 1, nullptr, numstats);
     }
     commit();
     return 1;

@@ -100,8 +100,8 @@ enum DbReadKind { DB_READ_PICK, DB_READ_ACCUM };
 // Reads the stored integers of statistic stat for every division of div_type (NumCounties
 // county rows, or the 57 state rows) into raw, from the database mapped into memory (kept
 // mapped while the file stays the same), else by one positioned read per division. With
-// progress_msg the progress window is opened with it once the file is open (and closed again
-// if the read fails). 1 done, 0 failed.
+// progress_msg the progress (progress.h) is opened with it once the file is open (and closed
+// again if the read fails). 1 done, 0 failed.
 int read_stat_column(division div_type, int stat, DbReadKind kind, const char *progress_msg,
                      std::vector<int32_t> &raw);
 
