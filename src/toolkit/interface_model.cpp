@@ -111,11 +111,11 @@ int getname_miss(const char *wanted, const char *kind)
     return -1;
 }
 
-KVHandler getfunctionptr(const char *name)
+const IntrFunction *getfunctionptr(const char *name)
 {
     if (name && name[0] == '@') name++;
     int i = getname(KVcommandtable(), KVnumcommands(), name, "function");
-    return i < 0 ? nullptr : KVcommandtable()[i].funcptr;
+    return i < 0 ? nullptr : &KVcommandtable()[i];
 }
 
 // Looks name up among the colours, then among the aliases. Returns the colour index, or -1

@@ -58,21 +58,25 @@ int menu(const char *, int, int, int)
     return 1;
 }
 
-int maincmd(const char *, int, int, int) { return open_help("intro.hlp"); }
-int file_help(const char *, int, int, int) { return open_help("file.hlp"); }
-int data_help(const char *, int, int, int) { return open_help("data.hlp"); }
-int view_help(const char *, int, int, int) { return open_help("view.hlp"); }
-int pref_help(const char *, int, int, int) { return open_help("pref.hlp"); }
-int versioncmd(const char *, int, int, int) { return open_help("version.txt"); }
+namespace {
 
-int helpnext(const char *, int, int, int)
+// The files of InfoPath, by HelpFile.
+const char *const HelpFiles[] = {"intro.hlp", "file.hlp", "data.hlp", "view.hlp", "pref.hlp",
+                                 "version.txt"};
+static_assert(sizeof HelpFiles / sizeof HelpFiles[0] == NUM_HELP_FILES,
+              "a help file for each HelpFile");
+
+}  // namespace
+
+int open_help_file(const char *, int, int, int, int file)
 {
-    return KVdohelpscreens(Helpfile, NextPage, bstore_mode(), KVgetcurrmsg());
+    if (file < 0 || file >= NUM_HELP_FILES) return 0;
+    return open_help(HelpFiles[file]);
 }
 
-int helpprev(const char *, int, int, int)
+int help_page(const char *, int, int, int, int page)
 {
-    return KVdohelpscreens(Helpfile, PrevPage, bstore_mode(), KVgetcurrmsg());
+    return KVdohelpscreens(Helpfile, page, bstore_mode(), KVgetcurrmsg());
 }
 
 int helpdone(const char *, int, int, int)

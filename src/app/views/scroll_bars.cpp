@@ -202,6 +202,7 @@ int max_line(int n)
 
 int line_handler(int n, bool up)
 {
+    if (n < 0 || n >= NUM_SCROLL_BARS) return 0;
     move_lines(n, 1, max_line(n), up, BarWindow[n]);
     if (n == 4) {
         int color = 0;
@@ -248,16 +249,8 @@ void scroll_list_to(int n, int item, int rows)
         move_lines(n, target - r.curr_page, maxline, false, BarWindow[n]);
 }
 
-int scrollupline0(const char *, int, int, int) { return line_handler(0, true); }
-int scrollupline1(const char *, int, int, int) { return line_handler(1, true); }
-int scrollupline2(const char *, int, int, int) { return line_handler(2, true); }
-int scrollupline3(const char *, int, int, int) { return line_handler(3, true); }
-int scrollupline4(const char *, int, int, int) { return line_handler(4, true); }
-int scrolldnline0(const char *, int, int, int) { return line_handler(0, false); }
-int scrolldnline1(const char *, int, int, int) { return line_handler(1, false); }
-int scrolldnline2(const char *, int, int, int) { return line_handler(2, false); }
-int scrolldnline3(const char *, int, int, int) { return line_handler(3, false); }
-int scrolldnline4(const char *, int, int, int) { return line_handler(4, false); }
+int scrollupline(const char *, int, int, int, int n) { return line_handler(n, true); }
+int scrolldnline(const char *, int, int, int, int n) { return line_handler(n, false); }
 
 int scrollbar(const char *, int, int rely, int status)
 {
