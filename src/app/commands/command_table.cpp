@@ -15,6 +15,7 @@
 #include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
+#include "toolkit/table_checks.h"
 #include "toolkit/toolkit.h"
 
 // The order is kept as it stands: interface files and saved tables refer to it by position.
@@ -115,14 +116,6 @@ extern constexpr IntrFunction FuncNames[NumFuncs] = {
 };
 
 namespace {
-
-constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-constexpr bool same_name(const char *a, const char *b)
-{
-    while (*a && lower(*a) == lower(*b)) a++, b++;
-    return lower(*a) == lower(*b);
-}
 
 // Every row names a function and binds it to exactly one handler, and no name comes twice:
 // the toolkit binds the first row whose name matches without regard to case, so a second
