@@ -167,18 +167,19 @@ int confirmdump(const char *, int, int, int)
     return 1;
 }
 
+// The format on show is handed to the toolkit as its kind of dump.
+namespace {
+constexpr bool same_kind(int format, int kind) { return format == kind; }
+}  // namespace
+static_assert(same_kind(NO_FILE, NO_DUMP_KIND) && same_kind(BMP_16, BMP_KIND) &&
+                  same_kind(PS_GRAY, PS_GRAY_KIND) && same_kind(PS_COLOR, PS_COLOR_KIND) &&
+                  same_kind(GIF_16, GIF_KIND) && same_kind(PNG_16, PNG_KIND) &&
+                  same_kind(NUM_GRAPHICS_FILE_TYPES, NUM_DUMP_KINDS),
+              "GraphicsFileType out of step with the toolkit's DumpKind");
+
 int set_format(const char *item, int, int, int)
 {
-    if (item && KVstricmp(item, "PNG") == 0)
-        GraphFileFmt = PNG_16;
-    else if (item && KVstricmp(item, "BMP") == 0)
-        GraphFileFmt = BMP_16;
-    else if (item && KVstricmp(item, "PSC") == 0)
-        GraphFileFmt = PS_COLOR;
-    else if (item && KVstricmp(item, "PSG") == 0)
-        GraphFileFmt = PS_GRAY;
-    else
-        GraphFileFmt = GIF_16;
+    GraphFileFmt = dump_format_of_item(item);
     show_dump_format();
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "toolkit/toolkit.h"
 
 #include <cstdio>
+#include <iterator>
 
 ThumbButtonRec ThumbButtonRecs[NUM_SCROLL_BARS];
 
@@ -20,8 +21,11 @@ int oldy = 0;             // last rely the drag handler acted on
 int drag_in_process = 0;  // between the press on a trough and its release
 
 // The window of each bar's list.
-const char *const BarWindow[NUM_SCROLL_BARS] = {"PickList", "PickList", "PickList",
-                                                "GraphView", "SpreadSheet"};
+const char *const BarWindow[] = {"PickList", "PickList", "PickList", "GraphView", "SpreadSheet"};
+static_assert(std::size(BarWindow) == NUM_SCROLL_BARS, "a window for each scroll bar");
+// Bar n moves list record n.
+static_assert(NUM_SCROLL_BARS <= NUM_LIST_RECS && LIST_GRAPH == 3 && LIST_SPREAD_NAMES == 4,
+              "the scroll bars out of step with the list records");
 
 struct BarNames {
     char area[24], prev[24], next[24];
