@@ -499,7 +499,8 @@ static void perform_statement(const IfStatement &st)
     case KW_FIELD: field(st); break;
     case KW_CANCEL:
     case KW_PALETTE:
-    case KW_END: break;
+    case KW_END:
+    case NUM_IF_KEYWORDS: break;
     }
 }
 
