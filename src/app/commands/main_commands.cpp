@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 char DumpFileName[NAME_LEN] = "";
@@ -63,8 +64,7 @@ namespace {
 // The files of InfoPath, by HelpFile.
 const char *const HelpFiles[] = {"intro.hlp", "file.hlp", "data.hlp", "view.hlp", "pref.hlp",
                                  "version.txt"};
-static_assert(sizeof HelpFiles / sizeof HelpFiles[0] == NUM_HELP_FILES,
-              "a help file for each HelpFile");
+static_assert(std::size(HelpFiles) == NUM_HELP_FILES, "a help file for each HelpFile");
 
 }  // namespace
 
