@@ -193,7 +193,7 @@ int key_from_sdl(int sym)
         SDL_Keycode sdl;
         int key;
     };
-    static const Pair kKeys[] = {
+    static constexpr Pair kKeys[] = {
         {SDLK_LEFT, KEY_LEFT},         {SDLK_RIGHT, KEY_RIGHT},       {SDLK_UP, KEY_UP},
         {SDLK_DOWN, KEY_DOWN},         {SDLK_DELETE, KEY_DELETE},     {SDLK_BACKSPACE, KEY_BACKSPACE},
         {SDLK_RETURN, KEY_RETURN},     {SDLK_KP_ENTER, KEY_KP_ENTER}, {SDLK_TAB, KEY_TAB},
@@ -202,6 +202,17 @@ int key_from_sdl(int sym)
         {SDLK_RALT, KEY_ALT},          {SDLK_HOME, KEY_HOME},         {SDLK_END, KEY_END},
         {SDLK_PAGEUP, KEY_PAGEUP},     {SDLK_PAGEDOWN, KEY_PAGEDOWN}, {SDLK_INSERT, KEY_INSERT},
     };
+    // Every KeyId before the function keys (which come by their range) has its SDL key.
+    static_assert(
+        [] {
+            for (int k = KEY_LEFT; k < KEY_F1; k++) {
+                bool found = false;
+                for (const Pair &p : kKeys) found = found || p.key == k;
+                if (!found) return false;
+            }
+            return true;
+        }(),
+        "a KeyId without its SDL key in kKeys");
     for (const Pair &p : kKeys)
         if (p.sdl == sym) return p.key;
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return KEY_F1 + (sym - SDLK_F1);

@@ -56,7 +56,7 @@ struct KeyName {
     int keycode;
 };
 
-static const KeyName kKeyNames[] = {
+static constexpr KeyName kKeyNames[] = {
     {"enter", KEY_RETURN},      {"return", KEY_RETURN},     {"backspace", KEY_BACKSPACE},
     {"delete", KEY_DELETE},     {"del", KEY_DELETE},        {"tab", KEY_TAB},
     {"escape", KEY_ESCAPE},     {"esc", KEY_ESCAPE},        {"left", KEY_LEFT},
@@ -69,6 +69,18 @@ static const KeyName kKeyNames[] = {
     {"f7", KEY_F1 + 6},         {"f8", KEY_F1 + 7},         {"f9", KEY_F1 + 8},
     {"f10", KEY_F1 + 9},        {"f11", KEY_F1 + 10},       {"f12", KEY_F12},
 };
+
+// Every named key of KeyId can be written in a script; the keypad's Enter is "enter" too.
+static constexpr bool every_key_named()
+{
+    for (int k = KEY_LEFT; k < KEY_OTHER; k++) {
+        bool named = k == KEY_KP_ENTER;
+        for (const KeyName &n : kKeyNames) named = named || n.keycode == k;
+        if (!named) return false;
+    }
+    return true;
+}
+static_assert(every_key_named(), "a KeyId without its name in kKeyNames");
 
 static Input key_input(int code)
 {

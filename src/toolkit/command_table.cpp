@@ -12,3 +12,11 @@ void KVregistercommands(const IntrFunction *table, int count)
 const IntrFunction *KVcommandtable() { return Commands; }
 
 int KVnumcommands() { return NumCommands; }
+
+int KVcallfunction(const IntrFunction *f, const char *name, int x, int y, int code)
+{
+    if (!f) return 0;
+    if (f->funcptr) return f->funcptr(name, x, y, code);
+    if (f->argfuncptr) return f->argfuncptr(name, x, y, code, f->arg);
+    return 0;
+}

@@ -14,17 +14,29 @@
 //   popup menu dismissed, redraw:     name empty, x = y = code = 0
 // A handler returns 1 for "handled"; the toolkit does not act on the value.
 using KVHandler = int (*)(const char *name, int x, int y, int code);
+// The same form with the constant of the binding last: one handler serves several names
+// that differ only by a number (a list, a direction, a file of a table), so no one-line
+// handler per name is needed.
+using KVArgHandler = int (*)(const char *name, int x, int y, int code, int arg);
 
-// One binding: the function name as interface files write it, and its handler.
+// One binding: the function name as interface files write it, and its handler: funcptr,
+// or argfuncptr, which is called with arg.
 struct IntrFunction {
     const char *name;
     KVHandler funcptr;
+    KVArgHandler argfuncptr = nullptr;
+    int arg = 0;
 };
 
 // Makes table (count entries) the command table. The table is not copied: it must outlive
-// every interface model built with it (the application's is a constant array).
+// every interface model built with it (the application's is a constant array), whose
+// buttons, items and functions point at its rows.
 void KVregistercommands(const IntrFunction *table, int count);
 
 // The registered table and its length (empty and 0 until something is registered).
 const IntrFunction *KVcommandtable();
 int KVnumcommands();
+
+// Calls the handler of binding f with the row's constant where it takes one. An empty
+// binding, or a row without a handler, calls nothing and gives 0.
+int KVcallfunction(const IntrFunction *f, const char *name, int x, int y, int code);

@@ -350,7 +350,7 @@ void KVredrawactivewindows()
 void callredrawfunc()
 {
     if (InfState.redrawfunc)
-        InfState.redrawfunc("", 0, 0, 0);
+        KVcallfunction(InfState.redrawfunc, "", 0, 0, 0);
     else
         KVredrawactivewindows();
 }

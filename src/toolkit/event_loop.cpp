@@ -59,14 +59,13 @@ int rely(int w, int b) { return Cursy - (Win[w].y + Win[w].wb[b].y); }
 
 void call_button(int w, int b)
 {
-    KVHandler f = Win[w].wb[b].func;
-    if (f) f(Win[w].wb[b].name, 0, 0, 0);
+    KVcallfunction(Win[w].wb[b].func, Win[w].wb[b].name, 0, 0, 0);
 }
 
 void call_drag(int w, int b, int status)
 {
-    KVHandler f = Win[w].wb[b].func;
-    if (f) f(Win[w].wb[b].name, relx(w, b), rely(w, b), status);
+    const IntrFunction *f = Win[w].wb[b].func;
+    if (f) KVcallfunction(f, Win[w].wb[b].name, relx(w, b), rely(w, b), status);
 }
 
 void record_button(int w, int b) { setlastcontrol(WINDOW, Win[w].name, Win[w].wb[b].name, -1); }
@@ -138,7 +137,7 @@ void dismiss_menu_for_key()
     CurrState = NORMAL_STATE;  // a press held on the menu belongs to it
     setlastcontrol(NONE, "", "", -1);
     removepopup();
-    if (Popups[m].func) Popups[m].func("", 0, 0, 0);
+    KVcallfunction(Popups[m].func, "", 0, 0, 0);
 }
 
 }  // namespace
@@ -211,7 +210,7 @@ int KVPhandle_popups(int y, int item)
     if (y <= p.y + 1 || item < 0 || item >= p.numitems || item >= (int)p.item.size()) {
         setlastcontrol(NONE, "", "", -1);
         removepopup();
-        if (p.func) p.func("", 0, 0, 0);
+        KVcallfunction(p.func, "", 0, 0, 0);
         return 0;
     }
     Menuitem &it = p.item[item];
@@ -228,7 +227,7 @@ int KVPhandle_popups(int y, int item)
         removepopup();
     }
     setlastcontrol(MENU, p.name, "", item);
-    it.func(it.name, 0, 0, 0);
+    KVcallfunction(it.func, it.name, 0, 0, 0);
     return 1;
 }
 
@@ -278,7 +277,7 @@ void KVPdoactivefuncts(int x, int y)
 {
     for (int i = 0; i < InfState.numfuncs && i < (int)InfState.funcs.size(); i++) {
         const Function &f = InfState.funcs[i];
-        if (f.active && f.func) f.func("", x, y, 0);
+        if (f.active) KVcallfunction(f.func, "", x, y, 0);
     }
 }
 
@@ -297,7 +296,7 @@ void KVPkeyevent(int x, int y, int ch)
         wx = Win[InfState.cw].x;
         wy = Win[InfState.cw].y;
     }
-    InfState.keyfunc("", x - wx, y - wy, ch);
+    KVcallfunction(InfState.keyfunc, "", x - wx, y - wy, ch);
 }
 
 // ---- the handlers of the event kinds --------------------------------------------------------

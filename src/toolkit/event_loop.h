@@ -17,7 +17,8 @@
 //                                           goes no further
 //   popup menu item:                        func(item name, 0, 0, 0)
 //   popup menu dismissed without a choice:  func("", 0, 0, 0)
-// An empty binding is never called.
+// An empty binding is never called; a handler that takes its binding's constant
+// (KVArgHandler) gets it after these.
 #pragma once
 
 #include "platform/platform.h"

@@ -250,7 +250,7 @@ static void function(const IfStatement &st)
 {
     const std::string &name = st.ops[0].text;
     if (too_long(name)) KVelog(0, "Function name too long: |%s|.\n", name.c_str());
-    KVHandler handler = getfunctionptr(name.c_str());
+    const IntrFunction *handler = getfunctionptr(name.c_str());
     Function &f = record_at(InfState.funcs, ++CurFunc, InfState.numfuncs, "Out of memory for functions\n");
     f.name = copy_or_die(name, "Out of memory for function |%s|.\n", name);
     f.dtime = st.ops[1].num;
@@ -264,7 +264,7 @@ static void redrawfunc(const IfStatement &st)
 {
     // The name is taken as written: no '@' is skipped here.
     int i = getname(KVcommandtable(), KVnumcommands(), st.ops[0].text.c_str(), "function");
-    InfState.redrawfunc = KVcommandtable()[i].funcptr;
+    InfState.redrawfunc = &KVcommandtable()[i];
 }
 
 static void message(const IfStatement &st)
@@ -281,7 +281,7 @@ static void popup(const IfStatement &st)
     if (CurPopup + 1 >= MAX_POPUPS) KVelog(-1, "Too many popup menus declared in interface file\n");
     if (too_long(name)) KVelog(0, "Name too long: |%s|.\n", name.c_str());
     bool with_cancel = st.ops.size() > 8;
-    KVHandler cancel = with_cancel ? getfunctionptr(st.ops[8].text.c_str()) : nullptr;
+    const IntrFunction *cancel = with_cancel ? getfunctionptr(st.ops[8].text.c_str()) : nullptr;
 
     Popupmenu &p = record_at(Popups, ++CurPopup, InfState.numpopups, "Out of memory for popup menus\n");
     CurItem = -1;
@@ -321,7 +321,7 @@ static void plabel(const IfStatement &st)
 {
     const std::string &name = st.ops[0].text;
     if (CurPopup < 0) KVelog(-1, "No active popup for plabel.\n");
-    KVHandler handler = getfunctionptr(st.ops[2].text.c_str());
+    const IntrFunction *handler = getfunctionptr(st.ops[2].text.c_str());
     Popupmenu &p = Popups[CurPopup];
     Menuitem &m = record_at(p.item, ++CurItem, p.numitems, "Out of memory for popup menu labels\n");
     m.name = copy_or_die(name, "Out of memory for plabel |%s|.\n", name);
@@ -375,7 +375,7 @@ static void button(const IfStatement &st)
     KVWindow &w = latest_window(st.value ? "button" : "buttons");
     if (too_long(name)) KVelog(0, "Name too long: |%s|\n", name.c_str());
     if (too_long(text)) KVelog(0, "Label too long: |%s|\n", text.c_str());
-    KVHandler handler = getfunctionptr(fname.c_str());
+    const IntrFunction *handler = getfunctionptr(fname.c_str());
     int menu = fname[0] == '@' ? getname(Popups, CurPopup + 1, fname.c_str() + 1, "popup") : -1;
 
     KVButton &b = record_at(w.wb, ++CurButton, w.numbuttons, "Out of memory for buttons\n");
@@ -403,7 +403,7 @@ static void dragarea(const IfStatement &st)
     const std::string &name = st.ops[0].text;
     KVWindow &w = latest_window("dragarea");
     if (too_long(name)) KVelog(0, "Name too long: |%s|\n", name.c_str());
-    KVHandler handler = getfunctionptr(st.ops[6].text.c_str());
+    const IntrFunction *handler = getfunctionptr(st.ops[6].text.c_str());
     KVButton &b = record_at(w.wb, ++CurButton, w.numbuttons, "Out of memory for buttons\n");
     b.name = copy_or_die(name, "Out of memory for button name - |%s|.\n", name);
     b.text = nullptr;
@@ -499,7 +499,8 @@ static void perform_statement(const IfStatement &st)
     case KW_FIELD: field(st); break;
     case KW_CANCEL:
     case KW_PALETTE:
-    case KW_END: break;
+    case KW_END:
+    case NUM_IF_KEYWORDS: break;
     }
 }
 

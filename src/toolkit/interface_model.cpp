@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 Iconfig InfState;
 std::vector<KVWindow> Win;
@@ -22,10 +23,14 @@ int GraphicsMode = G640x480x16;
 const char *const Std_Colorlist[] = {"black", "white", nullptr};
 const char *const Dflt_Colorlist[] = {"dgray", "mgray", "lgray", "bluegray", "lblue", "peach",
                                       nullptr};
-const unsigned char dflt_rgb[NUM_DEFAULT_COLORS][3] = {
+const unsigned char dflt_rgb[][3] = {
     {0, 0, 0},   {63, 63, 63}, {50, 45, 45}, {30, 30, 55},
     {53, 53, 53}, {0, 50, 50}, {10, 10, 55}, {63, 47, 50},
 };
+// A colour for each name of the two lists (each ends with an empty pointer).
+static_assert(std::size(dflt_rgb) == NUM_DEFAULT_COLORS &&
+                  std::size(Std_Colorlist) - 1 + std::size(Dflt_Colorlist) - 1 == NUM_DEFAULT_COLORS,
+              "the default colours' names out of step with their values");
 
 char *str_dup(const char *text)
 {
@@ -111,11 +116,11 @@ int getname_miss(const char *wanted, const char *kind)
     return -1;
 }
 
-KVHandler getfunctionptr(const char *name)
+const IntrFunction *getfunctionptr(const char *name)
 {
     if (name && name[0] == '@') name++;
     int i = getname(KVcommandtable(), KVnumcommands(), name, "function");
-    return i < 0 ? nullptr : KVcommandtable()[i].funcptr;
+    return i < 0 ? nullptr : &KVcommandtable()[i];
 }
 
 // Looks name up among the colours, then among the aliases. Returns the colour index, or -1

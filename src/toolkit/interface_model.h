@@ -44,7 +44,7 @@ struct KVButton {
     // disabled takes no click, whatever its status became since.
     ButtonStatusType drawn = INVISIBLE;
     unsigned char efgcolor, dfgcolor, bgcolor;
-    KVHandler func;
+    const IntrFunction *func;
     int border;
     int repeatable;
     int depressed;
@@ -84,7 +84,7 @@ struct Menuitem {
     char *text;
     ButtonStatusType active;  // INVISIBLE items take no slot in the menu
     int checked;
-    KVHandler func;
+    const IntrFunction *func;
 };
 
 struct Popupmenu {
@@ -97,7 +97,7 @@ struct Popupmenu {
     int ht;  // set each time the menu opens
     int numitems;
     std::vector<Menuitem> item;
-    KVHandler func;  // called when the menu is dismissed without a choice; may be empty
+    const IntrFunction *func;  // called when the menu is dismissed without a choice; may be empty
 };
 
 struct FieldType {
@@ -118,7 +118,7 @@ struct Function {
     int itime;
     int mouse_off;
     int active;
-    KVHandler func;
+    const IntrFunction *func;
 };
 
 struct BackingStoreSlot {
@@ -158,9 +158,9 @@ struct Iconfig {
     int winbstore;
     BackingStoreSlot backingstore[NUM_BSTORE_SLOTS];
     ControlType lastcontrol;
-    KVHandler keyfunc;
+    const IntrFunction *keyfunc;
     // Empty means the toolkit's own KVredrawactivewindows; REDRAWFUNC names another.
-    KVHandler redrawfunc;
+    const IntrFunction *redrawfunc;
 };
 
 extern Iconfig InfState;
@@ -215,9 +215,10 @@ int getname(const std::vector<Rec> &table, int count, const char *wanted, const 
     return getname(table.data(), count, wanted, kind);
 }
 
-// The handler bound to a function name in the registered command table; one leading '@'
-// is skipped. A name that is not there is fatal (kind "function").
-KVHandler getfunctionptr(const char *name);
+// The binding of a function name in the registered command table (its row, which
+// KVcallfunction calls); one leading '@' is skipped. A name that is not there is fatal
+// (kind "function").
+const IntrFunction *getfunctionptr(const char *name);
 
 // Colour index of a colour name or of an alias of one; fatal when it resolves to nothing.
 // Used while reading the interface file.

@@ -12,7 +12,7 @@ struct StatementForm {
     const char *operands;
 };
 
-static const StatementForm Forms[] = {
+static constexpr StatementForm Forms[] = {
     {KW_NONE, "snnn?n"},  // palette entry; the fifth integer marks the old form
     {KW_ALIAS, "ss"},
     {KW_HIGHLIGHT, "c"},
@@ -33,6 +33,19 @@ static const StatementForm Forms[] = {
     {KW_LINE, "xxxxnc"},
     {KW_FIELD, "sxxwwc"},
 };
+
+// Every statement has its form: each keyword but PALETTE and END (which take no operands)
+// exactly once.
+static constexpr bool every_statement_formed()
+{
+    for (int k = KW_NONE; k < NUM_IF_KEYWORDS; k++) {
+        int rows = 0;
+        for (const StatementForm &f : Forms) rows += f.keyword == k;
+        if (rows != (k == KW_PALETTE || k == KW_END ? 0 : 1)) return false;
+    }
+    return true;
+}
+static_assert(every_statement_formed(), "Forms out of step with IfKeyword");
 
 static IfToken Tok;  // the token being looked at
 

@@ -18,7 +18,7 @@ struct KeywordSpelling {
     int value;
 };
 
-static const KeywordSpelling Keywords[] = {
+static constexpr KeywordSpelling Keywords[] = {
     {"PALETTE", KW_PALETTE, 0},       {"END", KW_END, 0},
     {"ALIAS", KW_ALIAS, 0},           {"HIGHLIGHT", KW_HIGHLIGHT, 0},
     {"SPEEDUP", KW_SPEEDUP, 0},       {"COLORLIST", KW_COLORLIST, 0},
@@ -31,6 +31,18 @@ static const KeywordSpelling Keywords[] = {
     {"LABELS", KW_LABEL, 0},          {"RECT", KW_RECT, 0},
     {"LINE", KW_LINE, 0},             {"FIELD", KW_FIELD, 0},
 };
+
+// Whether every keyword (KW_NONE, the name of a palette entry, aside) can be written.
+static constexpr bool every_keyword_spelled()
+{
+    for (int k = KW_NONE + 1; k < NUM_IF_KEYWORDS; k++) {
+        bool spelled = false;
+        for (const KeywordSpelling &s : Keywords) spelled = spelled || s.keyword == k;
+        if (!spelled) return false;
+    }
+    return true;
+}
+static_assert(every_keyword_spelled(), "an IfKeyword without its spelling in Keywords");
 
 IfKeyword if_keyword(const char *word, int *value)
 {

@@ -41,7 +41,8 @@ enum IfKeyword {
     KW_LABEL,
     KW_RECT,
     KW_LINE,
-    KW_FIELD
+    KW_FIELD,
+    NUM_IF_KEYWORDS  // the count: every keyword but KW_NONE has a spelling
 };
 
 struct IfToken {

@@ -353,7 +353,7 @@ void click_highlighted(const KVlistType &l)
     const int relx = l.itemx + (cell % l.cols) * (l.itemwd + l.colgap) + l.itemwd / 2;
     const int rely = l.itemy + (cell / l.cols) * (l.itemht + l.rowgap) + l.itemht / 2;
     KVPsetcurrentwindow(l.winnum);
-    if (a.func) a.func(a.name, relx, rely, MOUSE_CLICK);
+    if (a.func) KVcallfunction(a.func, a.name, relx, rely, MOUSE_CLICK);
 }
 
 }  // namespace

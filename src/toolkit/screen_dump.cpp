@@ -7,18 +7,16 @@
 #include "toolkit/toolkit.h"
 
 #include <cstdio>
+#include <iterator>
 #include <sys/stat.h>
+
+// The extension of each DumpKind; none for no kind.
+static const char *const Extensions[] = {nullptr, ".bmp", ".ps", ".ps", ".gif", ".png"};
+static_assert(std::size(Extensions) == NUM_DUMP_KINDS, "an extension for each DumpKind");
 
 const char *dump_extension(int filetype)
 {
-    switch (filetype) {
-    case 1: return ".bmp";
-    case 2:
-    case 3: return ".ps";
-    case 4: return ".gif";
-    case 5: return ".png";
-    default: return nullptr;
-    }
+    return filetype >= 0 && filetype < NUM_DUMP_KINDS ? Extensions[filetype] : nullptr;
 }
 
 int find_dump_name(const char *base, const char *ext, char *fname)
@@ -41,7 +39,6 @@ int find_dump_name(const char *base, const char *ext, char *fname)
 
 namespace {
 
-enum { BMP_KIND = 1, PS_GRAY_KIND = 2, PS_COLOR_KIND = 3, GIF_KIND = 4, PNG_KIND = 5 };
 constexpr int kNUMCOLORS = 16;
 constexpr int kCOLORRES = 6;
 

@@ -5,6 +5,15 @@
 
 // Kinds of dump file (the application's GraphicsFileType): 0 none, 1 16-colour BMP,
 // 2 grey PostScript, 3 colour PostScript, 4 GIF, 5 16-colour PNG.
+enum DumpKind {
+    NO_DUMP_KIND = 0,
+    BMP_KIND = 1,
+    PS_GRAY_KIND = 2,
+    PS_COLOR_KIND = 3,
+    GIF_KIND = 4,
+    PNG_KIND = 5,
+    NUM_DUMP_KINDS
+};
 // The extension of a kind (".bmp", ".ps", ".gif", ".png"), or nullptr for none or an unknown kind.
 const char *dump_extension(int filetype);
 

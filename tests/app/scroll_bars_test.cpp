@@ -186,11 +186,11 @@ TEST_F(ScrollBarTest, StateLineButtonsReachTheLastState)
 {
     DivType = STATE;
     init_graph_list(STATE);
-    for (int i = 0; i < NumStates + 5; i++) scrolldnline3("Next3", 0, 0, 0);
+    for (int i = 0; i < NumStates + 5; i++) scrolldnline("Next3", 0, 0, 0, 3);
     EXPECT_EQ(ListRecs[3].curr_page, NumStates);
     EXPECT_EQ(GraphDragBoxX, rank_to_pixel(NumStates));
     EXPECT_EQ(status("Next3"), DISABLED);
-    scrollupline3("Prev3", 0, 0, 0);
+    scrollupline("Prev3", 0, 0, 0, 3);
     EXPECT_EQ(ListRecs[3].curr_page, NumStates - 1);
     EXPECT_EQ(status("Next3"), ENABLED);
 }

@@ -19,6 +19,9 @@ int h_drag(const char *, int, int, int) { return 1; }
 int h_redraw(const char *, int, int, int) { return 1; }
 int h_intro(const char *, int, int, int) { return 1; }
 
+// The handler a binding calls.
+KVHandler handler(const IntrFunction *f) { return f ? f->funcptr : nullptr; }
+
 const IntrFunction TestCommands[] = {
     {"File", h_file},     {"Quit", h_quit},     {"DragMap", h_drag},
     {"RedrawAll", h_redraw}, {"DoIntro", h_intro}, {"quit", h_file},
@@ -130,7 +133,7 @@ TEST_F(InterfaceFileTest, FullFileFillsEveryRecord)
     EXPECT_EQ(InfState.diagonals, 1);
     EXPECT_EQ(InfState.buttonTLcolor, 1);
     EXPECT_EQ(InfState.buttonBRcolor, 2);
-    EXPECT_EQ(InfState.redrawfunc, h_redraw);
+    EXPECT_EQ(handler(InfState.redrawfunc), h_redraw);
     EXPECT_EQ(InfState.keyfunc, nullptr);
 
     ASSERT_EQ(InfState.numfuncs, 1);
@@ -140,7 +143,7 @@ TEST_F(InterfaceFileTest, FullFileFillsEveryRecord)
     EXPECT_EQ(f.active, 1);
     EXPECT_EQ(f.mouse_off, 0);
     EXPECT_EQ(f.itime, -1);
-    EXPECT_EQ(f.func, h_intro);
+    EXPECT_EQ(handler(f.func), h_intro);
 
     ASSERT_EQ(InfState.nummsgs, 1);
     EXPECT_STREQ(InfState.msgs[0].name, "hm10");
@@ -153,16 +156,16 @@ TEST_F(InterfaceFileTest, FullFileFillsEveryRecord)
     EXPECT_EQ(p.y, 20);
     EXPECT_EQ(p.checklist, 1);
     EXPECT_EQ(p.active, 0);
-    EXPECT_EQ(p.func, h_quit);
+    EXPECT_EQ(handler(p.func), h_quit);
     ASSERT_EQ(p.numitems, 2);
     EXPECT_STREQ(p.item[0].name, "Open");
     EXPECT_STREQ(p.item[0].text, "Open...");
     EXPECT_EQ(p.item[0].active, ENABLED);
     EXPECT_EQ(p.item[0].checked, 1);
-    EXPECT_EQ(p.item[0].func, h_file);
+    EXPECT_EQ(handler(p.item[0].func), h_file);
     EXPECT_EQ(p.item[1].active, INVISIBLE);
     EXPECT_EQ(p.item[1].checked, 0);
-    EXPECT_EQ(p.item[1].func, h_quit);
+    EXPECT_EQ(handler(p.item[1].func), h_quit);
 
     ASSERT_EQ(InfState.numwindows, 1);
     const KVWindow &w = Win[0];
@@ -188,7 +191,7 @@ TEST_F(InterfaceFileTest, FullFileFillsEveryRecord)
     EXPECT_EQ(b.efgcolor, 0);
     EXPECT_EQ(b.dfgcolor, 4);
     EXPECT_EQ(b.bgcolor, 1);
-    EXPECT_EQ(b.func, h_file);
+    EXPECT_EQ(handler(b.func), h_file);
     EXPECT_EQ(b.popupmenunum, 0);
     EXPECT_EQ(b.border, 1);
     EXPECT_EQ(b.active, ENABLED);
@@ -213,7 +216,7 @@ TEST_F(InterfaceFileTest, FullFileFillsEveryRecord)
     EXPECT_EQ(d.bgcolor, 8);
     EXPECT_EQ(d.efgcolor, 16);
     EXPECT_EQ(d.dfgcolor, 16);
-    EXPECT_EQ(d.func, h_drag);
+    EXPECT_EQ(handler(d.func), h_drag);
     EXPECT_EQ(d.active, ENABLED);
     EXPECT_EQ(d.border, 0);
     EXPECT_EQ(d.tsize, LARGE);
@@ -487,7 +490,7 @@ TEST_F(InterfaceFileTest, PopupColourOrderDependsOnTheCancelFunction)
     EXPECT_EQ(cancel.enablefg, 9);
     EXPECT_EQ(cancel.disablefg, 10);
     EXPECT_EQ(cancel.bcolor, 11);
-    EXPECT_EQ(cancel.func, h_quit);
+    EXPECT_EQ(handler(cancel.func), h_quit);
 }
 
 TEST_F(InterfaceFileTest, MenuWidthFollowsTheWidestItemInTheLargeFont)
@@ -515,15 +518,15 @@ TEST_F(InterfaceFileTest, FunctionWithoutMouseOffGetsOne)
     EXPECT_EQ(InfState.funcs[0].active, 0);
     EXPECT_EQ(InfState.funcs[1].mouse_off, 5);
     EXPECT_STREQ(InfState.funcs[1].name, "@File");
-    EXPECT_EQ(InfState.funcs[1].func, h_file);
+    EXPECT_EQ(handler(InfState.funcs[1].func), h_file);
 }
 
 TEST_F(InterfaceFileTest, FunctionLookupIsCaseInsensitiveAndFirstWins)
 {
     // The table holds "Quit" before "quit": every spelling binds the first.
     load("FUNCTION ( QUIT 0 0 )\nFUNCTION ( quit 0 0 )\n");
-    EXPECT_EQ(InfState.funcs[0].func, h_quit);
-    EXPECT_EQ(InfState.funcs[1].func, h_quit);
+    EXPECT_EQ(handler(InfState.funcs[0].func), h_quit);
+    EXPECT_EQ(handler(InfState.funcs[1].func), h_quit);
 }
 
 TEST_F(InterfaceFileTest, BindingFailuresAreFatal)
@@ -633,7 +636,7 @@ TEST_F(InterfaceFileTest, LongFunctionNameWarns)
     KVregistercommands(table, 1);
     load("FUNCTION ( " + long_name + " 0 0 )\n");
     EXPECT_EQ(error_log(), Banner + "Function name too long: |" + long_name + "|.\n");
-    EXPECT_EQ(InfState.funcs[0].func, h_file);
+    EXPECT_EQ(handler(InfState.funcs[0].func), h_file);
 }
 
 TEST_F(InterfaceFileTest, MissingFileIsFatalInBothPasses)

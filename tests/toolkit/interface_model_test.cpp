@@ -79,10 +79,10 @@ TEST_F(InterfaceModelTest, GetnameIgnoresCaseAndTheFirstEqualNameWins)
 
 TEST_F(InterfaceModelTest, GetfunctionptrSkipsOneAt)
 {
-    EXPECT_EQ(getfunctionptr("File"), h_file);
-    EXPECT_EQ(getfunctionptr("@File"), h_file);
-    EXPECT_EQ(getfunctionptr("@file"), h_file);  // "FILE" comes later
-    EXPECT_EQ(getfunctionptr("other"), h_other);
+    EXPECT_EQ(getfunctionptr("File")->funcptr, h_file);
+    EXPECT_EQ(getfunctionptr("@File")->funcptr, h_file);
+    EXPECT_EQ(getfunctionptr("@file")->funcptr, h_file);  // "FILE" comes later
+    EXPECT_EQ(getfunctionptr("other")->funcptr, h_other);
     EXPECT_TRUE(runs_fatal([] { getfunctionptr("@@File"); }));
     EXPECT_EQ(error_log(), Banner + "getname: Couldn't find |function| named |@File|\n");
 }

@@ -15,13 +15,12 @@
 #include "app/views/spread_headers.h"
 #include "app/views/spreadsheet.h"
 #include "app/views/view_layout.h"
-
-namespace {
-int redraw_all_cmd(const char *name, int x, int y, int code) { return redraw_all(name, x, y, code); }
-}  // namespace
+#include "toolkit/table_checks.h"
+#include "toolkit/toolkit.h"
 
 // The order is kept as it stands: interface files and saved tables refer to it by position.
-const IntrFunction FuncNames[NumFuncs] = {
+// Rows that share a handler give it their constant (KVArgHandler) after the null funcptr.
+extern constexpr IntrFunction FuncNames[NumFuncs] = {
     {"CancelQuit", cancelquit},
     {"CancelDump", canceldump},
     {"ClearAll", clear_rank_stats},
@@ -32,9 +31,9 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"DBThickness", dbthickness},
     {"DoIntro", do_intro},
     {"DoQuit", doquit},
-    {"DragGetPick0", draggetpick0},
-    {"DragGetPick1", draggetpick1},
-    {"DragGetPick2", draggetpick2},
+    {"DragGetPick0", nullptr, draggetpick, 0},
+    {"DragGetPick1", nullptr, draggetpick, 1},
+    {"DragGetPick2", nullptr, draggetpick, 2},
     {"DragStMap", drag_st_map},
     {"DragCntyMap", drag_cnty_map},
     {"DragRank", drag_rank},
@@ -53,37 +52,37 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"GraphDone", graph_done},
     {"Help", menu},
     {"HelpDone", helpdone},
-    {"HelpNext", helpnext},
-    {"HelpPrev", helpprev},
+    {"HelpNext", nullptr, help_page, NextPage},
+    {"HelpPrev", nullptr, help_page, PrevPage},
     {"Info", info},
     {"KeyFunc", key_func},
-    {"MainCmd", maincmd},
-    {"FileHelp", file_help},
-    {"DataHelp", data_help},
-    {"ViewHelp", view_help},
-    {"PrefHelp", pref_help},
+    {"MainCmd", nullptr, open_help_file, HELP_INTRO},
+    {"FileHelp", nullptr, open_help_file, HELP_FILE},
+    {"DataHelp", nullptr, open_help_file, HELP_DATA},
+    {"ViewHelp", nullptr, open_help_file, HELP_VIEW},
+    {"PrefHelp", nullptr, open_help_file, HELP_PREF},
     {"ClassMethod", choose_class_method},
     {"no_op", no_op},
     {"Okay", okay},
-    {"PickListDown", pick_list_down},
-    {"PickListUp", pick_list_up},
+    {"PickListDown", nullptr, pick_list_move, PICK_WIN_LOWER_Y},
+    {"PickListUp", nullptr, pick_list_move, PICK_WIN_UPPER_Y},
     {"PickCancel", pick_cancel},
     {"PickDone", pick_done},
     {"PickSubj", pick_subj},
     {"Prefs", menu},
     {"Quit", quit},
-    {"RedrawAll", redraw_all_cmd},
+    {"RedrawAll", redraw_all},
     {"SBorder", sborder},
-    {"ScrollUpLine0", scrollupline0},
-    {"ScrollUpLine1", scrollupline1},
-    {"ScrollUpLine2", scrollupline2},
-    {"ScrollUpLine3", scrollupline3},
-    {"ScrollUpLine4", scrollupline4},
-    {"ScrollDnLine0", scrolldnline0},
-    {"ScrollDnLine1", scrolldnline1},
-    {"ScrollDnLine2", scrolldnline2},
-    {"ScrollDnLine3", scrolldnline3},
-    {"ScrollDnLine4", scrolldnline4},
+    {"ScrollUpLine0", nullptr, scrollupline, 0},
+    {"ScrollUpLine1", nullptr, scrollupline, 1},
+    {"ScrollUpLine2", nullptr, scrollupline, 2},
+    {"ScrollUpLine3", nullptr, scrollupline, 3},
+    {"ScrollUpLine4", nullptr, scrollupline, 4},
+    {"ScrollDnLine0", nullptr, scrolldnline, 0},
+    {"ScrollDnLine1", nullptr, scrolldnline, 1},
+    {"ScrollDnLine2", nullptr, scrolldnline, 2},
+    {"ScrollDnLine3", nullptr, scrolldnline, 3},
+    {"ScrollDnLine4", nullptr, scrolldnline, 4},
     {"ScrollBar", scrollbar},
     {"SetFormat", set_format},
     {"SetRankCancel", setrankcancel},
@@ -94,7 +93,7 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"SNoBorder", sborder},
     {"StList", st_list},
     {"St", menu},
-    {"VersionCmd", versioncmd},
+    {"VersionCmd", nullptr, open_help_file, HELP_VERSION},
     {"View", menu},
     {"SetViews", call_set_views},
     {"CntyMapMagn", change_cnty_map_magn},
@@ -111,9 +110,28 @@ const IntrFunction FuncNames[NumFuncs] = {
     {"OpenRanking", open_ranking},
     {"OpenRankOK", open_ranking_ok},
     {"OpenRankCancel", open_ranking_cancel},
-    {"OpenRankPrev", open_ranking_prev},
-    {"OpenRankNext", open_ranking_next},
+    {"OpenRankPrev", nullptr, open_ranking_page, -1},
+    {"OpenRankNext", nullptr, open_ranking_page, 1},
     {"OpenRankDrag", open_rank_drag},
 };
+
+namespace {
+
+// Every row names a function and binds it to exactly one handler, and no name comes twice:
+// the toolkit binds the first row whose name matches without regard to case, so a second
+// would never be called.
+constexpr bool rows_sound(const IntrFunction *table, int n)
+{
+    for (int i = 0; i < n; i++) {
+        if (!table[i].name || !table[i].name[0]) return false;
+        if ((table[i].funcptr != nullptr) == (table[i].argfuncptr != nullptr)) return false;
+        for (int j = 0; j < i; j++)
+            if (same_name(table[i].name, table[j].name)) return false;
+    }
+    return true;
+}
+static_assert(rows_sound(FuncNames, NumFuncs), "a FuncNames row without its name, handler, or with a name taken");
+
+}  // namespace
 
 void register_commands() { KVregistercommands(FuncNames, NumFuncs); }

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 char DumpFileName[NAME_LEN] = "";
@@ -58,21 +59,24 @@ int menu(const char *, int, int, int)
     return 1;
 }
 
-int maincmd(const char *, int, int, int) { return open_help("intro.hlp"); }
-int file_help(const char *, int, int, int) { return open_help("file.hlp"); }
-int data_help(const char *, int, int, int) { return open_help("data.hlp"); }
-int view_help(const char *, int, int, int) { return open_help("view.hlp"); }
-int pref_help(const char *, int, int, int) { return open_help("pref.hlp"); }
-int versioncmd(const char *, int, int, int) { return open_help("version.txt"); }
+namespace {
 
-int helpnext(const char *, int, int, int)
+// The files of InfoPath, by HelpFile.
+const char *const HelpFiles[] = {"intro.hlp", "file.hlp", "data.hlp", "view.hlp", "pref.hlp",
+                                 "version.txt"};
+static_assert(std::size(HelpFiles) == NUM_HELP_FILES, "a help file for each HelpFile");
+
+}  // namespace
+
+int open_help_file(const char *, int, int, int, int file)
 {
-    return KVdohelpscreens(Helpfile, NextPage, bstore_mode(), KVgetcurrmsg());
+    if (file < 0 || file >= NUM_HELP_FILES) return 0;
+    return open_help(HelpFiles[file]);
 }
 
-int helpprev(const char *, int, int, int)
+int help_page(const char *, int, int, int, int page)
 {
-    return KVdohelpscreens(Helpfile, PrevPage, bstore_mode(), KVgetcurrmsg());
+    return KVdohelpscreens(Helpfile, page, bstore_mode(), KVgetcurrmsg());
 }
 
 int helpdone(const char *, int, int, int)
@@ -163,18 +167,19 @@ int confirmdump(const char *, int, int, int)
     return 1;
 }
 
+// The format on show is handed to the toolkit as its kind of dump.
+namespace {
+constexpr bool same_kind(int format, int kind) { return format == kind; }
+}  // namespace
+static_assert(same_kind(NO_FILE, NO_DUMP_KIND) && same_kind(BMP_16, BMP_KIND) &&
+                  same_kind(PS_GRAY, PS_GRAY_KIND) && same_kind(PS_COLOR, PS_COLOR_KIND) &&
+                  same_kind(GIF_16, GIF_KIND) && same_kind(PNG_16, PNG_KIND) &&
+                  same_kind(NUM_GRAPHICS_FILE_TYPES, NUM_DUMP_KINDS),
+              "GraphicsFileType out of step with the toolkit's DumpKind");
+
 int set_format(const char *item, int, int, int)
 {
-    if (item && KVstricmp(item, "PNG") == 0)
-        GraphFileFmt = PNG_16;
-    else if (item && KVstricmp(item, "BMP") == 0)
-        GraphFileFmt = BMP_16;
-    else if (item && KVstricmp(item, "PSC") == 0)
-        GraphFileFmt = PS_COLOR;
-    else if (item && KVstricmp(item, "PSG") == 0)
-        GraphFileFmt = PS_GRAY;
-    else
-        GraphFileFmt = GIF_16;
+    GraphFileFmt = dump_format_of_item(item);
     show_dump_format();
     return 1;
 }

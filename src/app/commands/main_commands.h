@@ -10,14 +10,13 @@ extern int DumpSuccess;              // whether the last dump was written
 extern char CurrWin[41];             // the window current when the quit question opened
 
 int menu(const char *name, int x, int y, int code);
-int maincmd(const char *name, int x, int y, int code);
-int file_help(const char *name, int x, int y, int code);
-int data_help(const char *name, int x, int y, int code);
-int view_help(const char *name, int x, int y, int code);
-int pref_help(const char *name, int x, int y, int code);
-int versioncmd(const char *name, int x, int y, int code);
-int helpnext(const char *name, int x, int y, int code);
-int helpprev(const char *name, int x, int y, int code);
+// The help files the menus open ("MainCmd", "FileHelp", "DataHelp", "ViewHelp", "PrefHelp",
+// "VersionCmd"), the constant of their command-table rows.
+enum HelpFile { HELP_INTRO, HELP_FILE, HELP_DATA, HELP_VIEW, HELP_PREF, HELP_VERSION, NUM_HELP_FILES };
+// Opens help file `file` at its first page.
+int open_help_file(const char *name, int x, int y, int code, int file);
+// "HelpNext", "HelpPrev": the help file on show turned to page NextPage or PrevPage.
+int help_page(const char *name, int x, int y, int code, int page);
 int helpdone(const char *name, int x, int y, int code);
 int okay(const char *name, int x, int y, int code);
 int graph_done(const char *name, int x, int y, int code);

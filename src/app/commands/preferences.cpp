@@ -15,6 +15,7 @@
 #include "app/views/window_helpers.h"
 #include "toolkit/toolkit.h"
 
+#include <iterator>
 #include <string>
 
 int sborder(const char *, int, int, int)
@@ -61,6 +62,7 @@ const ClassItem ClassItems[] = {
     {"NBr", CLASSES_NATURAL},
     {"SDv", CLASSES_STD_DEV},
 };
+static_assert(std::size(ClassItems) == NUM_CLASS_METHODS, "an Options item for each ClassMethodT");
 
 }  // namespace
 

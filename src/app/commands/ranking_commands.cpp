@@ -126,15 +126,9 @@ int open_ranking(const char *, int, int, int)
     return 1;
 }
 
-int open_ranking_prev(const char *, int, int, int)
+int open_ranking_page(const char *, int, int, int, int step)
 {
-    open_rank_page(-1);
-    return 1;
-}
-
-int open_ranking_next(const char *, int, int, int)
-{
-    open_rank_page(1);
+    open_rank_page(step);
     return 1;
 }
 

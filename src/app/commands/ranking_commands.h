@@ -14,8 +14,8 @@ int save_ranking_cancel(const char *name, int x, int y, int code);
 int open_ranking(const char *name, int x, int y, int code);
 int open_ranking_ok(const char *name, int x, int y, int code);
 int open_ranking_cancel(const char *name, int x, int y, int code);
-int open_ranking_prev(const char *name, int x, int y, int code);
-int open_ranking_next(const char *name, int x, int y, int code);
+// "OpenRankPrev", "OpenRankNext": the kept rankings' list a page back (step -1) or on (1).
+int open_ranking_page(const char *name, int x, int y, int code, int step);
 
 // A key for the ranking's name while "SaveRank" is up (Enter saves, Escape cancels). True when
 // the key was the dialog's.

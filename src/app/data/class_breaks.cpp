@@ -1,9 +1,11 @@
 #include "app/data/class_breaks.h"
 
+#include "toolkit/table_checks.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 int ClassMethod = CLASSES_BY_VALUE;
@@ -15,12 +17,14 @@ struct MethodName {
     ClassMethodT method;
     const char *word;
 };
-const MethodName MethodWords[NUM_CLASS_METHODS] = {
+constexpr MethodName MethodWords[] = {
     {CLASSES_BY_VALUE, "value"},
     {CLASSES_BY_RANK, "rank"},
     {CLASSES_NATURAL, "breaks"},
     {CLASSES_STD_DEV, "stddev"},
 };
+static_assert(std::size(MethodWords) == NUM_CLASS_METHODS, "a word for each ClassMethodT");
+static_assert(rows_follow_enum(MethodWords, &MethodName::method), "MethodWords in ClassMethodT order");
 
 bool has_value(double v) { return v != MISSING && v != EXCLUDED && std::isfinite(v); }
 
@@ -79,9 +83,7 @@ void set_class_method(ClassMethodT method)
 
 const char *class_method_word(ClassMethodT method)
 {
-    for (const MethodName &m : MethodWords)
-        if (m.method == method) return m.word;
-    return MethodWords[0].word;
+    return MethodWords[method >= 0 && method < NUM_CLASS_METHODS ? method : 0].word;
 }
 
 int class_method_of_word(const char *word)

@@ -15,8 +15,8 @@ enum ClassMethodT {
     CLASSES_BY_RANK = 1,     // equal counts
     CLASSES_NATURAL = 2,     // natural breaks
     CLASSES_STD_DEV = 3,     // standard deviations around the mean
+    NUM_CLASS_METHODS        // the count: the tables by method have as many rows
 };
-constexpr int NUM_CLASS_METHODS = 4;
 
 // The method chosen (key "classmethod=" of config.kvc). By value and by rank follow
 // RankvsVal, which the readouts and the help messages read too.

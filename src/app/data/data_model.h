@@ -14,7 +14,6 @@
 constexpr int MAX_COUNTIES = 3240;
 constexpr int NUM_STATE_SLOTS = 57;  // state data and ranks: FIPS codes 0..56
 constexpr int NUM_STATE_RECS = 58;   // state records: 0..57, 57 only an end marker
-constexpr int NUM_LIST_RECS = 6;
 constexpr int MAX_METRIC_STATS = 8;
 constexpr int SPREAD_MAX_ROWS = 30;
 constexpr int NAME_LEN = 81;         // names, paths and short messages, with terminator
@@ -66,9 +65,18 @@ enum ListRecIndex {
     LIST_RIGHT = 2,         // counties of the picked state, or statistics of the subject
     LIST_GRAPH = 3,
     LIST_SPREAD_NAMES = 4,
-    LIST_SPREAD_CELLS = 5
+    LIST_SPREAD_CELLS = 5,
+    NUM_LIST_RECS
 };
-enum GraphicsFileType { NO_FILE = 0, BMP_16 = 1, PS_GRAY = 2, PS_COLOR = 3, GIF_16 = 4, PNG_16 = 5 };
+enum GraphicsFileType {
+    NO_FILE = 0,
+    BMP_16 = 1,
+    PS_GRAY = 2,
+    PS_COLOR = 3,
+    GIF_16 = 4,
+    PNG_16 = 5,
+    NUM_GRAPHICS_FILE_TYPES
+};
 
 // ---- data sections and the dictionary -----------------------------------------------
 struct DataFileRec {

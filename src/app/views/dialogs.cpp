@@ -2,8 +2,10 @@
 
 #include "app/data/places.h"
 #include "app/views/window_helpers.h"
+#include "toolkit/table_checks.h"
 #include "toolkit/toolkit.h"
 
+#include <iterator>
 #include <string>
 
 char Helpfile[NAME_LEN] = "";
@@ -94,17 +96,35 @@ int TWredrawDumpResultsW()
     return 1;
 }
 
+namespace {
+
+// Each GraphicsFileType: its item of the menu "GFFormat" and the message naming it.
+struct DumpFormatRec {
+    GraphicsFileType type;
+    const char *item;  // none for NO_FILE
+    const char *msg;
+};
+constexpr DumpFormatRec DumpFormats[] = {
+    {NO_FILE, nullptr, "nofilemsg"}, {BMP_16, "BMP", "bmp16msg"},
+    {PS_GRAY, "PSG", "psgraymsg"},   {PS_COLOR, "PSC", "pscolormsg"},
+    {GIF_16, "GIF", "gif16msg"},     {PNG_16, "PNG", "png16msg"},
+};
+static_assert(std::size(DumpFormats) == NUM_GRAPHICS_FILE_TYPES, "a row for each GraphicsFileType");
+static_assert(rows_follow_enum(DumpFormats, &DumpFormatRec::type), "DumpFormats in GraphicsFileType order");
+
+}  // namespace
+
+GraphicsFileType dump_format_of_item(const char *item)
+{
+    for (const DumpFormatRec &f : DumpFormats)
+        if (item && f.item && KVstricmp(item, f.item) == 0) return f.type;
+    return GIF_16;
+}
+
 void show_dump_format()
 {
-    const char *msg;
-    switch (GraphFileFmt) {
-    case BMP_16: msg = "bmp16msg"; break;
-    case PS_GRAY: msg = "psgraymsg"; break;
-    case PS_COLOR: msg = "pscolormsg"; break;
-    case GIF_16: msg = "gif16msg"; break;
-    case PNG_16: msg = "png16msg"; break;
-    default: msg = "nofilemsg"; break;
-    }
+    const bool known = GraphFileFmt > NO_FILE && GraphFileFmt < NUM_GRAPHICS_FILE_TYPES;
+    const char *msg = DumpFormats[known ? GraphFileFmt : NO_FILE].msg;
     if (!window_shown("Dump")) return;
     CurrentWindow keep("Dump");
     int x, y, wd, ht, color;

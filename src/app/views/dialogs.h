@@ -16,6 +16,9 @@ int TWredrawDumpResultsW();
 
 // The "FileType" field of "Dump" showing the format chosen (when the dialog is up).
 void show_dump_format();
+// The format of an item of the menu "GFFormat" ("PNG", "BMP", "PSC", "PSG", "GIF"); GIF_16
+// for any other.
+GraphicsFileType dump_format_of_item(const char *item);
 // Writes into "DumpResults", already drawn, where the dump went (a path that is cut to the
 // window's width when it is too long).
 void show_dump_result(const char *path);

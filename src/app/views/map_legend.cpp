@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -16,8 +17,8 @@ constexpr int PAD = 4, SWATCH = 10, ROW_HT = 17;
 constexpr int TITLE_Y = 14, HEAD_Y = 30, ROWS_Y = 36;
 
 // The interface file's messages of the legend, by method.
-const char *const MethodMsg[NUM_CLASS_METHODS] = {"LegendVal", "LegendRank", "LegendBreaks",
-                                                  "LegendSd"};
+const char *const MethodMsg[] = {"LegendVal", "LegendRank", "LegendBreaks", "LegendSd"};
+static_assert(std::size(MethodMsg) == NUM_CLASS_METHODS, "a legend message for each ClassMethodT");
 
 bool on_show() { return ProgramState == STAT_SHOWN || ProgramState == METRIC_SHOWN; }
 bool scores() { return ProgramState == METRIC_SHOWN; }

@@ -85,13 +85,6 @@ const char *format_value(double value, const char *fmt, char *buf, size_t n)
     return format_commas(buf, n, fmt, value);
 }
 
-int drag_pick(int n, int x, int y, int status)
-{
-    if (area_status(n == 0 ? "PickRect0" : n == 1 ? "PickRect1" : "PickRect2") != ENABLED) return 1;
-    if (ListRecs[n].handle >= 0) KVhandlelist(ListRecs[n].handle, x, y, status);
-    return 1;
-}
-
 int white() { return KVconvertcolor("White"); }
 
 // Type-ahead in the two lists: their items are counted in their records, and an item found
@@ -298,25 +291,22 @@ void shift_pick_list_w(int y)
     TWredrawPickListW(0);
 }
 
-int pick_list_up(const char *, int, int, int)
+int pick_list_move(const char *, int, int, int, int win_y)
 {
-    KVinvisiblebutton(PICK_WIN, "WinUp", 0);
-    KVvisiblebutton(PICK_WIN, "WinDown", 0);
-    shift_pick_list_w(PICK_WIN_UPPER_Y);
+    const bool up = win_y == PICK_WIN_UPPER_Y;
+    KVinvisiblebutton(PICK_WIN, up ? "WinUp" : "WinDown", 0);
+    KVvisiblebutton(PICK_WIN, up ? "WinDown" : "WinUp", 0);
+    shift_pick_list_w(up ? PICK_WIN_UPPER_Y : PICK_WIN_LOWER_Y);
     return 1;
 }
 
-int pick_list_down(const char *, int, int, int)
+int draggetpick(const char *, int x, int y, int status, int n)
 {
-    KVinvisiblebutton(PICK_WIN, "WinDown", 0);
-    KVvisiblebutton(PICK_WIN, "WinUp", 0);
-    shift_pick_list_w(PICK_WIN_LOWER_Y);
+    if (n < 0 || n > 2) return 0;
+    if (area_status(n == 0 ? "PickRect0" : n == 1 ? "PickRect1" : "PickRect2") != ENABLED) return 1;
+    if (ListRecs[n].handle >= 0) KVhandlelist(ListRecs[n].handle, x, y, status);
     return 1;
 }
-
-int draggetpick0(const char *, int x, int y, int status) { return drag_pick(0, x, y, status); }
-int draggetpick1(const char *, int x, int y, int status) { return drag_pick(1, x, y, status); }
-int draggetpick2(const char *, int x, int y, int status) { return drag_pick(2, x, y, status); }
 
 ListRec *do_pick(const char *dragarea, const char *labelfield, KVListSizeFunc psize_func,
                  KVListLabelFunc label_func, KVListTextFunc text_func, KVListItemFunc in_func,

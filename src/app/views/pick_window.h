@@ -68,11 +68,11 @@ void no_op_item(int slot);
 void no_op_out();
 
 // ---- handlers (command table) ---------------------------------------------------------------
-int pick_list_up(const char *name, int x, int y, int code);
-int pick_list_down(const char *name, int x, int y, int code);
-int draggetpick0(const char *name, int x, int y, int status);
-int draggetpick1(const char *name, int x, int y, int status);
-int draggetpick2(const char *name, int x, int y, int status);
+// "PickListUp", "PickListDown": the window moved to y (PICK_WIN_UPPER_Y or PICK_WIN_LOWER_Y),
+// the button of the other way shown in place of the one pressed.
+int pick_list_move(const char *name, int x, int y, int code, int win_y);
+// "DragGetPick0" to "DragGetPick2": a drag in list n's area (list record n).
+int draggetpick(const char *name, int x, int y, int status, int n);
 
 // The globals above back to their start.
 void reset_pick_window();

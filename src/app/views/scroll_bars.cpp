@@ -10,6 +10,7 @@
 #include "toolkit/toolkit.h"
 
 #include <cstdio>
+#include <iterator>
 
 ThumbButtonRec ThumbButtonRecs[NUM_SCROLL_BARS];
 
@@ -20,8 +21,11 @@ int oldy = 0;             // last rely the drag handler acted on
 int drag_in_process = 0;  // between the press on a trough and its release
 
 // The window of each bar's list.
-const char *const BarWindow[NUM_SCROLL_BARS] = {"PickList", "PickList", "PickList",
-                                                "GraphView", "SpreadSheet"};
+const char *const BarWindow[] = {"PickList", "PickList", "PickList", "GraphView", "SpreadSheet"};
+static_assert(std::size(BarWindow) == NUM_SCROLL_BARS, "a window for each scroll bar");
+// Bar n moves list record n.
+static_assert(NUM_SCROLL_BARS <= NUM_LIST_RECS && LIST_GRAPH == 3 && LIST_SPREAD_NAMES == 4,
+              "the scroll bars out of step with the list records");
 
 struct BarNames {
     char area[24], prev[24], next[24];
@@ -202,6 +206,7 @@ int max_line(int n)
 
 int line_handler(int n, bool up)
 {
+    if (n < 0 || n >= NUM_SCROLL_BARS) return 0;
     move_lines(n, 1, max_line(n), up, BarWindow[n]);
     if (n == 4) {
         int color = 0;
@@ -248,16 +253,8 @@ void scroll_list_to(int n, int item, int rows)
         move_lines(n, target - r.curr_page, maxline, false, BarWindow[n]);
 }
 
-int scrollupline0(const char *, int, int, int) { return line_handler(0, true); }
-int scrollupline1(const char *, int, int, int) { return line_handler(1, true); }
-int scrollupline2(const char *, int, int, int) { return line_handler(2, true); }
-int scrollupline3(const char *, int, int, int) { return line_handler(3, true); }
-int scrollupline4(const char *, int, int, int) { return line_handler(4, true); }
-int scrolldnline0(const char *, int, int, int) { return line_handler(0, false); }
-int scrolldnline1(const char *, int, int, int) { return line_handler(1, false); }
-int scrolldnline2(const char *, int, int, int) { return line_handler(2, false); }
-int scrolldnline3(const char *, int, int, int) { return line_handler(3, false); }
-int scrolldnline4(const char *, int, int, int) { return line_handler(4, false); }
+int scrollupline(const char *, int, int, int, int n) { return line_handler(n, true); }
+int scrolldnline(const char *, int, int, int, int n) { return line_handler(n, false); }
 
 int scrollbar(const char *, int, int rely, int status)
 {

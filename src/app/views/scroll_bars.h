@@ -37,16 +37,8 @@ int scrolldn(int numlines, int maxline, int *currline, int scrollnum, ThumbButto
 void scroll_list_to(int n, int item, int rows);
 
 // Handlers (command table): one line up or down on bar n; the trough's drag handler.
-int scrollupline0(const char *name, int x, int y, int code);
-int scrollupline1(const char *name, int x, int y, int code);
-int scrollupline2(const char *name, int x, int y, int code);
-int scrollupline3(const char *name, int x, int y, int code);
-int scrollupline4(const char *name, int x, int y, int code);
-int scrolldnline0(const char *name, int x, int y, int code);
-int scrolldnline1(const char *name, int x, int y, int code);
-int scrolldnline2(const char *name, int x, int y, int code);
-int scrolldnline3(const char *name, int x, int y, int code);
-int scrolldnline4(const char *name, int x, int y, int code);
+int scrollupline(const char *name, int x, int y, int code, int n);  // "ScrollUpLine<n>"
+int scrolldnline(const char *name, int x, int y, int code, int n);  // "ScrollDnLine<n>"
 int scrollbar(const char *name, int relx, int rely, int status);
 
 // Thumbs and the drag handler's state back to their start.

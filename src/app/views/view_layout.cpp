@@ -19,11 +19,13 @@
 #include "app/views/spreadsheet.h"
 #include "app/views/window_helpers.h"
 #include "toolkit/lists.h"
+#include "toolkit/table_checks.h"
 #include "toolkit/toolkit.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 char UpperWin[41] = "", LowerWin[41] = "Map";
@@ -42,7 +44,7 @@ struct ViewPairRec {
     const char *without_dials;  // the pair closing the dials makes of this one
 };
 
-const ViewPairRec Pairs[] = {
+constexpr ViewPairRec Pairs[] = {
     {PAIR_GRAPH_MAP, "GraphView", "Map", false, PAIR_DIALS_MAP, PAIR_GRAPH_MAP},
     {PAIR_GRAPH_SPREAD, "GraphView", "SpreadSheet", false, PAIR_DIALS_SPREAD, PAIR_GRAPH_SPREAD},
     {PAIR_SPREAD_MAP, "SpreadSheet", "Map", false, PAIR_DIALS_MAP, PAIR_SPREAD_MAP},
@@ -60,7 +62,7 @@ struct ViewWindowRec {
     void (*show_division)(int division);  // nullptr: the window shows no single division
 };
 
-const ViewWindowRec ViewWindows[] = {
+constexpr ViewWindowRec ViewWindows[] = {
     {"GraphView", [](bool) { TWredrawGraphViewW(0); }, [] { TWredrawGraphViewW(0); },
      show_division_on_graph},
     {"SpreadSheet", [](bool fresh) { TWredrawSpreadSheetW(fresh ? 0 : 1); },
@@ -68,6 +70,38 @@ const ViewWindowRec ViewWindows[] = {
     {"SetRank", [](bool) { setranks(DivType, -1); }, [] { TWredrawSetRanksW(); }, nullptr},
     {"Map", [](bool) { TWredrawMapW(0); }, [] { TWredrawMapW(0); }, show_division_on_map},
 };
+
+constexpr const ViewPairRec *pair_named(const char *name)
+{
+    for (const ViewPairRec &p : Pairs)
+        if (same_name(p.name, name)) return &p;
+    return nullptr;
+}
+
+constexpr bool is_view_window(const char *name)
+{
+    for (const ViewWindowRec &w : ViewWindows)
+        if (same_name(w.name, name)) return true;
+    return false;
+}
+
+// Each pair places two windows of the view-window table, has the dials exactly when its
+// upper view is theirs, and opens and closes them onto pairs of the table that have and
+// have not the dials; a pair with the dials opens them onto itself, one without closes
+// them onto itself.
+constexpr bool pairs_sound()
+{
+    for (const ViewPairRec &p : Pairs) {
+        const ViewPairRec *with = pair_named(p.with_dials), *without = pair_named(p.without_dials);
+        if (!is_view_window(p.upper) || !is_view_window(p.lower) || same_name(p.upper, p.lower))
+            return false;
+        if (p.dials != same_name(p.upper, "SetRank") || same_name(p.lower, "SetRank")) return false;
+        if (!with || !with->dials || !without || without->dials) return false;
+        if ((p.dials ? with : without) != &p) return false;
+    }
+    return true;
+}
+static_assert(pairs_sound(), "a view pair out of step with the view windows or the other pairs");
 
 // The windows that open over the views, each with the redraw that shows its contents too.
 // Those that are up are drawn again in the order they lie on the screen (redraw_all).
@@ -206,19 +240,28 @@ void set_views(const char *name, int new_data)
         KVdisplayhelpmessage(1);  // the message about the maps goes with them
 }
 
+namespace {
+
+// The help messages on how the maps are coloured, by ClassMethodT: equal steps of value,
+// equal counts, natural breaks, standard deviations; of a statistic, and of a ranking.
+constexpr int StatisticColouring[] = {17, 16, 31, 32};
+constexpr int MetricColouring[] = {28, 27, 33, 34};
+static_assert(std::size(StatisticColouring) == NUM_CLASS_METHODS &&
+                  std::size(MetricColouring) == NUM_CLASS_METHODS,
+              "a colouring message for each ClassMethodT");
+
+}  // namespace
+
 int colouring_help()
 {
-    // By method: equal steps of value, equal counts, natural breaks, standard deviations.
-    static const int statistic[NUM_CLASS_METHODS] = {17, 16, 31, 32};
-    static const int metric[NUM_CLASS_METHODS] = {28, 27, 33, 34};
     const int m = class_method();
-    return ProgramState == METRIC_SHOWN ? metric[m] : statistic[m];
+    return ProgramState == METRIC_SHOWN ? MetricColouring[m] : StatisticColouring[m];
 }
 
 bool is_colouring_help(int message)
 {
-    for (int m : {16, 17, 27, 28, 31, 32, 33, 34})
-        if (message == m) return true;
+    for (int m = 0; m < NUM_CLASS_METHODS; m++)
+        if (message == StatisticColouring[m] || message == MetricColouring[m]) return true;
     return false;
 }
 
