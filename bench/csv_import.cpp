@@ -1,6 +1,7 @@
 // Importing a user's CSV file at the size of a Census county table: 3142 rows (one per
 // county, keyed by GEO_ID, with names "County, State") and 20 columns of numbers, written
 // as a new section with its dictionary, database and configuration. Goal: under 200 ms.
+// The same table keyed by its names alone, so that every row is matched by its name.
 // And a wide subject of 1,625 columns (about 50 MB): its time, and its peak memory, whose
 // goal is under 3 times the file's size (the peak resident size of the process while it
 // runs, less the size before it, from /proc/self/status).
@@ -29,7 +30,7 @@ constexpr int COLUMNS = 20;
 constexpr int WIDE_COLUMNS = 1625;
 
 struct BenchImport {
-    std::string dir, config_text, csv_path, wide_path;
+    std::string dir, config_text, csv_path, name_path, wide_path;
     uintmax_t wide_bytes = 0;
     BenchImport()
     {
@@ -65,6 +66,15 @@ struct BenchImport {
         }
         csv_path = dir + "/county_table.csv";
         std::ofstream(csv_path, std::ios::binary) << csv;
+        // Without the GEO_ID column: the name is the key.
+        std::string by_name;
+        for (size_t at = 0; at < csv.size();) {
+            size_t end = csv.find('\n', at) + 1;
+            by_name += csv.substr(csv.find(',', at) + 1, end - csv.find(',', at) - 1);
+            at = end;
+        }
+        name_path = dir + "/county_names.csv";
+        std::ofstream(name_path, std::ios::binary) << by_name;
 
         // Written a row at a time, so that the process is small when the import starts.
         wide_path = dir + "/wide_table.csv";
@@ -95,7 +105,7 @@ struct BenchImport {
     void restore()
     {
         std::ofstream("config.kvc", std::ios::binary) << config_text;
-        for (const char *stem : {"county_table", "wide_table"})
+        for (const char *stem : {"county_table", "county_names", "wide_table"})
             for (const char *ext : {".twd", ".twb"}) std::remove((std::string(DataPath) + stem + ext).c_str());
     }
 };
@@ -128,6 +138,28 @@ void BM_ImportCensusCountyTable(benchmark::State &state)
     state.SetLabel("3142 rows x 20 columns; goal < 200 ms");
 }
 BENCHMARK(BM_ImportCensusCountyTable)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCountyTableByName(benchmark::State &state)
+{
+    BenchImport &b = bench_import();
+    ImportOptions opts;
+    opts.csv_path = b.name_path;
+    opts.subject = "County names";
+    for (auto _ : state) {
+        ImportResult result;
+        std::string error;
+        if (!import_csv(opts, &result, &error) || result.n_counties != COUNTIES || result.n_stats != COLUMNS) {
+            state.SkipWithError(("import failed: " + error + " (" + std::to_string(result.n_counties) +
+                                 " counties, " + std::to_string(result.n_stats) + " statistics)").c_str());
+            break;
+        }
+        state.PauseTiming();
+        b.restore();
+        state.ResumeTiming();
+    }
+    state.SetLabel("3142 rows keyed by \"County, State\" x 20 columns");
+}
+BENCHMARK(BM_ImportCountyTableByName)->Unit(benchmark::kMillisecond);
 
 // A line of /proc/self/status in kB ("VmRSS:", "VmHWM:").
 long status_kb(const char *key)

@@ -6,6 +6,7 @@
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
+#include "app/data/place_fold.h"
 #include "app/data/places.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
@@ -47,8 +48,9 @@ std::string lower(std::string s)
     return s;
 }
 
-// The Latin-1 letters of UTF-8 (two bytes from C3 80) as ASCII, so "Doña Ana" is "Dona Ana";
-// other non-ASCII characters are dropped.
+// The Latin-1 letters of UTF-8 (two bytes from C3 80) as ASCII, for the labels a dictionary
+// holds ("Población" "Poblacion"); other non-ASCII characters are dropped. Place names are
+// folded by place_key.
 std::string ascii(const std::string &s)
 {
     static const char *const from_c3 =  // C3 80 .. C3 BF
@@ -67,18 +69,9 @@ std::string ascii(const std::string &s)
     return out;
 }
 
-// A name reduced to lower-case letters and digits: "St. Mary's", "Saint Marys" and
-// "St Marys" are one name, "De Kalb" is DeKalb.
-std::string fold(const std::string &name)
-{
-    std::string s = lower(trim(ascii(name)));
-    if (s.compare(0, 7, "sainte ") == 0) s = "ste" + s.substr(7);
-    else if (s.compare(0, 6, "saint ") == 0) s = "st" + s.substr(6);
-    std::string out;
-    for (char c : s)
-        if (std::isalnum(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
+// A name compared whole: its key (as "Find a place..." has it) without blanks, so
+// "St. Mary's", "Saint Marys" and "St Marys" are one name, "De Kalb" is DeKalb.
+std::string fold(const std::string &name) { return key_without_blanks(place_key(name)); }
 
 bool all_digits(const std::string &s)
 {
@@ -174,18 +167,15 @@ int county_named(const Geo &g, int state, const std::string &name)
     std::string t = trim(name);
     if (all_digits(t) && t.size() <= 3)  // a county code beside its state's
         return county_of_fips(g, state * 1000 + std::stoi(t));
-    if (int i = find(fold(t)); i >= 0) return i;
-    // The Census's names carry the kind of county; the data set's mostly do not.
-    static const char *const kinds[] = {" city and borough", " census area", " county", " parish",
-                                        " borough", " municipality"};
-    std::string a = ascii(t), l = lower(a);
-    for (const char *k : kinds) {
-        size_t n = std::strlen(k);
-        if (l.size() > n && l.compare(l.size() - n, n, k) == 0)
-            if (int i = find(fold(a.substr(0, l.size() - n))); i >= 0) return i;
-    }
+    // The name is folded once; what is looked up are forms of its key.
+    const std::string key = place_key(t), whole = key_without_blanks(key);
+    if (int i = find(whole); i >= 0) return i;
+    // The Census's names carry the kind of county; the data set's mostly do not. A kind word
+    // is never taken for "city": St. Louis County is not St. Louis city.
+    if (const std::string kindless = without_kind_word(key); kindless != key)
+        if (int i = find(key_without_blanks(kindless)); i >= 0) return i;
     // An independent city written without "city" (Radford, VA).
-    return find(fold(t) + "city");
+    return find(whole + "city");
 }
 
 // A Census GEO_ID: a summary level of 3 digits, 4 more digits, "US", then the place's code

@@ -1,7 +1,6 @@
 #include "app/data/place_names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 
 namespace {
@@ -29,26 +28,6 @@ std::string joined(const std::vector<std::string> &w, size_t from, size_t to)
 }
 
 }  // namespace
-
-std::string place_key(const std::string &text)
-{
-    std::string out;
-    bool blank = false;
-    for (unsigned char ch : text) {
-        if (std::isalnum(ch) || ch >= 0x80) {
-            if (blank && !out.empty()) out += ' ';
-            blank = false;
-            out += static_cast<char>(std::tolower(ch));
-        } else if (ch != '\'') {
-            blank = true;  // "St.Louis" and "Miami-Dade" are two words
-        }
-    }
-    // "Saint Louis" is "St. Louis" in the data.
-    std::vector<std::string> words = words_of(out);
-    for (std::string &w : words)
-        if (w == "saint") w = "st";
-    return joined(words, 0, words.size());
-}
 
 namespace {
 
@@ -85,17 +64,6 @@ int county_fit(const std::string &name, const std::string &part)
     if (name == part) return 0;
     if (starts(name, part)) return 1;
     return name.find(" " + part) != std::string::npos ? 2 : -1;
-}
-
-// "Cook County" is "Cook" in the data.
-std::string without_kind_word(const std::string &part)
-{
-    for (const char *w : {" county", " parish", " borough"}) {
-        const std::string word = w;
-        if (part.size() > word.size() && part.compare(part.size() - word.size(), word.size(), word) == 0)
-            return part.substr(0, part.size() - word.size());
-    }
-    return part;
 }
 
 // One reading of what was typed: a county part (without a kind word), and the states it

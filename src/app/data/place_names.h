@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/data/data_model.h"
+#include "app/data/place_fold.h"
 
 #include <string>
 #include <vector>
@@ -14,14 +15,9 @@ struct PlaceMatch {
     std::string name;  // as the program writes it: "Cook, IL", "Illinois (state)"
 };
 
-// A name as matching compares it: lower case, letters and digits, other characters taken
-// out (an apostrophe) or made blanks (a dot, a comma, a hyphen), blanks single, "saint"
-// written "st".
-std::string place_key(const std::string &text);
-
 // Every place whose name matches typed, the closest first (by score, then by the key of the
-// name). The
-// words typed may start a county's name or any later word of it, may end with a state's
+// name), names compared by their keys (place_key). The words typed may start a county's name
+// or any later word of it, may end with the kind of county (without_kind_word), a state's
 // abbreviation or the start of its name (or follow a comma), or may name a state.
 // At most `limit` places are returned; *total (when given) counts them all.
 std::vector<PlaceMatch> match_places(const std::string &typed, size_t limit, int *total = nullptr);
