@@ -3,6 +3,7 @@
 #include "../tests/toolkit/screen_fixture.h"
 #include "giflib_encoder.h"
 #include "ratio_reporter.h"
+#include "toolkit/file_handle.h"
 #include "toolkit/gif_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +31,8 @@ void screen_rows(int left, int y, int width, unsigned char *row)
 // With rows, the pixels reach our writer as they reach giflib: a row at a time.
 bool encode_ours(const char *path, bool rows = false)
 {
-    if (GIF_Create(path, 640, 480, 16, 6) != KVGIF_OK) return false;
+    FileHandle out = open_file(path, "wb");
+    if (GIF_Create(out.get(), 640, 480, 16, 6) != KVGIF_OK) return false;
     for (int i = 0; i < 16; i++) GIF_SetColor(i, Palette[3 * i], Palette[3 * i + 1], Palette[3 * i + 2]);
     if (rows) GIF_SetRowReader(screen_pixel, screen_rows);
     const bool ok = GIF_CompressImage(0, 0, -1, -1, screen_pixel) == KVGIF_OK;

@@ -14,6 +14,7 @@
 #include "giflib_encoder.h"
 #include "ratio_reporter.h"
 #include "toolkit/command_table.h"
+#include "toolkit/file_handle.h"
 #include "toolkit/gif_writer.h"
 #include "toolkit/log.h"
 #include "toolkit/screen_dump.h"
@@ -220,7 +221,8 @@ BENCHMARK(BM_DrawCountyMapMagnified8)->Unit(benchmark::kMillisecond);
 
 bool dump_ours(const char *path)
 {
-    if (GIF_Create(path, 640, 480, 16, 6) != KVGIF_OK) return false;
+    FileHandle out = open_file(path, "wb");
+    if (GIF_Create(out.get(), 640, 480, 16, 6) != KVGIF_OK) return false;
     return KVPscreen_to_gif() == 1;
 }
 

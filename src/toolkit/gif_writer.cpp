@@ -252,7 +252,7 @@ int BitsNeeded(unsigned n)
     return bits;
 }
 
-int GIF_Create(const char *filename, int width, int height, int numcolors, int colorres)
+int GIF_Create(FILE *out, int width, int height, int numcolors, int colorres)
 {
     gif_writer_reset();
     if (numcolors > 256) numcolors = 256;  // the most a GIF colour table holds
@@ -261,7 +261,7 @@ int GIF_Create(const char *filename, int width, int height, int numcolors, int c
     ScreenWidth = static_cast<unsigned>(width);
     ScreenHeight = static_cast<unsigned>(height);
 
-    OutFile = std::fopen(filename, "wb");
+    OutFile = out;
     if (!OutFile) return KVGIF_ERRCREATE;
     WriteFailed = false;
 
@@ -341,16 +341,15 @@ int GIF_Close()
 {
     if (!OutFile) return KVGIF_ERRWRITE;
     WriteByte(0x3B);
-    const bool closed = std::fclose(OutFile) == 0;
+    const bool flushed = WriteFailed || std::fflush(OutFile) == 0;
     OutFile = nullptr;
     std::free(GIFColorTable);
     GIFColorTable = nullptr;
-    return (WriteFailed || !closed) ? KVGIF_ERRWRITE : KVGIF_OK;
+    return (WriteFailed || !flushed) ? KVGIF_ERRWRITE : KVGIF_OK;
 }
 
 void gif_writer_reset()
 {
-    if (OutFile) std::fclose(OutFile);
     OutFile = nullptr;
     std::free(GIFColorTable);
     GIFColorTable = nullptr;

@@ -2,6 +2,8 @@
 // open-addressing string table. One encoder at a time (module state).
 #pragma once
 
+#include <cstdio>
+
 // Result codes of the public operations (prefixed: giflib defines GIF_OK as a macro).
 enum { KVGIF_OK = 0, KVGIF_ERRCREATE = 1, KVGIF_ERRWRITE = 2, KVGIF_OUTMEM = 3 };
 
@@ -9,10 +11,12 @@ enum { KVGIF_OK = 0, KVGIF_ERRCREATE = 1, KVGIF_ERRWRITE = 2, KVGIF_OUTMEM = 3 }
 // to right.
 using GIFPixelFunc = int (*)(int x, int y);
 
-// Creates filename and writes the signature and the screen descriptor. The colour table holds
-// numcolors (at most 256) rounded up to a power of two (0: none); colorres is the bits per
-// primary colour of the caller's palette.
-int GIF_Create(const char *filename, int width, int height, int numcolors, int colorres);
+// Starts a GIF on out, a stream the caller opened for writing and closes when it is done
+// (a dump writes into the temporary of its atomic file), and writes the signature and the
+// screen descriptor; no stream gives KVGIF_ERRCREATE. The colour table holds numcolors (at
+// most 256) rounded up to a power of two (0: none); colorres is the bits per primary colour
+// of the caller's palette.
+int GIF_Create(FILE *out, int width, int height, int numcolors, int colorres);
 
 // Sets colour table entry colornum from components of colorres bits (scaled to 0-255).
 // Entries never set stay black; numbers outside the table are ignored.
@@ -31,11 +35,13 @@ int GIF_CompressImage(int left, int top, int width, int height, GIFPixelFunc get
 using GIFRowFunc = void (*)(int left, int y, int width, unsigned char *row);
 void GIF_SetRowReader(GIFPixelFunc getpixel, GIFRowFunc rows);
 
-// Writes the trailer, closes the file and frees the colour table.
+// Writes the trailer, flushes the stream (a failed write shows by here at the latest) and
+// frees the colour table. The stream stays open, its closing the caller's.
 int GIF_Close();
 
 // Bits for n distinct values: 0 for 0, else the bits of n - 1, at least 1.
 int BitsNeeded(unsigned n);
 
-// Closes an unfinished file and frees everything, as if no GIF had been started.
+// Gives up an unfinished file (its stream stays the caller's) and frees everything, as if no
+// GIF had been started.
 void gif_writer_reset();

@@ -25,6 +25,8 @@ constexpr int HELP_PAGE_LINES = 25;
 
 int KVhelppagenum() { return pagenum; }
 
+const std::vector<std::string> &alert_names() { return AlertNames; }
+
 void reset_help_screens()
 {
     Currmsg = Lastmsg = -1;

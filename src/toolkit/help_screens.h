@@ -2,9 +2,15 @@
 // are in toolkit.h).
 #pragma once
 
+#include <string>
+#include <vector>
+
 extern int Currmsg;  // help message shown now, -1 at start
 extern int Lastmsg;  // the one shown before it
 extern int AlertUp;  // the window "alert" is shown
+
+// The names of the messages the alert lists, first to last, as KValert was given them.
+const std::vector<std::string> &alert_names();
 
 // The help page (from 0) that the next NextPage shows.
 int KVhelppagenum();

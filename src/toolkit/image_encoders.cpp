@@ -4,11 +4,21 @@
 
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Logs a failed write and gives 0, errno still the write's: the caller names the cause.
+int write_failed(const char *message)
+{
+    const int err = errno;
+    KVelog(0, "%s", message);
+    errno = err;
+    return 0;
+}
 
 const uint16_t Etester = 256;
 bool big_endian_host() { return reinterpret_cast<const unsigned char *>(&Etester)[0] == 1; }
@@ -140,16 +150,14 @@ int write_bmp16(FILE *out, const unsigned char *palette, KVRowSource rows, void 
 {
     if (!put_word(out, 0x4D42) || !put_dword(out, BMP_IMAGE_BYTES + BMP_OFF_BITS) || !put_word(out, 0) ||
         !put_word(out, 0) || !put_dword(out, BMP_OFF_BITS)) {
-        KVelog(0, "Error writing Bit Map File Header to file.\n");
-        return 0;
+        return write_failed("Error writing Bit Map File Header to file.\n");
     }
     const bool info_ok = put_dword(out, 40) && put_dword(out, KVDUMPWD) && put_dword(out, KVDUMPHT) &&
                          put_word(out, 1) && put_word(out, 4) && put_dword(out, 0) &&
                          put_dword(out, BMP_IMAGE_BYTES) && put_dword(out, 0) && put_dword(out, 0) &&
                          put_dword(out, 16) && put_dword(out, 16);
     if (!info_ok) {
-        KVelog(0, "Error writing Bit Map Info Header to file.\n");
-        return 0;
+        return write_failed("Error writing Bit Map Info Header to file.\n");
     }
     unsigned char colors[64];
     for (int i = 0; i < 16; i++) {
@@ -159,8 +167,7 @@ int write_bmp16(FILE *out, const unsigned char *palette, KVRowSource rows, void 
         colors[4 * i + 3] = 0;
     }
     if (std::fwrite(colors, 1, sizeof colors, out) != sizeof colors) {
-        KVelog(0, "Error writing Bit Map palette structure to file.\n");
-        return 0;
+        return write_failed("Error writing Bit Map palette structure to file.\n");
     }
     KVelog(0, "Struct Sizes:\n bmfh = %d, bmih = %d, ", 14, 40);
     KVelog(0, "acolors = %d\nDWORD = %d, KVWORD = %d, KVBYTE = %d\n", 64, 4, 2, 1);
@@ -174,8 +181,7 @@ int write_bmp16(FILE *out, const unsigned char *palette, KVRowSource rows, void 
         for (int i = 0; i < BMP_ROW_BYTES; i++)
             packed[i] = static_cast<unsigned char>(((row[2 * i] & 0x0F) << 4) | (row[2 * i + 1] & 0x0F));
         if (std::fwrite(packed, 1, sizeof packed, out) != sizeof packed) {
-            KVelog(0, "Error writing Bit Map pixels to file.\n");
-            return 0;
+            return write_failed("Error writing Bit Map pixels to file.\n");
         }
     }
     return 1;
@@ -193,8 +199,7 @@ int write_png16(FILE *out, const unsigned char *palette, KVRowSource rows, void 
         for (int x = 0; x < KVDUMPWD; x++) row[x] &= 0x0F;
     }
     if (!KVPwrite_png(out, pixels.data(), KVDUMPWD, KVDUMPHT, colors, 16)) {
-        KVelog(0, "Error writing PNG file.\n");
-        return 0;
+        return write_failed("Error writing PNG file.\n");
     }
     return 1;
 }
@@ -206,9 +211,8 @@ int write_eps(FILE *out, int use_color, const unsigned char *palette, KVRowSourc
     if (use_color) pre += PS_COLORIMAGE_FALLBACK;
     pre += fill_in(PS_IMAGE, "@OP@", use_color ? "false 3 colorimage" : "image");
     if (!put_text(out, pre)) {
-        KVelog(0, use_color ? "Error writing preamble to color PostScript file.\n"
+        return write_failed(use_color ? "Error writing preamble to color PostScript file.\n"
                             : "Error writing preamble to greyscale PostScript file.\n");
-        return 0;
     }
 
     // The hex text of every palette index, worked out once.
@@ -240,19 +244,16 @@ int write_eps(FILE *out, int use_color, const unsigned char *palette, KVRowSourc
             const bool line_full = len >= 2 * LINE_BYTES;
             if (!line_full && x + 1 < KVDUMPWD) continue;
             if (std::fwrite(line, 1, len, out) != static_cast<size_t>(len)) {
-                KVelog(0, "Error writing pixel RGB values to PostScript file.\n");
-                return 0;
+                return write_failed("Error writing pixel RGB values to PostScript file.\n");
             }
             if (std::fputc('\n', out) == EOF || (line_full && x + 1 == KVDUMPWD && std::fputc('\n', out) == EOF)) {
-                KVelog(0, "Error writing newline character to PostScript file.\n");
-                return 0;
+                return write_failed("Error writing newline character to PostScript file.\n");
             }
             len = 0;
         }
     }
     if (!put_text(out, PS_TRAILER)) {
-        KVelog(0, "Error writing postamble to PostScript file.\n");
-        return 0;
+        return write_failed("Error writing postamble to PostScript file.\n");
     }
     return 1;
 }

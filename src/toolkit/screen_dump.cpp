@@ -1,11 +1,13 @@
 #include "toolkit/screen_dump.h"
 
+#include "toolkit/atomic_file.h"
 #include "toolkit/drawing.h"
 #include "toolkit/gif_writer.h"
 #include "toolkit/image_encoders.h"
 #include "toolkit/log.h"
 #include "toolkit/toolkit.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <sys/stat.h>
@@ -19,16 +21,31 @@ const char *dump_extension(int filetype)
     return filetype >= 0 && filetype < NUM_DUMP_KINDS ? Extensions[filetype] : nullptr;
 }
 
+namespace {
+
+// base + n in two digits + ext into name (81 characters); false when it would not fit.
+bool dump_name(const char *base, int n, const char *ext, char *name)
+{
+    const int len = std::snprintf(name, 81, "%s%02d%s", base, n, ext);
+    return len >= 0 && len < 81;
+}
+
+// Any directory entry counts as taken, readable or not, so that a dump never overwrites a
+// file (or follows a dangling link) it could not open for reading.
+bool name_taken(const char *name)
+{
+    struct stat st;
+    return lstat(name, &st) == 0;
+}
+
+}  // namespace
+
 int find_dump_name(const char *base, const char *ext, char *fname)
 {
     for (int n = 0; n <= 99; n++) {
         char name[81];
-        const int len = std::snprintf(name, sizeof name, "%s%02d%s", base, n, ext);
-        if (len < 0 || len >= static_cast<int>(sizeof name)) return 0;
-        // Any directory entry counts as taken, readable or not, so that a dump never
-        // overwrites a file (or follows a dangling link) it could not open for reading.
-        struct stat st;
-        if (lstat(name, &st) == 0) continue;
+        if (!dump_name(base, n, ext, name)) return 0;
+        if (name_taken(name)) continue;
         std::snprintf(fname, 81, "%s", name);
         return 1;
     }
@@ -56,11 +73,22 @@ void begin_dump(DumpFrame *f)
     KVsetcurrentnamedwindow("root");
 }
 
+// errno outlives the redraw: after a failed write it is the cause the dump reports.
 void end_dump(const DumpFrame &f)
 {
+    const int err = errno;
     KVsetcolor(f.colour);
     if (f.window[0]) KVsetcurrentnamedwindow(f.window);
     callredrawfunc();
+    errno = err;
+}
+
+// A failure logged, errno kept as the failed write left it.
+void log_failure(const char *message)
+{
+    const int err = errno;
+    KVelog(0, "%s", message);
+    errno = err;
 }
 
 // Five pixels at each edge of screen row y show how far the dump has come.
@@ -132,49 +160,89 @@ int KVPscreen_to_gif()
     const int compressed = GIF_CompressImage(0, 0, -1, -1, gpixel);
     GIF_SetRowReader(nullptr, nullptr);
     if (compressed != KVGIF_OK) {
-        KVelog(0, "Error compressing GIF file.\n");
-        GIF_Close();  // the file is given up, but not left open
+        log_failure("Error compressing GIF file.\n");
+        gif_writer_reset();  // the file is given up: nothing more is written to it
         ok = 0;
     } else if (GIF_Close() != KVGIF_OK) {
-        KVelog(0, "Error closing GIF file.\n");
+        log_failure("Error closing GIF file.\n");
         ok = 0;
     }
     end_dump(f);
     return ok;
 }
 
+namespace {
+
+DumpFailure LastFailure;
+
+// The screen written by the kind's writer into the temporary of an atomic file, which takes
+// the name only while no other program has taken it. 0, or the errno value of the failure
+// (EEXIST: the name was taken meanwhile).
+int dump_to(const char *name, int filetype)
+{
+    AtomicFile f;
+    if (int err = atomic_open(&f, name)) {
+        KVelog(0, "Cannot open graphics output file |%s|.\n", printable_text(name).c_str());
+        return err;
+    }
+    errno = 0;
+    int ok = 0;
+    if (filetype == GIF_KIND) {
+        if (GIF_Create(f.fp, KVDUMPWD, KVDUMPHT, kNUMCOLORS, kCOLORRES) != KVGIF_OK) {
+            log_failure("Cannot start the GIF file.\n");
+            gif_writer_reset();
+        } else {
+            ok = KVPscreen_to_gif();
+        }
+    } else {
+        ok = filetype == BMP_KIND   ? KVPscreen_to_bmp(f.fp)
+             : filetype == PNG_KIND ? KVPscreen_to_png(f.fp)
+                                    : KVPscreen_to_ps(f.fp, filetype == PS_COLOR_KIND);
+    }
+    // A write that failed without a cause (none of the writers' own) counts as the disk's.
+    if (!ok) return errno ? errno : EIO;  // the temporary goes with f
+    return atomic_commit(&f, ATOMIC_KEEP_OTHERS);
+}
+
+}  // namespace
+
+const DumpFailure &KVdumpfailure() { return LastFailure; }
+
 int KVdumpscreen(char *fname, int filetype)
 {
+    LastFailure = DumpFailure();
     const char *ext = dump_extension(filetype);
     if (!ext) {
         KVelog(0, "Invalid screen save file type.\n");
         return 0;
     }
-    int ok = 0;
-    char name[KV_NAME_LEN];
-    if (fname && find_dump_name(fname, ext, name)) {
-        if (filetype == GIF_KIND) {
-            if (GIF_Create(name, KVDUMPWD, KVDUMPHT, kNUMCOLORS, kCOLORRES) != KVGIF_OK) {
-                KVelog(0, "Cannot open graphics output file |%s|.\n", name);
-                gif_writer_reset();  // a file created but not written is closed
-            } else {
+    if (!fname) {
+        KVelog(0, "Error:  Screen not copied to output file.\n");
+        return 0;
+    }
+    const char *base = fname;
+    int err = EEXIST;  // what is left when every name is taken
+    // A name another program takes while the screen is written sends the dump to the next.
+    for (int n = 0; n <= 99 && err == EEXIST; n++) {
+        char name[81];
+        if (!dump_name(base, n, ext, name)) {
+            err = ENAMETOOLONG;
+        } else if (!name_taken(name)) {
+            err = dump_to(name, filetype);
+            if (!err) {
                 std::snprintf(fname, KV_NAME_LEN, "%s", name);
-                ok = KVPscreen_to_gif();
-            }
-        } else {
-            FILE *out = KVopen(name, "wb");
-            if (!out) {
-                KVelog(0, "Cannot open graphics output file |%s|.\n", name);
-            } else {
-                std::snprintf(fname, KV_NAME_LEN, "%s", name);
-                ok = filetype == BMP_KIND   ? KVPscreen_to_bmp(out)
-                     : filetype == PNG_KIND ? KVPscreen_to_png(out)
-                                            : KVPscreen_to_ps(out, filetype == PS_COLOR_KIND);
-                // Data still buffered can fail to reach the disk only now.
-                if (std::fclose(out) != 0) ok = 0;
+                return 1;
             }
         }
+        if (err != EEXIST) LastFailure.name = name;
     }
-    if (!ok) KVelog(0, "Error:  Screen not copied to output file.\n");
-    return ok;
+    LastFailure.err = err;
+    if (err == EEXIST)
+        KVelog(0, "All names |%s00%s| to |%s99%s| are taken.\n", printable_text(base).c_str(), ext,
+               printable_text(base).c_str(), ext);
+    else
+        KVelog(0, "Cannot save the screen as |%s|: %s.\n", printable_text(LastFailure.name).c_str(),
+               atomic_cause(err).c_str());
+    KVelog(0, "Error:  Screen not copied to output file.\n");
+    return 0;
 }

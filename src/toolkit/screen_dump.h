@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // Kinds of dump file (the application's GraphicsFileType): 0 none, 1 16-colour BMP,
 // 2 grey PostScript, 3 colour PostScript, 4 GIF, 5 16-colour PNG.
@@ -23,16 +24,30 @@ const char *dump_extension(int filetype);
 int find_dump_name(const char *base, const char *ext, char *fname);
 
 // Saves the whole screen: the first free name fname + two digits + the kind's extension in
-// the working directory, written by the kind's writer. fname holds the base on entry and the
-// name written on return (room for 81 characters). 1 on success; a failure (bad kind, no free
-// name, a file that cannot be opened or written) is logged as a warning and gives 0.
+// the working directory, written by the kind's writer through an atomic file (a temporary
+// beside it, flushed to the disk, then given the name only if no other program has taken it
+// meanwhile; then the next free name is tried). fname holds the base on entry and the name
+// written on return (room for 81 characters). 1 on success; a failure (bad kind, no free
+// name, a file that cannot be made or written) is logged as a warning with its cause, leaves
+// no file behind, keeps fname as it was and gives 0.
 int KVdumpscreen(char *fname, int filetype);
+
+// Why the last KVdumpscreen gave 0: err is the errno value of the step that failed (ENOSPC,
+// EIO, EACCES, ...; atomic_cause() puts it in words), EEXIST when all hundred names are
+// taken, 0 after a success or a bad kind; name is the file it could not write ("" when it
+// wrote none).
+struct DumpFailure {
+    int err = 0;
+    std::string name;
+};
+const DumpFailure &KVdumpfailure();
 
 // The writers. Each reads the screen row by row, marks its progress at both edges of each
 // row read (in "white", relative to the window "root"), then restores the colour and the
 // current window and calls the interface's redraw function, which removes the marks.
-// 1 on success, 0 on failure (logged). The BMP and PostScript writers leave closing the file
-// to the caller; KVPscreen_to_gif writes the file GIF_Create opened and closes it.
+// 1 on success, 0 on failure (logged, errno left as the failed write set it). Closing the
+// file is the caller's; KVPscreen_to_gif writes the stream given to GIF_Create and ends the
+// GIF (GIF_Close), or gives it up after a failed write.
 int KVPscreen_to_bmp(FILE *outfile);
 int KVPscreen_to_png(FILE *outfile);
 int KVPscreen_to_ps(FILE *outfile, int use_color);

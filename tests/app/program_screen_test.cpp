@@ -111,7 +111,7 @@ TEST_F(ProgramScreen, ShippedInterfaceFileDeclaresEveryNamedElement)
             EXPECT_GE(getname(Popups[p].item, Popups[p].numitems, item.c_str(), nullptr), 0)
                 << m.menu << " " << item;
     }
-    std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "bmp16msg", "gif16msg", "png16msg",
+    std::vector<std::string> messages = {"DumpErr1", "DumpErr2", "DumpErr3", "DumpErrWrite", "DumpErrLog", "bmp16msg", "gif16msg", "png16msg",
                                          "pscolormsg", "psgraymsg", "nofilemsg"};
     for (int k : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 31, 32, 33, 34, 37})
         for (int j = 0; j < 3; j++) messages.push_back("hm" + std::to_string(10 * k + j));

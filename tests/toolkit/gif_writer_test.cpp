@@ -33,13 +33,22 @@ protected:
     void TearDown() override
     {
         gif_writer_reset();
+        if (out_) std::fclose(out_);
         TempDirTest::TearDown();
     }
+    // GIF_Create on a stream of the file at path, which the fixture closes.
+    int create(const char *path, int width, int height, int numcolors, int colorres)
+    {
+        if (out_) std::fclose(out_);
+        out_ = std::fopen(path, "wb");
+        return GIF_Create(out_, width, height, numcolors, colorres);
+    }
+    FILE *out_ = nullptr;
     // Writes Img (w x h) with n colours, palette entry i = pal[i] (6-bit).
     Bytes write_gif(int w, int h, int ncolors, const std::vector<unsigned char> &pal)
     {
         ImgWd = w;
-        EXPECT_EQ(GIF_Create("t.gif", w, h, ncolors, 6), KVGIF_OK);
+        EXPECT_EQ(create("t.gif", w, h, ncolors, 6), KVGIF_OK);
         for (int i = 0; i < ncolors; i++) GIF_SetColor(i, pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
         EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), KVGIF_OK);
         EXPECT_EQ(GIF_Close(), KVGIF_OK);
@@ -182,7 +191,7 @@ TEST_F(GifWriterTest, TableSizeAndCodeSizeFollowTheColourCount)
         expect_decodes_to(expected_rgb(Img, pal, tc.ncolors));
     }
     // More colours than a GIF table holds: 256, and pixel values keep their low 8 bits.
-    ASSERT_EQ(GIF_Create("t.gif", 2, 1, 300, 6), KVGIF_OK);
+    ASSERT_EQ(create("t.gif", 2, 1, 300, 6), KVGIF_OK);
     ASSERT_EQ(GIF_CompressImage(0, 0, -1, -1, [](int x, int) { return x ? 299 : 43; }), KVGIF_OK);
     ASSERT_EQ(GIF_Close(), KVGIF_OK);
     const std::string s = read_file("t.gif");
@@ -195,7 +204,7 @@ TEST_F(GifWriterTest, TableSizeAndCodeSizeFollowTheColourCount)
 
 TEST_F(GifWriterTest, SetColorScalesToEightBits)
 {
-    ASSERT_EQ(GIF_Create("t.gif", 1, 1, 4, 6), KVGIF_OK);
+    ASSERT_EQ(create("t.gif", 1, 1, 4, 6), KVGIF_OK);
     GIF_SetColor(0, 63, 32, 1);
     GIF_SetColor(1, 0, 63, 0);
     GIF_SetColor(4, 63, 63, 63);  // no such entry
@@ -296,7 +305,7 @@ int record_pixel(int x, int y)
 
 TEST_F(GifWriterTest, PixelsAreRequestedRowByRowInsideTheImage)
 {
-    ASSERT_EQ(GIF_Create("t.gif", 8, 6, 16, 6), KVGIF_OK);
+    ASSERT_EQ(create("t.gif", 8, 6, 16, 6), KVGIF_OK);
     Requests.clear();
     ASSERT_EQ(GIF_CompressImage(3, 2, 4, 3, record_pixel), KVGIF_OK);
     ASSERT_EQ(GIF_Close(), KVGIF_OK);
@@ -313,7 +322,7 @@ TEST_F(GifWriterTest, PixelsAreRequestedRowByRowInsideTheImage)
     }
 
     // Negative sizes mean the whole screen; a negative corner becomes 0.
-    ASSERT_EQ(GIF_Create("t.gif", 8, 6, 16, 6), KVGIF_OK);
+    ASSERT_EQ(create("t.gif", 8, 6, 16, 6), KVGIF_OK);
     Requests.clear();
     ASSERT_EQ(GIF_CompressImage(5, -2, -1, 2, record_pixel), KVGIF_OK);
     ASSERT_EQ(GIF_Close(), KVGIF_OK);
@@ -324,14 +333,14 @@ TEST_F(GifWriterTest, PixelsAreRequestedRowByRowInsideTheImage)
 
 TEST_F(GifWriterTest, FailuresGiveTheirCodes)
 {
-    EXPECT_EQ(GIF_Create("no/such/dir/t.gif", 8, 8, 16, 6), KVGIF_ERRCREATE);
+    EXPECT_EQ(create("no/such/dir/t.gif", 8, 8, 16, 6), KVGIF_ERRCREATE);
     EXPECT_EQ(GIF_Close(), KVGIF_ERRWRITE);
     EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), KVGIF_ERRWRITE);
     struct stat st;
     if (stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode)) {
         Img = random_pixels(640 * 480, 16, 5);
         ImgWd = 640;
-        ASSERT_EQ(GIF_Create("/dev/full", 640, 480, 16, 6), KVGIF_OK);  // still in the stream's buffer
+        ASSERT_EQ(create("/dev/full", 640, 480, 16, 6), KVGIF_OK);  // still in the stream's buffer
         EXPECT_EQ(GIF_CompressImage(0, 0, -1, -1, img_pixel), KVGIF_ERRWRITE);
         EXPECT_EQ(GIF_Close(), KVGIF_ERRWRITE);
     }
@@ -355,7 +364,7 @@ TEST_F(GifWriterTest, RowReaderGivesTheSameFile)
     // The registration is made once the file is created (GIF_Create forgets it).
     auto encode = [&](GIFPixelFunc registered) {
         ImgWd = 640;
-        EXPECT_EQ(GIF_Create("t.gif", 640, 480, 16, 6), KVGIF_OK);
+        EXPECT_EQ(create("t.gif", 640, 480, 16, 6), KVGIF_OK);
         for (int i = 0; i < 16; i++) GIF_SetColor(i, pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]);
         GIF_SetRowReader(registered, img_rows);
         RowCalls = 0;

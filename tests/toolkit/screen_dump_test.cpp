@@ -303,8 +303,10 @@ TEST_F(DumpTest, FailedWritersStillRestoreAndRedraw)
     EXPECT_NE(error_log().find("Error writing Bit Map Info Header to file.\n"), std::string::npos);
 
     if (file_exists("/dev/full")) {
-        ASSERT_EQ(GIF_Create("/dev/full", 640, 480, 16, 6), KVGIF_OK);  // the header is still buffered
+        FILE *full = std::fopen("/dev/full", "wb");
+        ASSERT_EQ(GIF_Create(full, 640, 480, 16, 6), KVGIF_OK);  // the header is still buffered
         EXPECT_EQ(KVPscreen_to_gif(), 0);
+        std::fclose(full);
         EXPECT_NE(error_log().find("Error compressing GIF file.\n"), std::string::npos);
         EXPECT_EQ(redraws(), 2);
     }

@@ -210,7 +210,7 @@ int dumpscreen(const char *, int, int, int)
         show_dump_result((std::filesystem::current_path(ec) / DumpFileName).string().c_str());
         return 1;
     }
-    alert_dump_failed();
+    alert_dump_failed(KVdumpfailure().err, KVdumpfailure().name);
     return 0;
 }
 

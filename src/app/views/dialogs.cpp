@@ -2,11 +2,15 @@
 
 #include "app/data/places.h"
 #include "app/views/window_helpers.h"
+#include "toolkit/atomic_file.h"
+#include "toolkit/help_screens.h"
 #include "toolkit/table_checks.h"
 #include "toolkit/toolkit.h"
 
+#include <cerrno>
 #include <iterator>
 #include <string>
+#include <utility>
 
 char Helpfile[NAME_LEN] = "";
 
@@ -36,15 +40,54 @@ int TWredrawHelpW()
 
 namespace {
 
-std::string AlertFile;  // the file the alert names, if it names one
+// Lines written into the alert in the places of its second, third and fourth messages: what
+// could not be written, the file named or the cause, the rest of a cause too long for one line.
+std::string AlertWhat;
+std::string AlertFile;
+std::string AlertRest;
+
+// The alert's lines: baselines 15 apart, the first at 15.
+int alert_line_y(int place) { return 15 + 15 * place; }
+
+void write_alert_line(int place, const std::string &text)
+{
+    if (text.empty()) return;
+    const int y = alert_line_y(place);
+    // clip_y is the baseline, as for the message: the call takes the ascent off itself.
+    KVwwriteclippedmsg(6, y, 286, 16, 10, y, text.c_str());
+}
 
 void write_alert_file()
 {
     CurrentWindow keep("alert");
     KVsetfont(LARGE);
     KVsetcolor(KVconvertcolor("Black"));
-    // clip_y is the baseline, as for the message: the call takes the ascent off itself.
-    KVwwriteclippedmsg(6, 45, 286, 16, 10, 45, AlertFile.c_str());
+    write_alert_line(1, AlertWhat);
+    write_alert_line(2, AlertFile);
+    write_alert_line(3, AlertRest);
+}
+
+void clear_alert_lines()
+{
+    AlertWhat.clear();
+    AlertFile.clear();
+    AlertRest.clear();
+}
+
+// Room for a written line: from x 10 to the clip's right edge (6 + 286).
+constexpr int ALERT_LINE_ROOM = 282;
+
+// text cut at the last blank before it runs out of room in the large font: the part that
+// fits, and the rest ("" when all of it fits or no blank comes early enough).
+std::pair<std::string, std::string> split_to_fit(const std::string &text)
+{
+    KVsetfont(LARGE);
+    if (KVtextwidth(text.c_str()) <= ALERT_LINE_ROOM) return {text, ""};
+    for (size_t blank = text.rfind(' '); blank != std::string::npos && blank > 0; blank = text.rfind(' ', blank - 1)) {
+        const std::string head = text.substr(0, blank);
+        if (KVtextwidth(head.c_str()) <= ALERT_LINE_ROOM) return {head, text.substr(blank + 1)};
+    }
+    return {text, ""};
 }
 
 }  // namespace
@@ -52,13 +95,24 @@ void write_alert_file()
 int TWredrawAlertW()
 {
     KVredrawalert();
-    if (!AlertFile.empty()) write_alert_file();
+    if (!AlertFile.empty() || !AlertWhat.empty() || !AlertRest.empty()) write_alert_file();
     return 1;
+}
+
+std::vector<std::string> alert_lines()
+{
+    std::vector<std::string> lines;
+    for (const std::string &name : alert_names()) lines.push_back(KVgetmsg(name.c_str()));
+    const std::string *written[] = {nullptr, &AlertWhat, &AlertFile, &AlertRest};
+    for (size_t i = 1; i < 4 && i < lines.size(); i++)
+        if (!written[i]->empty()) lines[i] = *written[i];
+    return lines;
 }
 
 void alert_unreadable_file(const char *path)
 {
     KValert(2, bstore_mode(), "MapErr1", "MapErr2", "MapErrFile", "MapErr3", "");
+    clear_alert_lines();
     AlertFile = path;
     write_alert_file();
 }
@@ -66,14 +120,26 @@ void alert_unreadable_file(const char *path)
 void alert_naming(const char *first, const char *second, const std::string &line, const char *last)
 {
     KValert(2, bstore_mode(), first, second, "MapErrFile", last, "");
+    clear_alert_lines();
     AlertFile = line;
     write_alert_file();
 }
 
-void alert_dump_failed()
+void alert_dump_failed(int err, const std::string &name)
 {
-    AlertFile.clear();
-    KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
+    clear_alert_lines();
+    if (err == EEXIST) {
+        KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
+        return;
+    }
+    // The cause in the user's words, on two lines when it needs them (then without the
+    // pointer to error.log).
+    const auto cause = split_to_fit(atomic_cause(err));
+    KValert(2, bstore_mode(), "DumpErr1", "DumpErrFile", "DumpErrCause", cause.second.empty() ? "DumpErrLog" : "DumpErrMore", "");
+    AlertWhat = name + " " + KVgetmsg("DumpErrWrite");
+    AlertFile = cause.first;
+    AlertRest = cause.second;
+    write_alert_file();
 }
 
 int TWredrawQuitW()
@@ -144,5 +210,5 @@ void reset_dialogs()
 {
     Helpfile[0] = '\0';
     DumpResultPath.clear();
-    AlertFile.clear();
+    clear_alert_lines();
 }

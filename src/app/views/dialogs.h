@@ -5,6 +5,7 @@
 #include "app/data/data_model.h"
 
 #include <string>
+#include <vector>
 
 extern char Helpfile[NAME_LEN];  // the help file on show
 
@@ -24,12 +25,17 @@ GraphicsFileType dump_format_of_item(const char *item);
 void show_dump_result(const char *path);
 
 // The alerts: a statistic whose database cannot be read (naming its file), a dump that
-// failed. A redraw of the screen shows the file's name again.
+// failed (err EEXIST: all hundred names taken; else the file name could not be written,
+// and why). A redraw of the screen shows the written lines again.
 void alert_unreadable_file(const char *path);
-void alert_dump_failed();
+void alert_dump_failed(int err, const std::string &name);
 // An alert of the named messages first, second and last with a line of text between them
 // (a file, a reason, names), written again by a redraw of the screen.
 void alert_naming(const char *first, const char *second, const std::string &line, const char *last);
+
+// The lines the alert shows now, first to last: its messages' texts, with the lines written
+// into it in their places.
+std::vector<std::string> alert_lines();
 
 // Helpfile, the dump's result and the alert's file back to their start.
 void reset_dialogs();
