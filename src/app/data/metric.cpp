@@ -74,10 +74,7 @@ namespace {
 // used in metric slot rank_rec_n, to the running scores in data.
 void accumulate(division div_type, const std::vector<int32_t> &raw, int stat_n, int rank_rec_n, double *data)
 {
-    const StatNameRec &s = Stats.list[stat_n];
     const RankStatT &r = RankRec->stats[rank_rec_n];
-    MinCCDBData = div_type == STATE ? s.stmin : s.cntymin;
-    MaxCCDBData = div_type == STATE ? s.stmax : s.cntymax;
     const MetricTerms t = metric_terms(div_type, stat_n, r);
     const double lo = t.lo, hi = t.hi, far = t.far, w = t.w, target = r.target;
 
@@ -197,7 +194,6 @@ int compute_metric(int sort)
     ensure_size(Tempcnt, n);
     Tempwgt.assign(n, 0.0);
     for (int i = 0; i < n; i++) Tempcnt[i] = 0;
-    const double old_min = MinCCDBData, old_max = MaxCCDBData;
 
     update_calcstat_window(0, "RankingMsg", RankRec->n);
     int done = 0;
@@ -207,8 +203,6 @@ int compute_metric(int sort)
         const std::vector<int32_t> *raw = metric_column(DivType, stat);
         if (!raw) {
             close_calcstat_window();
-            MinCCDBData = old_min;
-            MaxCCDBData = old_max;
             return 0;
         }
         accumulate(DivType, *raw, stat, k, scores.data());

@@ -33,7 +33,9 @@ int row_division(int row);
 // and DivType too) left as it was.
 int show_statistic(int stat, division kind);
 
-// The metric RankRec->stats scored, ranked and coloured for DivType. A statistic whose data
+// The metric RankRec->stats scored, ranked and coloured for DivType, and ProgramState
+// METRIC_SHOWN (unchanged, with nothing else, when there is no RankRec or DivType is neither
+// CNTY nor STATE). A statistic whose data
 // cannot be read is left out of the scores (its read failure is in the error log); when none
 // can be read every division gets the missing score. Divisions without a score rank after
 // every scored one. 1 when every statistic counted.
@@ -59,6 +61,24 @@ double targ_func(double value);
 // ProgramState METRIC_SHOWN. 0, with nothing changed, when it holds no statistic.
 struct RankingDef;
 int show_ranking(const RankingDef &def);
+
+// The set-rank dials. Their ranking (RankRec->new_stats) is put on show as it is edited:
+// show_dials_ranking makes it the ranking in force for kind (RankRec->stats, DivType and
+// NewDivType kind, show_metric, ProgramState METRIC_SHOWN); its first step since the dials
+// opened, or since Done, keeps what was on show before (the ranking in force, ProgramState,
+// kind_before and the statistic), for drop_dials_ranking. false, with nothing changed, when
+// the dials rank nothing.
+bool show_dials_ranking(division kind, division kind_before);
+// Done: the same as a live step, and nothing kept to go back to. false, with nothing changed,
+// when the dials rank nothing.
+bool keep_dials_ranking(division kind);
+// Cancel: what was on show before the first live step comes back (the ranking in force, or
+// the statistic, or nothing), the dials and, unless a pick is under way, the picks start
+// again from the ranking in force, and DivType and NewDivType become kind. true when
+// something on show was put back.
+bool drop_dials_ranking(division kind, bool pick_under_way);
+// A ranking put on show apart from the dials: a later Cancel keeps it.
+void forget_dials_before();
 
 // Nothing on show, as at start-up: ProgramState NOTHING_SHOWN, DivType NO_TYPE and no colour
 // class for any division (the maps draw them in the colour of "no statistic").
