@@ -36,7 +36,10 @@ struct BenchData {
         std::filesystem::current_path(dir);
         std::snprintf(DataPath, sizeof DataPath, "%s/", dir.c_str());
 
-        reset_data_model();
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
+        DataFileList = DataFileListT{};
         NumCounties = COUNTIES;
         NumStates = 51;
         std::mt19937 rng(11);

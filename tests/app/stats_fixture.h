@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,13 @@ protected:
     }
     static void reset_all()
     {
-        reset_data_model();
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
+        DataFileList = DataFileListT{};
         reset_stats_db();
-        reset_metric();
-        reset_progress_window();
+        Metric = MetricState{};
+        Progress = ProgressState{};
     }
 
     // counties counties, 51 states, and one section per entry of stats_per_section
@@ -92,8 +96,7 @@ protected:
         RankCounties.assign(counties, 0);
         StateRanks.assign(NUM_STATE_SLOTS, 0);
         RankStates.assign(NUM_STATE_SLOTS, 0);
-        delete RankRec;
-        RankRec = new RankRecT;
+        RankRec = std::make_unique<RankRecT>();
         initRankRec(RankRec->stats, &RankRec->n);
         initRankRec(RankRec->new_stats, &RankRec->new_n);
         initRankRec(RankRec->picks, &RankRec->pick_n);

@@ -44,11 +44,13 @@ int call_find_on_graph(const char *, int, int, int)
     return 1;
 }
 
+FindCommandsState FindCommands;
+
 // ---- "Find a place..." ----------------------------------------------------------------------
 
 namespace {
 
-int MessageBefore = 1;  // the help message the window's own replaced
+int &MessageBefore = FindCommands.MessageBefore;
 constexpr int FOUND_COUNTY_MESSAGE = 8;  // "The county is framed on the county map ..."
 
 void close_find_window()

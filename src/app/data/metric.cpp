@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-std::vector<double> Tempwgt;
-std::vector<signed char> Coverage;
+MetricState Metric;
 
 void initRankRec(std::vector<RankStatT> &stats, int *n)
 {
@@ -122,15 +121,7 @@ void accumulate(division div_type, const std::vector<int32_t> &raw, int stat_n, 
     }
 }
 
-// The statistics of the ranking on show, read once: each kind and statistic's stored
-// integers, kept while its database stays the same file.
-struct KeptColumn {
-    division kind;
-    int stat;
-    FileStamp stamp;
-    std::vector<int32_t> raw;
-};
-std::vector<KeptColumn> KeptColumns;
+std::vector<KeptColumn> &KeptColumns = Metric.KeptColumns;
 
 // The stored integers of statistic stat for kind, kept or read now; nullptr when they cannot
 // be read (with the read's warnings).
@@ -331,13 +322,6 @@ char *coverage_text(char *buf, size_t size, int division, bool words)
     else
         std::snprintf(buf, size, words ? "%d of %d" : "%d/%d", counted, picked);
     return buf;
-}
-
-void reset_metric()
-{
-    KeptColumns.clear();
-    Tempwgt.clear();
-    Coverage.clear();
 }
 
 int metric_stat_count()

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-int StatPicked = 0;
+OnShowState OnShow;
 
 namespace {
 
@@ -33,22 +33,13 @@ int read_values_apart(division kind, int stat, double *values, Bounds *read = nu
     return done;
 }
 
-int8_t SortCol = -1;
+int8_t &SortCol = OnShow.SortCol;
 // The spreadsheet's rows when sorted by a target: the division of each row, closest first.
 // Empty: the rows follow the ranking. The ranking itself, which the graph, the maps and
 // their readouts show, is never reordered by the spreadsheet.
-std::vector<int> SpreadOrder;
-
+std::vector<int> &SpreadOrder = OnShow.SpreadOrder;
 // What was on show before the dials first ranked live, put back by drop_dials_ranking.
-struct ShownBefore {
-    bool changed = false;  // the dials have ranked since they opened (or since Done)
-    std::vector<RankStatT> stats;
-    int n = 0;
-    int state = NOTHING_SHOWN;
-    division kind = NO_TYPE;
-    int stat = -1;  // the statistic on show, for STAT_SHOWN
-};
-ShownBefore DialsBefore;
+ShownBeforeDials &DialsBefore = OnShow.DialsBefore;
 
 // The spreadsheet's order for SortCol, a statistic column of the metric: its values sorted
 // by their distance from the column's target. 1 done, 0 when they cannot be read.
@@ -70,8 +61,8 @@ int order_by_target()
 // The spreadsheet's order by a column's header: 0 the scores, 1..n a statistic's values;
 // -1 none. Largest first when descending; places without a value last either way, and
 // places of equal value in their order of the ranking.
-int8_t HeadCol = -1;
-bool HeadDescending = true;
+int8_t &HeadCol = OnShow.HeadCol;
+bool &HeadDescending = OnShow.HeadDescending;
 
 int order_by_header(int column, bool descending)
 {
@@ -401,15 +392,4 @@ void show_nothing()
     DivType = NewDivType = NO_TYPE;
     std::fill(CCDBColor.begin(), CCDBColor.end(), static_cast<unsigned char>(255));
     SpreadOrder.clear();
-    DialsBefore = ShownBefore();
-}
-
-void reset_on_show()
-{
-    StatPicked = 0;
-    SortCol = -1;
-    HeadCol = -1;
-    HeadDescending = true;
-    SpreadOrder.clear();
-    DialsBefore = ShownBefore();
 }

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-extern int StatPicked;  // 1 once a statistic has been mapped
+// What is on show is the record OnShow (data_model.h); these operations change it.
+inline int &StatPicked = OnShow.StatPicked;  // 1 once a statistic has been mapped
 
 // The arrays of one kind of division: STATE the 57 state slots, any other kind the counties.
 struct ShownArrays {
@@ -93,6 +94,3 @@ int sort_by_header(int column);
 // The column the rows are sorted by through its header (-1 none) and the direction.
 int header_sort_column();
 bool header_sort_descending();
-
-// StatPicked and the sorted columns back to their start.
-void reset_on_show();

@@ -1,17 +1,18 @@
 #include "app/views/dialogs.h"
 
+#include "app/data/config.h"
 #include "app/data/places.h"
 #include "app/views/window_helpers.h"
 #include "toolkit/toolkit.h"
 
 #include <string>
 
-char Helpfile[NAME_LEN] = "";
+DialogsState DialogWindows;
 
 namespace {
 
 // The path "DumpResults" shows, as written there.
-std::string DumpResultPath;
+std::string &DumpResultPath = DialogWindows.DumpResultPath;
 
 void write_dump_result()
 {
@@ -34,7 +35,7 @@ int TWredrawHelpW()
 
 namespace {
 
-std::string AlertFile;  // the file the alert names, if it names one
+std::string &AlertFile = DialogWindows.AlertFile;  // the file the alert names, if it names one
 
 void write_alert_file()
 {
@@ -118,11 +119,4 @@ void show_dump_result(const char *path)
 {
     DumpResultPath = path ? path : "";
     write_dump_result();
-}
-
-void reset_dialogs()
-{
-    Helpfile[0] = '\0';
-    DumpResultPath.clear();
-    AlertFile.clear();
 }

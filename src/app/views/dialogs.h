@@ -6,7 +6,15 @@
 
 #include <string>
 
-extern char Helpfile[NAME_LEN];  // the help file on show
+// The dialogs' state: the help file on show, the path the dump's result shows, and the file
+// the alert names (if it names one).
+struct DialogsState {
+    char Helpfile[NAME_LEN] = "";
+    std::string DumpResultPath;
+    std::string AlertFile;
+};
+extern DialogsState DialogWindows;
+inline char (&Helpfile)[NAME_LEN] = DialogWindows.Helpfile;
 
 int TWredrawHelpW();
 int TWredrawAlertW();
@@ -27,6 +35,3 @@ void alert_dump_failed();
 // An alert of the named messages first, second and last with a line of text between them
 // (a file, a reason, names), written again by a redraw of the screen.
 void alert_naming(const char *first, const char *second, const std::string &line, const char *last);
-
-// Helpfile, the dump's result and the alert's file back to their start.
-void reset_dialogs();

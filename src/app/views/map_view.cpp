@@ -21,19 +21,13 @@
 #include <cstring>
 #include <memory>
 
+MapViewState MapView;
+
 namespace {
 
-constexpr int NO_COUNTY_SEEN = -2;  // neither a county nor the background (-1)
-
-// What the readout of one map remembers.
-struct Readout {
-    int first_inside = 1;
-    int x = -1, y = -1;
-    int county = NO_COUNTY_SEEN;
-};
-Readout StRead, CntyRead;
-int grabbed = 0;
-int MapDrawnOnce = 0;  // the user's county is looked up at the first drawing
+Readout &StRead = MapView.StRead, &CntyRead = MapView.CntyRead;
+int &grabbed = MapView.grabbed;
+int &MapDrawnOnce = MapView.MapDrawnOnce;
 
 bool area_enabled(const char *area)
 {
@@ -444,12 +438,4 @@ void enable_map_areas()
 {
     KVenablebutton("Map", "StMapArea", 0);
     KVenablebutton("Map", "CntyMapArea", 0);
-}
-
-void reset_map_view()
-{
-    MapDrawnOnce = 0;
-    StRead = Readout();
-    CntyRead = Readout();
-    grabbed = 0;
 }

@@ -20,15 +20,13 @@
 #include <cstring>
 #include <string>
 
+SetRankState Dials;
+
 namespace {
 
-// The pair shown when the window opened and the kind of division on show then, put back by
-// cancel: the maps and the graph go on showing what they showed, for that kind.
-char PrevViewPair[NAME_LEN] = "";
-division PrevDivType = NO_TYPE;
-// The kind of division the dials rank. Until they rank, the views below go on showing what
-// they showed, of its own kind (DivType).
-division DialsKind = NO_TYPE;
+char (&PrevViewPair)[NAME_LEN] = Dials.PrevViewPair;
+division &PrevDivType = Dials.PrevDivType;
+division &DialsKind = Dials.DialsKind;
 
 constexpr int VAL_DIGITS = 12, VAL_DECIMALS = 2;
 constexpr int WGT_DIGITS = 3;
@@ -522,11 +520,4 @@ void forget_live_ranking()
     forget_dials_before();
     PrevDivType = DialsKind = DivType;
     std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", pair_without_dials(ViewPair));
-}
-
-void reset_set_rank()
-{
-    PrevViewPair[0] = '\0';
-    PrevDivType = NO_TYPE;
-    DialsKind = NO_TYPE;
 }

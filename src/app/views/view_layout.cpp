@@ -26,12 +26,11 @@
 #include <cstring>
 #include <vector>
 
-char UpperWin[41] = "", LowerWin[41] = "Map";
-char ViewPair[NAME_LEN] = "GrMa";
+ViewLayoutState ViewLayout;
 
 namespace {
 
-int RedrawAllCalled = 0;
+int &RedrawAllCalled = ViewLayout.RedrawAllCalled;
 
 struct ViewPairRec {
     const char *name;
@@ -366,12 +365,4 @@ int TWredrawSpreadSheetW(int redraw)
     redraw_or_select("SpreadSheet", redraw);
     show_spread();
     return 1;
-}
-
-void reset_view_layout()
-{
-    UpperWin[0] = '\0';
-    std::snprintf(LowerWin, sizeof LowerWin, "%s", "Map");
-    std::snprintf(ViewPair, sizeof ViewPair, "%s", PAIR_GRAPH_MAP);
-    RedrawAllCalled = 0;
 }
