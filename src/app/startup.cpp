@@ -302,6 +302,7 @@ void reset_program_state()
     // decoded map pictures).
     OnShow = OnShowState{};
     Picker = PickingState{};
+    SpreadData = Virt2DArrayT{};
     DataSet = DataSetState{};
     Config = ConfigState{};
     Metric = MetricState{};

@@ -6,6 +6,7 @@
 
 DataSetState DataSet;
 PickingState Picker;
+Virt2DArrayT SpreadData;
 
 char *insert_commas(char *num_buffer)
 {

@@ -192,8 +192,7 @@ struct ShownBeforeDials {
 // the statistic or the ranking, their values, ranks, order, colouring range and colours, the
 // colour classes' method, the highlighted places, the spreadsheet's order and the view pair.
 struct OnShowState {
-    division DivType = NO_TYPE;     // the kind on show
-    division NewDivType = NO_TYPE;  // the kind a pick or the dials are for
+    division DivType = NO_TYPE;  // the kind on show
     int ProgramState = NOTHING_SHOWN;  // ProgramStateT
     int StatPicked = 0;                // 1 once a statistic has been mapped
     // The ranking: in force (stats), on the dials (new_stats) and in a pick (picks); made by
@@ -217,13 +216,11 @@ struct OnShowState {
     bool HeadDescending = true;
     std::vector<int> SpreadOrder;
     ShownBeforeDials DialsBefore;
-    Virt2DArrayT SpreadData;  // the spreadsheet's rows of what is on show, read as it scrolls
     char ViewPair[NAME_LEN] = "GrMa";  // the view pair in force (PAIR_GRAPH_MAP)
     // A selection of places on show belongs here too, when there is one.
 };
 extern OnShowState OnShow;
 inline division &DivType = OnShow.DivType;
-inline division &NewDivType = OnShow.NewDivType;
 inline int &ProgramState = OnShow.ProgramState;
 inline std::unique_ptr<RankRecT> &RankRec = OnShow.RankRec;
 inline std::vector<double> &CntyData = OnShow.CntyData;
@@ -238,12 +235,13 @@ inline std::vector<int> &RankStates = OnShow.RankStates;
 inline int &RankvsVal = OnShow.RankvsVal;
 inline int16_t &HighlightSt = OnShow.HighlightSt;
 inline int16_t &HighlightCnty = OnShow.HighlightCnty;
-inline Virt2DArrayT &SpreadData = OnShow.SpreadData;
+inline char (&ViewPair)[NAME_LEN] = OnShow.ViewPair;
 
 // The picking state: what the pick window is picking and for what, and the list records
 // (the pick window's lists, and the graph's and the spreadsheet's, laid out the same way).
 struct PickingState {
     PickStateT PickState = NOT_PICKING;
+    division NewDivType = NO_TYPE;       // the kind a pick or the dials are for
     int PickFunction = NO_PICK_PURPOSE;  // PickPurpose: what a picked division is for
     int StartCt = 0;      // county index of the first county of the picked state
     int StartStat = 0;    // statistic index of the first statistic of the picked subject
@@ -252,7 +250,12 @@ struct PickingState {
 };
 extern PickingState Picker;
 inline PickStateT &PickState = Picker.PickState;
+inline division &NewDivType = Picker.NewDivType;
 inline std::vector<ListRec> &ListRecs = Picker.ListRecs;
+
+// The spreadsheet's ring of rows, which the spreadsheet fills as it scrolls: a record of its
+// own, made empty by start-up's allocation.
+extern Virt2DArrayT SpreadData;
 
 // ---- helpers -------------------------------------------------------------------------------
 // Inserts thousands separators into a formatted number, in place; returns num_buffer.

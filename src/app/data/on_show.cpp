@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 OnShowState OnShow;
@@ -385,6 +386,20 @@ bool drop_dials_ranking(division kind, bool pick_under_way)
 }
 
 void forget_dials_before() { DialsBefore.changed = false; }
+
+void highlight_division(division kind, int place)
+{
+    if (kind == CNTY) HighlightCnty = static_cast<int16_t>(place);
+    if (kind == STATE) HighlightSt = static_cast<int16_t>(place);
+}
+
+void show_class_method(ClassMethodT method)
+{
+    set_class_method(method);
+    if (DivType != NO_TYPE) convert_on_show(DivType);
+}
+
+void show_view_pair(const char *pair) { std::snprintf(ViewPair, sizeof ViewPair, "%s", pair); }
 
 void show_nothing()
 {

@@ -5,6 +5,7 @@
 // classes consistent with one another.
 #pragma once
 
+#include "app/data/class_breaks.h"
 #include "app/data/data_model.h"
 
 #include <vector>
@@ -80,6 +81,17 @@ bool keep_dials_ranking(division kind);
 bool drop_dials_ranking(division kind, bool pick_under_way);
 // A ranking put on show apart from the dials: a later Cancel keeps it.
 void forget_dials_before();
+
+// The place of kind (CNTY: a county index, STATE: a state slot) that stands out on the maps;
+// NO_HIGHLIGHT for none. Other kinds change nothing.
+void highlight_division(division kind, int place);
+
+// The colour classes' method in force (set_class_method) and, when a kind is on show, its
+// colours classed again by it.
+void show_class_method(ClassMethodT method);
+
+// The view pair in force (ViewPair): the pair's name, cut to fit.
+void show_view_pair(const char *pair);
 
 // Nothing on show, as at start-up: ProgramState NOTHING_SHOWN, DivType NO_TYPE and no colour
 // class for any division (the maps draw them in the colour of "no statistic").

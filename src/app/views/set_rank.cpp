@@ -381,7 +381,7 @@ void setranks(division, int win_pos)
 
     // A copy: the pair with dials may be ViewPair itself.
     const std::string with_dials = pair_with_dials(ViewPair);
-    std::snprintf(ViewPair, sizeof ViewPair, "%s", with_dials.c_str());
+    show_view_pair(with_dials.c_str());
 }
 
 int TWredrawSetRanksW()

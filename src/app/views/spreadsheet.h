@@ -63,7 +63,7 @@ void spread_data_click(int slot);
 
 // The spreadsheet's state: the column and list under the pointer, and the data files whose
 // failure to open is already in the error log (one line per file, not one per row fetched).
-// Its ring of rows, SpreadData, is of what is on show (data_model.h).
+// Its ring of rows is the record SpreadData (data_model.h).
 struct SpreadsheetState {
     int8_t prev_col = -2;
     uint8_t prev_list = 0;

@@ -6,6 +6,7 @@
 #include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/on_show.h"
 #include "app/views/dialogs.h"
 #include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
@@ -177,7 +178,7 @@ void set_views(const char *name, int new_data)
 {
     KVenablemenuitem("View", ViewPair);
     KVdisablemenuitem("View", name);
-    std::snprintf(ViewPair, sizeof ViewPair, "%s", name);
+    show_view_pair(name);
     const ViewPairRec *p = find_pair(name);
     if (!p) return;
 

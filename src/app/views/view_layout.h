@@ -21,7 +21,7 @@ struct ViewLayoutState {
 extern ViewLayoutState ViewLayout;
 inline char (&UpperWin)[41] = ViewLayout.UpperWin;
 inline char (&LowerWin)[41] = ViewLayout.LowerWin;
-inline char (&ViewPair)[NAME_LEN] = OnShow.ViewPair;  // the pair in force, of what is on show
+// ViewPair, the pair in force, is of what is on show (data_model.h).
 
 // Installs pair name; new_data: the data behind the views changed, refill windows that
 // stay in place.
