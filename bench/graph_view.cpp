@@ -3,6 +3,7 @@
 // ten counties and its scroll bar), in each style.
 #include "program_session.h"
 
+#include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/on_show.h"
 #include "app/views/graph_view.h"

@@ -37,7 +37,10 @@ struct BenchData {
         std::filesystem::current_path(dir);
         std::snprintf(DataPath, sizeof DataPath, "%s/", dir.c_str());
 
-        reset_data_model();
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
+        DataFileList = DataFileListT{};
         // The reads report to the progress window as in the program (no interface: the
         // calls are recorded, nothing is drawn).
         set_progress_hooks(update_calcstat_window, close_calcstat_window);

@@ -8,6 +8,7 @@
 #include "program_session.h"
 
 #include "app/commands/pick_states.h"
+#include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
 #include "app/data/metric.h"

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commands/command_table.h"
+#include "app/commands/find_commands.h"
 #include "app/commands/main_commands.h"
 #include "app/commands/preferences.h"
 #include "app/data/class_breaks.h"
@@ -298,29 +299,33 @@ void check_interface_file(FILE *out)
 
 void reset_program_state()
 {
-    reset_spreadsheet();
-    reset_spread_headers();
-    reset_set_rank();
-    reset_score_readout();
-    reset_ranking_dialogs();
-    reset_graph_view();
-    reset_scroll_bars();
-    reset_view_layout();
-    reset_map_view();
-    reset_main_commands();
-    reset_on_show();
-    reset_pick_window();
-    reset_dialogs();
-    reset_find_place_window();
-    reset_progress_window();
+    // One assignment per record. Two resets stay functions: they also close or unmap what
+    // their records only point at (the dictionary file and mapped databases, the toolkit's
+    // decoded map pictures).
+    OnShow = OnShowState{};
+    Picker = PickingState{};
+    SpreadData = Virt2DArrayT{};
+    DataSet = DataSetState{};
+    Config = ConfigState{};
+    Metric = MetricState{};
+    ShownClasses = ShownClassesT{};
     reset_progress();
-    reset_map_drawing();
-    reset_metric();
     reset_stats_db();
-    reset_class_breaks();
-    reset_data_files();
-    reset_data_model();
-    reset_config();
+    reset_map_drawing();
+    ViewLayout = ViewLayoutState{};
+    MapView = MapViewState{};
+    GraphView = GraphViewState{};
+    Spreadsheet = SpreadsheetState{};
+    SpreadHeaders = SpreadHeadersState{};
+    Dials = SetRankState{};
+    ScoreReadout = ScoreReadoutState{};
+    ScrollBars = ScrollBarsState{};
+    FindPlaceWin = FindPlaceState{};
+    DialogWindows = DialogsState{};
+    RankingDialogs = RankingDialogsState{};
+    Progress = ProgressState{};
+    MainCommands = MainCommandsState{};
+    FindCommands = FindCommandsState{};
     KVreset_lists();
     KVreset_toolkit();
     KVregistercommands(nullptr, 0);

@@ -231,7 +231,8 @@ TEST(ClassMethods, WordsNameEachMethodAndByValueAndRankFollowRankvsVal)
     RankvsVal = 1;  // as the readouts and the older callers set it
     EXPECT_EQ(class_method(), CLASSES_BY_RANK);
     RankvsVal = 0;
-    reset_class_breaks();
+    ShownClasses = ShownClassesT{};
+    ClassMethod = CLASSES_BY_VALUE;
 }
 
 }  // namespace

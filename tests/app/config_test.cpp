@@ -21,13 +21,17 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        reset_config();
-        reset_data_model();
+        Config = ConfigState{};
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
     }
     void TearDown() override
     {
-        reset_config();
-        reset_data_model();
+        Config = ConfigState{};
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
         KVreset_reader();
         TempDirTest::TearDown();
     }
@@ -165,8 +169,11 @@ TEST_F(ConfigTest, ClassMethodByItsWordAndTheDefaultForAnyOther)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        reset_class_breaks();
-        reset_data_model();
+        ShownClasses = ShownClassesT{};
+        ClassMethod = CLASSES_BY_VALUE;
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
         std::remove("error.log");
         configure_with(c.line);
         EXPECT_EQ(class_method(), c.method);
@@ -175,7 +182,8 @@ TEST_F(ConfigTest, ClassMethodByItsWordAndTheDefaultForAnyOther)
                       error_log().find("classmethod= |jenks| is none of") != std::string::npos,
                   c.warned);
     }
-    reset_class_breaks();
+    ShownClasses = ShownClassesT{};
+    ClassMethod = CLASSES_BY_VALUE;
 }
 
 TEST_F(ConfigTest, MagnificationStaysBetweenOneAndEight)
@@ -192,7 +200,7 @@ TEST_F(ConfigTest, MagnificationStaysBetweenOneAndEight)
         {"12", 8, "CntyMapMagnify= 12 is outside 1 to 8; using 8\n"},
     };
     for (const Case &c : cases) {
-        reset_config();
+        Config = ConfigState{};
         KVreset_logs();
         std::remove("error.log");
         configure_with(std::string("CntyMapMagnify= ") + c.value + "\n");
@@ -219,7 +227,7 @@ TEST_F(ConfigTest, DataSectionLines)
         {"\n   econ |On the next line|", "econ", "On the next line"},
     };
     for (const Case &c : cases) {
-        reset_data_model();
+        DataFileList = DataFileListT{};
         configure_with(std::string("nDataSections= 1\nDataSection= ") + c.line + "\n");
         ASSERT_EQ(DataFileList.file_recs.size(), 1u) << c.line;
         EXPECT_EQ(DataFileList.file_recs[0].name, c.name) << c.line;
@@ -270,8 +278,10 @@ TEST_F(ConfigTest, FatalErrors)
          "Error processing configuration file|config.kvc|\n"},
     };
     for (const Case &c : cases) {
-        reset_config();
-        reset_data_model();
+        Config = ConfigState{};
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
         KVreset_logs();
         std::remove("error.log");
         expect_fatal(c.keys, c.log);
@@ -317,7 +327,7 @@ TEST_F(ConfigTest, AnInstalledCopyRemembersSettingsInThePerUserConfiguration)
     const std::string home = fs::absolute("inst/app").string() + "/";
     fs::current_path("user");
     auto start = [&] {
-        reset_config();
+        Config = ConfigState{};
         std::strcpy(Home, home.c_str());
         configure();
     };

@@ -4,6 +4,7 @@
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
+#include "app/data/metric.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
@@ -30,9 +31,10 @@ protected:
     }
     static void reset_all()
     {
-        reset_config();
-        reset_data_model();
-        reset_data_files();
+        Config = ConfigState{};
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
         KVreset_reader();
     }
 

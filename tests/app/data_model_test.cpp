@@ -43,7 +43,12 @@ TEST(InsertCommasTest, LongestNumberFits)
 
 class DataModelTest : public ::testing::Test {
 protected:
-    void TearDown() override { reset_data_model(); }
+    void TearDown() override
+    {
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
+    }
 };
 
 TEST_F(DataModelTest, PrecisionFollowsTheStatisticOnShow)

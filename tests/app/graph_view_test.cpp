@@ -3,6 +3,7 @@
 #include "program_session.h"
 #include "test_support.h"
 
+#include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"

@@ -23,9 +23,10 @@ protected:
     }
     static void reset_all()
     {
-        reset_config();
-        reset_data_model();
-        reset_data_files();
+        Config = ConfigState{};
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
         reset_stats_db();
     }
     // What the program does at start-up.

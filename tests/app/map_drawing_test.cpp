@@ -54,8 +54,10 @@ protected:
         TempDirTest::SetUp();
         KVreset_toolkit();
         KVregistercommands(nullptr, 0);
-        reset_data_model();
-        reset_config();
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
+        Config = ConfigState{};
         reset_map_drawing();
         write_file("map.inf", MapInterface);
         KVinterfaceinit("map test", "map.inf", NOBSTORE, "w", 16, 0, nullptr);
@@ -68,8 +70,10 @@ protected:
     void TearDown() override
     {
         KVreset_toolkit();
-        reset_data_model();
-        reset_config();
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
+        Config = ConfigState{};
         reset_map_drawing();
         TempDirTest::TearDown();
     }

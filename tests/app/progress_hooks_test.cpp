@@ -52,7 +52,7 @@ TEST_F(ProgramProgress, StartUpShowsTheDataReadsInTheProgressWindow)
 {
     tw_session::start(tw_session::lay_out(dir_ + "/tree"));
     const int stat = tw_session::stat_index("Unemployment_rate");
-    reset_progress_window();
+    Progress = ProgressState{};
     ASSERT_EQ(get_pick_data(CNTY, stat, CntyData.data()), 1);
     const auto &calls = calcstat_calls();
     ASSERT_FALSE(calls.empty());
@@ -63,7 +63,7 @@ TEST_F(ProgramProgress, StartUpShowsTheDataReadsInTheProgressWindow)
 
     // Another session of the process starts with the hooks gone until start-up again.
     tw_session::stop();
-    reset_progress_window();
+    Progress = ProgressState{};
     progress_update(0, "GetCntyDataMsg", 3);
     EXPECT_TRUE(calcstat_calls().empty());
 }

@@ -39,7 +39,7 @@ protected:
     {
         TempDirTest::SetUp();
         KVreset_toolkit();
-        reset_progress_window();
+        Progress = ProgressState{};
         UseBstore = 1;
         write_file("test.inf", Interface);
         KVinterfaceinit("test", "test.inf", BSTORE, "w", 16, 0, nullptr);
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        reset_progress_window();
+        Progress = ProgressState{};
         KVreset_toolkit();
         TempDirTest::TearDown();
     }

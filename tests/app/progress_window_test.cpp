@@ -6,8 +6,8 @@ namespace {
 
 class ProgressWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_progress_window(); }
-    void TearDown() override { reset_progress_window(); }
+    void SetUp() override { Progress = ProgressState{}; }
+    void TearDown() override { Progress = ProgressState{}; }
 };
 
 TEST_F(ProgressWindowTest, BarWidthIsTheTruncatedShareOfTheField)

@@ -19,8 +19,7 @@ protected:
     void SetUp() override
     {
         StatsTest::SetUp();
-        reset_config();
-        reset_data_files();
+        Config = ConfigState{};
         KVreset_reader();
         std::string config = tw_test::read_file(tw_test::source_dir() + "/data/app/config.kvc");
         const std::string from = "datapath= ../dbase/";
@@ -33,8 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        reset_config();
-        reset_data_files();
+        Config = ConfigState{};
         KVreset_reader();
         StatsTest::TearDown();
     }

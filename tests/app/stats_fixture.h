@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,13 @@ protected:
     }
     static void reset_all()
     {
-        reset_data_model();
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
+        DataFileList = DataFileListT{};
         reset_stats_db();
-        reset_metric();
-        reset_progress_window();
+        Metric = MetricState{};
+        Progress = ProgressState{};
         reset_progress();
     }
 
@@ -96,8 +100,7 @@ protected:
         RankCounties.assign(counties, 0);
         StateRanks.assign(NUM_STATE_SLOTS, 0);
         RankStates.assign(NUM_STATE_SLOTS, 0);
-        delete RankRec;
-        RankRec = new RankRecT;
+        RankRec = std::make_unique<RankRecT>();
         initRankRec(RankRec->stats, &RankRec->n);
         initRankRec(RankRec->new_stats, &RankRec->new_n);
         initRankRec(RankRec->picks, &RankRec->pick_n);

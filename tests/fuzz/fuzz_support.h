@@ -70,9 +70,10 @@ inline void reset_start_up()
 {
     KVreset_logs();
     std::remove("error.log");
-    reset_config();
-    reset_data_model();
-    reset_data_files();
+    Config = ConfigState{};
+    DataSet = DataSetState{};
+    OnShow = OnShowState{};
+    Picker = PickingState{};
     KVreset_reader();
 }
 

@@ -34,9 +34,10 @@ void init_once()
 
 void reset_all()
 {
-    reset_config();
-    reset_data_model();
-    reset_data_files();
+    Config = ConfigState{};
+    DataSet = DataSetState{};
+    OnShow = OnShowState{};
+    Picker = PickingState{};
     KVreset_reader();
     KVreset_logs();
 }
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     int counter = 0;
     in.read(config_reader, "TW_config", &counter);
-    reset_config();
+    Config = ConfigState{};
     counter = 0;
     in.read(config_reader, nullptr, &counter);  // keys without the identification line
 

@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     set_up_once();
     KVreset_logs();
     std::remove("error.log");
-    reset_data_model();
+    DataSet = DataSetState{};
+    OnShow = OnShowState{};
+    Picker = PickingState{};
+    DataFileList = DataFileListT{};
     reset_stats_db();
     KVreset_reader();
 

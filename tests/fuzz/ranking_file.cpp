@@ -12,7 +12,9 @@
 
 static void set_up_data()
 {
-    reset_data_model();
+    DataSet = DataSetState{};
+    OnShow = OnShowState{};
+    Picker = PickingState{};
     DataFileList = DataFileListT{};
     DataFileList.n_files = 1;
     DataFileRec sec;

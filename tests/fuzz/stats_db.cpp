@@ -54,10 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     set_up_once();
     KVreset_logs();
     std::remove("error.log");  // the load trace would grow it without end
-    reset_data_model();
+    DataSet = DataSetState{};
+    OnShow = OnShowState{};
+    Picker = PickingState{};
+    DataFileList = DataFileListT{};
     reset_stats_db();
-    reset_metric();
-    reset_progress_window();
+    Metric = MetricState{};
+    Progress = ProgressState{};
     set_color_resolver(color_of);
     set_progress_hooks(update_calcstat_window, close_calcstat_window);
 

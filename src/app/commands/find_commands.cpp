@@ -3,6 +3,7 @@
 #include "app/commands/pick_states.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/on_show.h"
 #include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_view.h"
@@ -18,7 +19,7 @@ int call_find_on_map(const char *, int, int, int)
     if (PickFunction == FIND_CNTY_ON_MAP) {
         const int slot = ListRecs[LIST_RIGHT].slot_picked;
         if (slot < 0) return 0;
-        HighlightCnty = static_cast<int16_t>(StartCt + slot);
+        highlight_division(CNTY, StartCt + slot);
         KVelog(0, "StartCt: %d; ListRecs[CNTY_LIST].slot_picked: %d; HighlightCnty: %d\n", StartCt,
                slot, HighlightCnty);
         return find_on_map(HighlightCnty, FIND_CNTY_ON_MAP);
@@ -26,7 +27,7 @@ int call_find_on_map(const char *, int, int, int)
     if (PickFunction == FIND_STATE_ON_MAP) {
         const int s = getstate(ListRecs[LIST_LEFT].slot_picked);
         if (s < 0) return 0;
-        HighlightSt = static_cast<int16_t>(s);
+        highlight_division(STATE, s);
         return find_on_map(HighlightSt, FIND_STATE_ON_MAP);
     }
     return 0;
@@ -44,11 +45,13 @@ int call_find_on_graph(const char *, int, int, int)
     return 1;
 }
 
+FindCommandsState FindCommands;
+
 // ---- "Find a place..." ----------------------------------------------------------------------
 
 namespace {
 
-int MessageBefore = 1;  // the help message the window's own replaced
+int &MessageBefore = FindCommands.MessageBefore;
 constexpr int FOUND_COUNTY_MESSAGE = 8;  // "The county is framed on the county map ..."
 
 void close_find_window()
@@ -86,7 +89,7 @@ void find_place_on_views(int kind, int index)
 {
     if (kind == CNTY) {
         if (index < 0 || index >= NumCounties) return;
-        HighlightCnty = static_cast<int16_t>(index);
+        highlight_division(CNTY, index);
         find_on_map(index, FIND_CNTY_ON_MAP);
         // The graph and the spreadsheet show the county, or its state when states are on show.
         if (DivType == CNTY) division_picked("Map", index);
@@ -98,7 +101,7 @@ void find_place_on_views(int kind, int index)
         return;
     }
     if (index < 0 || index >= static_cast<int>(State.size())) return;
-    HighlightSt = static_cast<int16_t>(index);
+    highlight_division(STATE, index);
     find_on_map(index, FIND_STATE_ON_MAP);
     if (DivType == STATE) division_picked("Map", index);
     // A state that is one county (the District of Columbia) is that county too.
@@ -106,7 +109,7 @@ void find_place_on_views(int kind, int index)
     counties_of(index, &first, &end);
     const bool one_county = end - first == 1;
     if (one_county) {
-        HighlightCnty = static_cast<int16_t>(first);
+        highlight_division(CNTY, first);
         find_on_map(first, FIND_CNTY_ON_MAP);
         if (DivType == CNTY) division_picked("Map", first);
     }

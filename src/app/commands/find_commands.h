@@ -3,6 +3,12 @@
 // the name typed, shown on the maps and in the other view of the pair at once.
 #pragma once
 
+// The commands' state: the help message the "Find a place..." window's own replaced.
+struct FindCommandsState {
+    int MessageBefore = 1;
+};
+extern FindCommandsState FindCommands;
+
 int call_find_on_map(const char *name, int x, int y, int code);
 int call_find_on_graph(const char *name, int x, int y, int code);
 

@@ -27,9 +27,7 @@
 #include <iterator>
 #include <string>
 
-char DumpFileName[NAME_LEN] = "";
-int DumpSuccess = 0;
-char CurrWin[41] = "";
+MainCommandsState MainCommands;
 
 namespace {
 
@@ -279,11 +277,4 @@ int do_intro(const char *, int, int, int)
     if (IntroHelpDesired) return KVdohelpscreens(Helpfile, FirstPage, bstore_mode(), 1);
     if (!restored) KVdisplayhelpmessage(1);
     return 1;
-}
-
-void reset_main_commands()
-{
-    DumpFileName[0] = '\0';
-    DumpSuccess = 0;
-    CurrWin[0] = '\0';
 }

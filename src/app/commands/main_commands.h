@@ -5,9 +5,15 @@
 
 #include "app/data/data_model.h"
 
-extern char DumpFileName[NAME_LEN];  // the last dump's file name
-extern int DumpSuccess;              // whether the last dump was written
-extern char CurrWin[41];             // the window current when the quit question opened
+struct MainCommandsState {
+    char DumpFileName[NAME_LEN] = "";  // the last dump's file name
+    int DumpSuccess = 0;               // whether the last dump was written
+    char CurrWin[41] = "";             // the window current when the quit question opened
+};
+extern MainCommandsState MainCommands;
+inline char (&DumpFileName)[NAME_LEN] = MainCommands.DumpFileName;
+inline int &DumpSuccess = MainCommands.DumpSuccess;
+inline char (&CurrWin)[41] = MainCommands.CurrWin;
 
 int menu(const char *name, int x, int y, int code);
 // The help files the menus open ("MainCmd", "FileHelp", "DataHelp", "ViewHelp", "PrefHelp",
@@ -34,6 +40,3 @@ int dumpscreen(const char *name, int x, int y, int code);
 int canceldump(const char *name, int x, int y, int code);
 int key_func(const char *name, int x, int y, int ch);
 int do_intro(const char *name, int x, int y, int code);
-
-// The globals above back to their start.
-void reset_main_commands();

@@ -501,7 +501,7 @@ int pick_done(const char *, int, int, int)
         ListRec &graph_list = ListRecs[LIST_GRAPH];
         if (graph_list.handle >= 0) graph_list.handle = KVdismantlelist(graph_list.handle);
         init_graph_list(DivType);
-        std::snprintf(ViewPair, sizeof ViewPair, "%s", PAIR_GRAPH_MAP);
+        show_view_pair(PAIR_GRAPH_MAP);
         enable_view_menu(false);
         set_views(PAIR_GRAPH_MAP, 1);
         break;

@@ -83,7 +83,7 @@ int choose_class_method(const char *item, int, int, int)
     for (const ClassItem &c : ClassItems)
         if (item && KVstricmp(item, c.item) == 0) chosen = &c;
     if (!chosen || chosen->method == class_method()) return 1;
-    set_class_method(chosen->method);
+    show_class_method(chosen->method);
     show_class_method_items();
     remember_setting("classmethod=", class_method_word(chosen->method));
     bool shown = window_shown("Map");
@@ -92,7 +92,6 @@ int choose_class_method(const char *item, int, int, int)
         write_readout_labels();
     }
     if (DivType == NO_TYPE) return 1;
-    convert_on_show(DivType);
     // The graph's and the spreadsheet's class colours follow the maps'.
     if (window_shown("GraphView")) show_graph();
     if (window_shown("SpreadSheet")) show_spread();

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <limits>
 
-int ClassMethod = CLASSES_BY_VALUE;
 ShownClassesT ShownClasses;
 
 namespace {
@@ -231,10 +230,4 @@ LegendSummaryT legend_summary(division kind, const std::vector<double> &values)
         for (int c = 0; c < NUM_CLASSES; c++)
             if (s.cls[c].count == 0) s.cls[c].ranged = class_bounds(c, &s.cls[c].lo, &s.cls[c].hi);
     return s;
-}
-
-void reset_class_breaks()
-{
-    ClassMethod = CLASSES_BY_VALUE;
-    ShownClasses = ShownClassesT();
 }

@@ -20,7 +20,7 @@ enum ClassMethodT {
 
 // The method chosen (key "classmethod=" of config.kvc). By value and by rank follow
 // RankvsVal, which the readouts and the help messages read too.
-extern int ClassMethod;
+inline int &ClassMethod = OnShow.ClassMethod;  // of what is on show (data_model.h)
 ClassMethodT class_method();
 void set_class_method(ClassMethodT method);
 // The configuration's word for a method ("value", "rank", "breaks", "stddev"), and back:
@@ -57,6 +57,7 @@ struct ShownClassesT {
     std::vector<int> tie_rank;
     double mean = 0, sd = 0;
 };
+// A record of its own, reset by one assignment.
 extern ShownClassesT ShownClasses;
 
 // Whether a state slot is a state (the 51 listed), not an unused code.
@@ -77,6 +78,3 @@ struct LegendSummaryT {
 // The classes of the values (or scores) of the places of kind, as ShownClasses holds them;
 // for states only the slots that are states count.
 LegendSummaryT legend_summary(division kind, const std::vector<double> &values);
-
-// The method back to its default and the shown classes forgotten.
-void reset_class_breaks();

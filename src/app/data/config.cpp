@@ -16,28 +16,10 @@
 #include <new>
 #include <string>
 
-char Home[NAME_LEN] = "";
+ConfigState Config;
 const char Config_name[14] = "config.kvc";
 const char User_config_name[9] = "user.kvc";
 const char User_data_dir[7] = "dbase/";
-char DataPath[NAME_LEN] = "../dbase/";
-char InfoPath[NAME_LEN] = "../info/";
-char InterfaceFile[NAME_LEN] = "tarnwick.inf";
-char StMapFile[NAME_LEN] = "";
-char CntyMapFile[NAME_LEN] = "";
-char VersionFile[NAME_LEN] = "";
-int XorLineWidth = 1;
-int CntyMapMagn = 8;
-int IntroHelpDesired = 1;
-char YourState[NAME_LEN] = "";
-char YourCounty[NAME_LEN] = "";
-int FindCounty = 0;
-int UseBstore = 1;
-int ConfirmQuit = 0;
-int CntyMapX = -1, CntyMapY = -1;
-int FullCoverage = 0;
-int WindowScale = 0;
-unsigned char HighlightBorderColor = 0, BorderColor = 0;
 
 // The county map is magnified 1 to 8 times; the preferences step between these bounds
 // and map interaction divides by the factor.
@@ -66,17 +48,25 @@ std::string section_path(const DataFileRec &rec, const char *ext)
     return (rec.dir.empty() ? std::string(DataPath) : rec.dir) + rec.name + ext;
 }
 
-// The configuration file being read, for the readers' messages, and where its data
-// sections start in DataFileList and keep their files.
-static std::string ReadingPath;
-static int SectionBase = 0;
-static std::string SectionDir;
-
-// ---- values of the keys ------------------------------------------------------------------
-
 // Why the value of the key being handled could not be read, for config_reader's message.
 enum ValueProblem { VALUE_OK, VALUE_MISSING, VALUE_TOO_LONG };
-static ValueProblem LastValueProblem = VALUE_OK;
+
+// The read of one configuration file under way: the file, for the readers' messages, where
+// its data sections start in DataFileList and keep their files, and the last value's
+// problem. Each read sets it before use, so it needs no reset between sessions.
+struct ConfigReading {
+    std::string ReadingPath;
+    int SectionBase = 0;
+    std::string SectionDir;
+    ValueProblem LastValueProblem = VALUE_OK;
+};
+static ConfigReading Reading;
+static std::string &ReadingPath = Reading.ReadingPath;
+static int &SectionBase = Reading.SectionBase;
+static std::string &SectionDir = Reading.SectionDir;
+static ValueProblem &LastValueProblem = Reading.LastValueProblem;
+
+// ---- values of the keys ------------------------------------------------------------------
 
 // The text readers leave the text empty at the end of the file and cut it when too long.
 static int note_value(int ok, const char *text)
@@ -365,27 +355,6 @@ void configure()
     read_config_file(config_path(), "");
     // An installed copy: the user's own settings and subjects after the installed ones.
     if (installed_copy() && std::ifstream(User_config_name)) read_config_file(User_config_name, User_data_dir);
-}
-
-void reset_config()
-{
-    Home[0] = '\0';
-    std::strcpy(DataPath, "../dbase/");
-    std::strcpy(InfoPath, "../info/");
-    std::strcpy(InterfaceFile, "tarnwick.inf");
-    StMapFile[0] = CntyMapFile[0] = VersionFile[0] = '\0';
-    XorLineWidth = 1;
-    CntyMapMagn = 8;
-    IntroHelpDesired = 1;
-    YourState[0] = YourCounty[0] = '\0';
-    FindCounty = 0;
-    UseBstore = 1;
-    ConfirmQuit = 0;
-    CntyMapX = CntyMapY = -1;
-    FullCoverage = 0;
-    WindowScale = 0;
-    HighlightBorderColor = BorderColor = 0;
-    DataFileList = DataFileListT{};
 }
 
 const char *const User_config_start =

@@ -3,30 +3,68 @@
 
 #include "app/data/data_model.h"
 
-extern char Home[NAME_LEN];
 extern const char Config_name[14];
-extern char DataPath[NAME_LEN];
-extern char InfoPath[NAME_LEN];
-extern char InterfaceFile[NAME_LEN];
-extern char StMapFile[NAME_LEN];
-extern char CntyMapFile[NAME_LEN];
-extern char VersionFile[NAME_LEN];
-extern int XorLineWidth;
-extern int CntyMapMagn;
-extern int IntroHelpDesired;
-extern char YourState[NAME_LEN];
-extern char YourCounty[NAME_LEN];
-extern int FindCounty;
-extern int UseBstore;
-extern int ConfirmQuit;
-extern int CntyMapX, CntyMapY;
-// Rank only the divisions that have a value of every statistic of the metric (key
-// "fullcoverage=", off by default); the Options menu turns it on and off and remembers it.
-extern int FullCoverage;
-// The window's whole-number scale (key "windowscale="); 0, the default, is the largest that
-// fits the display with room to spare.
-extern int WindowScale;
-extern unsigned char HighlightBorderColor, BorderColor;
+
+// The configuration: what config.kvc (and an installed copy's user.kvc) set, the data
+// sections among it, and the preferences the Options menu changes.
+struct ConfigState {
+    char Home[NAME_LEN] = "";
+    char DataPath[NAME_LEN] = "../dbase/";
+    char InfoPath[NAME_LEN] = "../info/";
+    char InterfaceFile[NAME_LEN] = "tarnwick.inf";
+    char StMapFile[NAME_LEN] = "";
+    char CntyMapFile[NAME_LEN] = "";
+    char VersionFile[NAME_LEN] = "";
+    int XorLineWidth = 1;
+    int CntyMapMagn = 8;
+    int IntroHelpDesired = 1;
+    char YourState[NAME_LEN] = "";
+    char YourCounty[NAME_LEN] = "";
+    int FindCounty = 0;
+    int UseBstore = 1;
+    int ConfirmQuit = 0;
+    int CntyMapX = -1, CntyMapY = -1;
+    // Rank only the divisions that have a value of every statistic of the metric (key
+    // "fullcoverage=", off by default); the Options menu turns it on and off and remembers it.
+    int FullCoverage = 0;
+    // The window's whole-number scale (key "windowscale="); 0, the default, is the largest
+    // that fits the display with room to spare.
+    int WindowScale = 0;
+    unsigned char HighlightBorderColor = 0, BorderColor = 0;
+    DataFileListT DataFileList;  // the data sections configured
+    // The Options menu's.
+    GraphStyleT GraphStyle = LINE;
+    GraphicsFileType GraphFileFmt = PNG_16;  // PNG by default: it is what users open
+    int StateBorder = 1;
+    int16_t UserCnty = -1;  // the county of YourCounty and YourState, -1 none
+};
+extern ConfigState Config;
+inline char (&Home)[NAME_LEN] = Config.Home;
+inline char (&DataPath)[NAME_LEN] = Config.DataPath;
+inline char (&InfoPath)[NAME_LEN] = Config.InfoPath;
+inline char (&InterfaceFile)[NAME_LEN] = Config.InterfaceFile;
+inline char (&StMapFile)[NAME_LEN] = Config.StMapFile;
+inline char (&CntyMapFile)[NAME_LEN] = Config.CntyMapFile;
+inline char (&VersionFile)[NAME_LEN] = Config.VersionFile;
+inline int &XorLineWidth = Config.XorLineWidth;
+inline int &CntyMapMagn = Config.CntyMapMagn;
+inline int &IntroHelpDesired = Config.IntroHelpDesired;
+inline char (&YourState)[NAME_LEN] = Config.YourState;
+inline char (&YourCounty)[NAME_LEN] = Config.YourCounty;
+inline int &FindCounty = Config.FindCounty;
+inline int &UseBstore = Config.UseBstore;
+inline int &ConfirmQuit = Config.ConfirmQuit;
+inline int &CntyMapX = Config.CntyMapX;
+inline int &CntyMapY = Config.CntyMapY;
+inline int &FullCoverage = Config.FullCoverage;
+inline int &WindowScale = Config.WindowScale;
+inline unsigned char &HighlightBorderColor = Config.HighlightBorderColor;
+inline unsigned char &BorderColor = Config.BorderColor;
+inline DataFileListT &DataFileList = Config.DataFileList;
+inline GraphStyleT &GraphStyle = Config.GraphStyle;
+inline GraphicsFileType &GraphFileFmt = Config.GraphFileFmt;
+inline int &StateBorder = Config.StateBorder;
+inline int16_t &UserCnty = Config.UserCnty;
 
 // An installed copy's per-user configuration, in the per-user directory (its working
 // directory): remembered settings and the user's own subjects, whose files are in
@@ -60,6 +98,3 @@ std::string section_path(const DataFileRec &rec, const char *ext);
 // into the per-user configuration (made when missing). 1 done; 0 when the file cannot be
 // read or written (with a warning in the error log).
 int remember_setting(const char *key, const char *value);
-
-// Puts every configuration global back to its default.
-void reset_config();

@@ -2,6 +2,7 @@
 
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/metric.h"
 #include "platform/platform.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/log.h"
@@ -24,8 +25,8 @@ constexpr long MAX_ANCHOR_COORD = 32767;
 
 // Between the readers of one start-up: whether county.kva held its table already, and
 // the county index of each FIPS code (first county wins) for the anchors.
-static bool CountyTableRead = false;
-static std::unordered_map<unsigned, int> CountyByFips;
+static bool &CountyTableRead = DataSet.CountyTableRead;
+static std::unordered_map<unsigned, int> &CountyByFips = DataSet.CountyByFips;
 
 bool is_dictionary_format(int numwords, const char keywords[][KV_FORMAT_WORD_LEN])
 {
@@ -540,8 +541,7 @@ void allocate_data_arrays()
     allocate(StateRanks, NUM_STATE_SLOTS, 0, "Out of memory for StateRank array");
     allocate(RankCounties, counties, 0, "Out of memory for RankCounties array");
     allocate(RankStates, NUM_STATE_SLOTS, 0, "Out of memory for RankStates array");
-    delete RankRec;
-    RankRec = new (std::nothrow) RankRecT;
+    RankRec.reset(new (std::nothrow) RankRecT);
     if (!RankRec) KVelog(-1, "Out of memory for RankRec");
     allocate(RankRec->stats, MAX_METRIC_STATS, RankStatT{}, "Out of memory for RankRec.stats array");
     allocate(RankRec->new_stats, MAX_METRIC_STATS, RankStatT{}, "Out of memory for RankRec.new_stats array");
@@ -575,12 +575,6 @@ void read_data()
 
     read_anchors();
     allocate_data_arrays();
-}
-
-void reset_data_files()
-{
-    CountyTableRead = false;
-    CountyByFips.clear();
 }
 
 void start_data(const char *home)

@@ -43,7 +43,6 @@ void check_county_names(const char *county_path);
 void check_county_states(const char *county_path, const char *state_path);
 
 // Forgets what the readers keep between calls.
-void reset_data_files();
 
 // Start-up steps 1 to 4: Home set (empty, or the installed data of settle_places),
 // configuration, data files, list records. Returns only on success.

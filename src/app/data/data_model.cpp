@@ -4,39 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-int NumCounties = 0;
-int NumStates = 0;
-
-DataFileListT DataFileList;
-Statnamelist Stats;
-std::vector<Countyrec> County;
-std::vector<int> CountyAnchorX, CountyAnchorY;
-int CntyStringLen = 0;
-std::string CntyString;
-std::vector<Staterec> State;
-
-std::vector<double> CntyData;
-std::vector<double> StData;
-std::vector<signed char> Tempcnt;
-double MinCCDBData = 0, MaxCCDBData = 0;
-std::vector<unsigned char> CCDBColor;
-std::vector<int> CntyRanks, StateRanks;
-std::vector<int> RankCounties, RankStates;
-
-RankRecT *RankRec = nullptr;
-std::vector<ListRec> ListRecs;
+DataSetState DataSet;
+PickingState Picker;
 Virt2DArrayT SpreadData;
-
-division DivType = NO_TYPE, NewDivType = NO_TYPE;
-int ProgramState = NOTHING_SHOWN;
-int RankvsVal = 0;
-GraphStyleT GraphStyle = LINE;
-// PNG by default: it is what users open.
-GraphicsFileType GraphFileFmt = PNG_16;
-PickStateT PickState = NOT_PICKING;
-int16_t HighlightSt = NO_HIGHLIGHT, HighlightCnty = NO_HIGHLIGHT;
-int16_t UserCnty = -1;
-int StateBorder = 1;
 
 char *insert_commas(char *num_buffer)
 {
@@ -94,42 +64,6 @@ ListRec *find_list_rec(int handle)
 bool state_slot_unused(int code)
 {
     return code >= 0 && code < static_cast<int>(State.size()) && State[code].abbrev[0] == '\0';
-}
-
-void reset_data_model()
-{
-    NumCounties = 0;
-    NumStates = 0;
-    DataFileList = DataFileListT{};
-    Stats = Statnamelist{};
-    County.clear();
-    CountyAnchorX.clear();
-    CountyAnchorY.clear();
-    CntyStringLen = 0;
-    CntyString.clear();
-    State.clear();
-    CntyData.clear();
-    StData.clear();
-    Tempcnt.clear();
-    MinCCDBData = MaxCCDBData = 0;
-    CCDBColor.clear();
-    CntyRanks.clear();
-    StateRanks.clear();
-    RankCounties.clear();
-    RankStates.clear();
-    delete RankRec;
-    RankRec = nullptr;
-    ListRecs.clear();
-    SpreadData = Virt2DArrayT{};
-    DivType = NewDivType = NO_TYPE;
-    ProgramState = NOTHING_SHOWN;
-    RankvsVal = 0;
-    GraphStyle = LINE;
-    GraphFileFmt = PNG_16;
-    PickState = NOT_PICKING;
-    HighlightSt = HighlightCnty = NO_HIGHLIGHT;
-    UserCnty = -1;
-    StateBorder = 1;
 }
 
 int getstate(int n)

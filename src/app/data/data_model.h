@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // ---- sizes -------------------------------------------------------------------------
@@ -19,9 +21,6 @@ constexpr int SPREAD_MAX_ROWS = 30;
 constexpr int NAME_LEN = 81;         // names, paths and short messages, with terminator
 constexpr int LABEL_LEN = 256;       // long labels, with terminator
 constexpr int SLABEL_MAX = 19;       // short labels are cut to this
-
-extern int NumCounties;  // counties in the data set (3141 in the original geography)
-extern int NumStates;    // used state records (those with an abbreviation): 51
 
 // ---- special values -------------------------------------------------------------
 constexpr double MISSING = -9999999.0;        // no value
@@ -89,7 +88,7 @@ struct DataFileListT {
     int n_files = 0;
     std::vector<DataFileRec> file_recs;
 };
-extern DataFileListT DataFileList;
+// DataFileList, the sections configured, is the configuration's (config.h).
 
 struct StatNameRec {
     char slabel[SLABEL_MAX + 1] = "";
@@ -106,7 +105,6 @@ struct Statnamelist {
     int numstats = 0;
     std::vector<StatNameRec> list;
 };
-extern Statnamelist Stats;
 
 // ---- geography ------------------------------------------------------------------------
 struct Countyrec {
@@ -114,30 +112,12 @@ struct Countyrec {
     uint16_t namepos = 0;  // offset of the name in CntyString
     int map_x = 0, map_y = 0;
 };
-extern std::vector<Countyrec> County;  // NumCounties records
-// Map anchors preset by anchors.kva, per county (0, 0: none). Kept apart from map_x and
-// map_y because the introduction clears those and then puts the presets back.
-extern std::vector<int> CountyAnchorX, CountyAnchorY;
-extern int CntyStringLen;
-extern std::string CntyString;          // all county names, no separators
 
 struct Staterec {
     char name[22] = "";
     char abbrev[3] = "";  // empty: the slot is not a state
     int fipsstart = 0;    // county index of the state's first county
 };
-extern std::vector<Staterec> State;  // NUM_STATE_RECS records
-
-// ---- values, colours and ranks on show -------------------------------------------------
-extern std::vector<double> CntyData;           // NumCounties
-extern std::vector<double> StData;             // NUM_STATE_SLOTS
-// Tempcnt and CCDBColor also serve the 57 state slots, so they hold at least 57 entries
-// even for a data set of fewer counties.
-extern std::vector<signed char> Tempcnt;       // max(NumCounties, 57)
-extern double MinCCDBData, MaxCCDBData;
-extern std::vector<unsigned char> CCDBColor;   // max(NumCounties, 57); 255: no colour
-extern std::vector<int> CntyRanks, StateRanks; // rank 1..n of each division
-extern std::vector<int> RankCounties, RankStates;  // division at each sorted position
 
 // ---- the metric -------------------------------------------------------------------------
 struct RankStatT {
@@ -150,7 +130,6 @@ struct RankRecT {
     std::vector<RankStatT> stats, new_stats, picks;  // MAX_METRIC_STATS each
     int n = 0, new_n = 0, pick_n = 0;
 };
-extern RankRecT *RankRec;
 
 // ---- list records ------------------------------------------------------------------------
 struct ListRec {
@@ -161,7 +140,6 @@ struct ListRec {
     int item_shown = 0;
     int curr_page = 0;
 };
-extern std::vector<ListRec> ListRecs;  // NUM_LIST_RECS
 
 // ---- spreadsheet ring ---------------------------------------------------------------------
 struct Virt2DArrayT {
@@ -173,18 +151,119 @@ struct Virt2DArrayT {
     int16_t virt_rows = 0;
     void (*get_row)(double *row, int16_t virt_row) = nullptr;
 };
-extern Virt2DArrayT SpreadData;
 
-// ---- application state ----------------------------------------------------------------------
-extern division DivType, NewDivType;
-extern int ProgramState;  // ProgramStateT
-extern int RankvsVal;     // map colours by value (0) or rank (1)
-extern GraphStyleT GraphStyle;
-extern GraphicsFileType GraphFileFmt;
-extern PickStateT PickState;
-extern int16_t HighlightSt, HighlightCnty;
-extern int16_t UserCnty;
-extern int StateBorder;
+// ---- the state records -----------------------------------------------------------------
+// One record per concern, each a plain struct whose members start at their start-up values,
+// so that a reset is one assignment (Record = RecordState{}). The code reads them through
+// references of the names it always used (inline int &DivType = OnShow.DivType). A record
+// holding containers is constructed before main, in no set order among the files, so no
+// initialiser of a namespace-scope object may read one; the references bind at compile time.
+
+// The data set read at start-up (data_files.cpp): the dictionary, counties and states.
+struct DataSetState {
+    int NumCounties = 0;  // counties in the data set (3141 in the original geography)
+    int NumStates = 0;    // used state records (those with an abbreviation): 51
+    Statnamelist Stats;
+    std::vector<Countyrec> County;  // NumCounties records
+    // Map anchors preset by anchors.kva, per county (0, 0: none). Kept apart from map_x and
+    // map_y because the introduction clears those and then puts the presets back.
+    std::vector<int> CountyAnchorX, CountyAnchorY;
+    int CntyStringLen = 0;
+    std::string CntyString;      // all county names, no separators
+    std::vector<Staterec> State; // NUM_STATE_RECS records
+    // The county table's index by FIPS code (data_files.cpp), once it is read.
+    bool CountyTableRead = false;
+    std::unordered_map<unsigned, int> CountyByFips;
+};
+extern DataSetState DataSet;
+inline int &NumCounties = DataSet.NumCounties;
+inline int &NumStates = DataSet.NumStates;
+inline Statnamelist &Stats = DataSet.Stats;
+inline std::vector<Countyrec> &County = DataSet.County;
+inline std::vector<int> &CountyAnchorX = DataSet.CountyAnchorX;
+inline std::vector<int> &CountyAnchorY = DataSet.CountyAnchorY;
+inline int &CntyStringLen = DataSet.CntyStringLen;
+inline std::string &CntyString = DataSet.CntyString;
+inline std::vector<Staterec> &State = DataSet.State;
+
+// What the dials ranked over, kept at their first live step for their Cancel (on_show.cpp).
+struct ShownBeforeDials {
+    bool changed = false;  // the dials have ranked since they opened (or since Done)
+    std::vector<RankStatT> stats;
+    int n = 0;
+    int state = NOTHING_SHOWN;
+    division kind = NO_TYPE;
+    int stat = -1;  // the statistic on show, for STAT_SHOWN
+};
+
+// What is on show, which only the operations of on_show.h change: the kind of division and
+// the statistic or the ranking, their values, ranks, order, colouring range and colours, the
+// colour classes' method, the highlighted places, the spreadsheet's order and the view pair.
+struct OnShowState {
+    division DivType = NO_TYPE;  // the kind on show
+    int ProgramState = NOTHING_SHOWN;  // ProgramStateT
+    int StatPicked = 0;                // 1 once a statistic has been mapped
+    // The ranking: in force (stats), on the dials (new_stats) and in a pick (picks); made by
+    // start-up with the arrays.
+    std::unique_ptr<RankRecT> RankRec;
+    std::vector<double> CntyData;  // NumCounties
+    std::vector<double> StData;    // NUM_STATE_SLOTS
+    double MinCCDBData = 0, MaxCCDBData = 0;
+    // CCDBColor also serves the 57 state slots, so it holds at least 57 entries even for a
+    // data set of fewer counties.
+    std::vector<unsigned char> CCDBColor;  // max(NumCounties, 57); 255: no colour
+    std::vector<int> CntyRanks, StateRanks;      // rank 1..n of each division
+    std::vector<int> RankCounties, RankStates;   // division at each sorted position
+    int ClassMethod = 0;  // ClassMethodT (class_breaks.h), CLASSES_BY_VALUE
+    int RankvsVal = 0;    // map colours by value (0) or rank (1)
+    int16_t HighlightSt = NO_HIGHLIGHT, HighlightCnty = NO_HIGHLIGHT;
+    // The spreadsheet's order (on_show.cpp): the target column sorted by (-1 none), the
+    // header column and its direction, and the division of each row (empty: the ranking's).
+    int8_t SortCol = -1;
+    int8_t HeadCol = -1;
+    bool HeadDescending = true;
+    std::vector<int> SpreadOrder;
+    ShownBeforeDials DialsBefore;
+    char ViewPair[NAME_LEN] = "GrMa";  // the view pair in force (PAIR_GRAPH_MAP)
+    // A selection of places on show belongs here too, when there is one.
+};
+extern OnShowState OnShow;
+inline division &DivType = OnShow.DivType;
+inline int &ProgramState = OnShow.ProgramState;
+inline std::unique_ptr<RankRecT> &RankRec = OnShow.RankRec;
+inline std::vector<double> &CntyData = OnShow.CntyData;
+inline std::vector<double> &StData = OnShow.StData;
+inline double &MinCCDBData = OnShow.MinCCDBData;
+inline double &MaxCCDBData = OnShow.MaxCCDBData;
+inline std::vector<unsigned char> &CCDBColor = OnShow.CCDBColor;
+inline std::vector<int> &CntyRanks = OnShow.CntyRanks;
+inline std::vector<int> &StateRanks = OnShow.StateRanks;
+inline std::vector<int> &RankCounties = OnShow.RankCounties;
+inline std::vector<int> &RankStates = OnShow.RankStates;
+inline int &RankvsVal = OnShow.RankvsVal;
+inline int16_t &HighlightSt = OnShow.HighlightSt;
+inline int16_t &HighlightCnty = OnShow.HighlightCnty;
+inline char (&ViewPair)[NAME_LEN] = OnShow.ViewPair;
+
+// The picking state: what the pick window is picking and for what, and the list records
+// (the pick window's lists, and the graph's and the spreadsheet's, laid out the same way).
+struct PickingState {
+    PickStateT PickState = NOT_PICKING;
+    division NewDivType = NO_TYPE;       // the kind a pick or the dials are for
+    int PickFunction = NO_PICK_PURPOSE;  // PickPurpose: what a picked division is for
+    int StartCt = 0;      // county index of the first county of the picked state
+    int StartStat = 0;    // statistic index of the first statistic of the picked subject
+    int ShowStatDiv = 0;  // county index whose statistics are listed (a state: its fipsstart)
+    std::vector<ListRec> ListRecs;  // NUM_LIST_RECS
+};
+extern PickingState Picker;
+inline PickStateT &PickState = Picker.PickState;
+inline division &NewDivType = Picker.NewDivType;
+inline std::vector<ListRec> &ListRecs = Picker.ListRecs;
+
+// The spreadsheet's ring of rows, which the spreadsheet fills as it scrolls: a record of its
+// own, made empty by start-up's allocation.
+extern Virt2DArrayT SpreadData;
 
 // ---- helpers -------------------------------------------------------------------------------
 // Inserts thousands separators into a formatted number, in place; returns num_buffer.
@@ -208,7 +287,3 @@ int county_name_span(int index, const char **name);
 // CNTY: "name, ST" of county index; STATE: the name of that county's state. Returns buf
 // (at least NAME_LEN bytes); other types leave it unchanged.
 char *division_name(char *buf, int index, division divtype);
-
-// Puts every global of this file back to its start-up value and frees the arrays,
-// so a test can load another data set in the same process.
-void reset_data_model();

@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-std::vector<double> Tempwgt;
-std::vector<signed char> Coverage;
+MetricState Metric;
 
 void initRankRec(std::vector<RankStatT> &stats, int *n)
 {
@@ -74,10 +73,7 @@ namespace {
 // used in metric slot rank_rec_n, to the running scores in data.
 void accumulate(division div_type, const std::vector<int32_t> &raw, int stat_n, int rank_rec_n, double *data)
 {
-    const StatNameRec &s = Stats.list[stat_n];
     const RankStatT &r = RankRec->stats[rank_rec_n];
-    MinCCDBData = div_type == STATE ? s.stmin : s.cntymin;
-    MaxCCDBData = div_type == STATE ? s.stmax : s.cntymax;
     const MetricTerms t = metric_terms(div_type, stat_n, r);
     const double lo = t.lo, hi = t.hi, far = t.far, w = t.w, target = r.target;
 
@@ -125,15 +121,7 @@ void accumulate(division div_type, const std::vector<int32_t> &raw, int stat_n, 
     }
 }
 
-// The statistics of the ranking on show, read once: each kind and statistic's stored
-// integers, kept while its database stays the same file.
-struct KeptColumn {
-    division kind;
-    int stat;
-    FileStamp stamp;
-    std::vector<int32_t> raw;
-};
-std::vector<KeptColumn> KeptColumns;
+std::vector<KeptColumn> &KeptColumns = Metric.KeptColumns;
 
 // The stored integers of statistic stat for kind, kept or read now; nullptr when they cannot
 // be read (with the read's warnings).
@@ -197,7 +185,6 @@ int compute_metric(int sort)
     ensure_size(Tempcnt, n);
     Tempwgt.assign(n, 0.0);
     for (int i = 0; i < n; i++) Tempcnt[i] = 0;
-    const double old_min = MinCCDBData, old_max = MaxCCDBData;
 
     progress_update(0, "RankingMsg", RankRec->n);
     int done = 0;
@@ -207,8 +194,6 @@ int compute_metric(int sort)
         const std::vector<int32_t> *raw = metric_column(DivType, stat);
         if (!raw) {
             progress_close();
-            MinCCDBData = old_min;
-            MaxCCDBData = old_max;
             return 0;
         }
         accumulate(DivType, *raw, stat, k, scores.data());
@@ -337,13 +322,6 @@ char *coverage_text(char *buf, size_t size, int division, bool words)
     else
         std::snprintf(buf, size, words ? "%d of %d" : "%d/%d", counted, picked);
     return buf;
-}
-
-void reset_metric()
-{
-    KeptColumns.clear();
-    Tempwgt.clear();
-    Coverage.clear();
 }
 
 int metric_stat_count()

@@ -3,20 +3,40 @@
 #pragma once
 
 #include "app/data/data_model.h"
+#include "app/data/stats_db.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
-// While a metric is computed: the summed weights of the statistics counted for each division
-// (Tempcnt keeps their number). Weights enter relative to the largest weight of the metric,
-// so equal weights count 1 each and give exactly the unweighted mean; when every weight is
-// 0 they are all equal, and each counts 1.
-extern std::vector<double> Tempwgt;
+// A statistic of the ranking on show, read once: its stored integers for a kind, kept while
+// its database stays the same file.
+struct KeptColumn {
+    division kind;
+    int stat;
+    FileStamp stamp;
+    std::vector<int32_t> raw;
+};
 
-// The coverage of the metric on show: for each division of the kind last scored, how many
-// of the metric's statistics counted for it (had a value in the admitted range), out of
-// metric_stat_count(). Kept from the last compute_metric that completed.
-extern std::vector<signed char> Coverage;
+// The metric's working state (metric.cpp).
+struct MetricState {
+    // While a metric is computed: the number (Tempcnt) and the summed weights (Tempwgt) of
+    // the statistics counted for each division. Tempcnt also serves the 57 state slots, so it
+    // holds at least 57 entries. Weights enter relative to the largest weight of the metric,
+    // so equal weights count 1 each and give exactly the unweighted mean; when every weight
+    // is 0 they are all equal, and each counts 1.
+    std::vector<signed char> Tempcnt;  // max(NumCounties, 57)
+    std::vector<double> Tempwgt;
+    // The coverage of the metric on show: for each division of the kind last scored, how
+    // many of the metric's statistics counted for it (had a value in the admitted range), out
+    // of metric_stat_count(). Kept from the last compute_metric that completed.
+    std::vector<signed char> Coverage;
+    std::vector<KeptColumn> KeptColumns;  // the columns of the metric in force
+};
+extern MetricState Metric;
+inline std::vector<signed char> &Tempcnt = Metric.Tempcnt;
+inline std::vector<double> &Tempwgt = Metric.Tempwgt;
+inline std::vector<signed char> &Coverage = Metric.Coverage;
 // Coverage of one division, or -1 when none is known.
 int metric_coverage(int division);
 // The coverage of a division as shown: "2/3" or, with words, "2 of 3"; empty when none is
@@ -62,6 +82,3 @@ int myqsort(int rankitems, int *finalrank, const double *datarray, int *rankarra
 
 // The statistics of the metric in force (RankRec->n within the record's bounds).
 int metric_stat_count();
-
-// Frees Tempwgt, Coverage and the kept statistics.
-void reset_metric();

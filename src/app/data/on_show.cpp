@@ -10,17 +10,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
-int StatPicked = 0;
+OnShowState OnShow;
 
 namespace {
 
-int8_t SortCol = -1;
+struct Bounds {
+    double min, max;
+};
+
+// Statistic stat's values for kind read into values while the colouring range on show
+// (MinCCDBData, MaxCCDBData), which a read sets, stays as it was; *read receives the range
+// the read gives. The one place where that range is kept through a read.
+int read_values_apart(division kind, int stat, double *values, Bounds *read = nullptr)
+{
+    const Bounds shown{MinCCDBData, MaxCCDBData};
+    const int done = get_pick_data(kind, stat, values);
+    if (read) *read = {MinCCDBData, MaxCCDBData};
+    MinCCDBData = shown.min;
+    MaxCCDBData = shown.max;
+    return done;
+}
+
+int8_t &SortCol = OnShow.SortCol;
 // The spreadsheet's rows when sorted by a target: the division of each row, closest first.
 // Empty: the rows follow the ranking. The ranking itself, which the graph, the maps and
 // their readouts show, is never reordered by the spreadsheet.
-std::vector<int> SpreadOrder;
+std::vector<int> &SpreadOrder = OnShow.SpreadOrder;
+// What was on show before the dials first ranked live, put back by drop_dials_ranking.
+ShownBeforeDials &DialsBefore = OnShow.DialsBefore;
 
 // The spreadsheet's order for SortCol, a statistic column of the metric: its values sorted
 // by their distance from the column's target. 1 done, 0 when they cannot be read.
@@ -31,12 +51,8 @@ int order_by_target()
     const ShownArrays a = shown_arrays(DivType);
     std::vector<double> values(a.slots, MISSING);
     std::vector<int> ranks(a.slots), order(a.slots);
-    // Reading a statistic sets the colouring range, which belongs to the scores on show.
-    const double old_min = MinCCDBData, old_max = MaxCCDBData;
-    const int read = get_pick_data(DivType, RankRec->stats[SortCol - 1].stat, values.data());
-    MinCCDBData = old_min;
-    MaxCCDBData = old_max;
-    if (!read) return 0;
+    // The colouring range belongs to the scores on show.
+    if (!read_values_apart(DivType, RankRec->stats[SortCol - 1].stat, values.data())) return 0;
     if (!myqsort(a.slots, ranks.data(), values.data(), order.data(), 1, targ_func)) return -1;
     // Shown last to first, as the ranking: the closest value sorts to the last position.
     for (int r = 0; r < a.places; r++) SpreadOrder.push_back(order[a.places - 1 - r]);
@@ -46,8 +62,8 @@ int order_by_target()
 // The spreadsheet's order by a column's header: 0 the scores, 1..n a statistic's values;
 // -1 none. Largest first when descending; places without a value last either way, and
 // places of equal value in their order of the ranking.
-int8_t HeadCol = -1;
-bool HeadDescending = true;
+int8_t &HeadCol = OnShow.HeadCol;
+bool &HeadDescending = OnShow.HeadDescending;
 
 int order_by_header(int column, bool descending)
 {
@@ -58,12 +74,8 @@ int order_by_header(int column, bool descending)
     } else {
         if (column < 1 || column > metric_stat_count()) return 0;
         values.assign(a.slots, MISSING);
-        // Reading a statistic sets the colouring range, which belongs to the scores on show.
-        const double old_min = MinCCDBData, old_max = MaxCCDBData;
-        const int read = get_pick_data(DivType, RankRec->stats[column - 1].stat, values.data());
-        MinCCDBData = old_min;
-        MaxCCDBData = old_max;
-        if (!read) return 0;
+        // The colouring range belongs to the scores on show.
+        if (!read_values_apart(DivType, RankRec->stats[column - 1].stat, values.data())) return 0;
     }
     std::vector<int> rows;
     for (int r = 0; r < a.places; r++) rows.push_back(row_division(r));
@@ -153,26 +165,22 @@ int row_division(int row)
 int show_statistic(int s, division kind)
 {
     if (s < 0 || s >= Stats.numstats || s >= static_cast<int>(Stats.list.size())) return 0;
-    const int old_state = ProgramState;
-    const division old_type = DivType;
-    ProgramState = STAT_SHOWN;
-    DivType = kind;
     getlonglabel(s);
     const int n = NumCounties;
     // Everything is read and ranked apart and replaces what is on show only when complete.
     std::vector<double> st(NUM_STATE_SLOTS, MISSING), cn(n, MISSING);
     std::vector<int> st_ranks(NUM_STATE_SLOTS), st_order(NUM_STATE_SLOTS), cn_ranks(n), cn_order(n);
-    const double old_min = MinCCDBData, old_max = MaxCCDBData;
+    Bounds st_bounds{}, cn_bounds{};
     auto load_states = [&]() {
-        return get_pick_data(STATE, s, st.data()) &&
+        return read_values_apart(STATE, s, st.data(), &st_bounds) &&
                myqsort(NUM_STATE_SLOTS, st_ranks.data(), st.data(), st_order.data(), 0, nullptr);
     };
     auto load_counties = [&]() {
-        return get_pick_data(CNTY, s, cn.data()) &&
+        return read_values_apart(CNTY, s, cn.data(), &cn_bounds) &&
                myqsort(n, cn_ranks.data(), cn.data(), cn_order.data(), 0, nullptr);
     };
     bool ok;
-    if (DivType != STATE) {
+    if (kind != STATE) {
         // A statistic without state values leaves none on show, rather than the last one's.
         ok = (Stats.list[s].state_act
                   ? load_states()
@@ -181,13 +189,12 @@ int show_statistic(int s, division kind)
     } else {
         ok = load_counties() && load_states();
     }
-    if (!ok) {
-        MinCCDBData = old_min;
-        MaxCCDBData = old_max;
-        ProgramState = old_state;
-        DivType = old_type;
-        return 0;
-    }
+    if (!ok) return 0;
+    ProgramState = STAT_SHOWN;
+    DivType = kind;
+    const Bounds &bounds = kind == STATE ? st_bounds : cn_bounds;
+    MinCCDBData = bounds.min;
+    MaxCCDBData = bounds.max;
     StData = std::move(st);
     CntyData = std::move(cn);
     StateRanks = std::move(st_ranks);
@@ -206,6 +213,7 @@ int show_statistic(int s, division kind)
 int show_metric()
 {
     if (!RankRec || (DivType != CNTY && DivType != STATE)) return 0;
+    ProgramState = METRIC_SHOWN;
     if (compute_metric(1)) {
         missing_scores_shown_last();
         if (order_by_target() != 1) SpreadOrder.clear();
@@ -307,23 +315,96 @@ int show_ranking(const RankingDef &def)
     DivType = NewDivType = def.kind;
     SortCol = -1;
     show_metric();
-    ProgramState = METRIC_SHOWN;
     return 1;
 }
+
+// ---- the dials' ranking -------------------------------------------------------------------
+
+namespace {
+
+// The ranking on the dials put in force for kind: scored, ranked and coloured.
+void rank_dials(division kind)
+{
+    RankRec->stats = RankRec->new_stats;
+    RankRec->n = RankRec->new_n;
+    DivType = NewDivType = kind;
+    show_metric();
+    // Also when kind is none that show_metric ranks: the dials rank, whatever they show.
+    ProgramState = METRIC_SHOWN;
+}
+
+}  // namespace
+
+bool show_dials_ranking(division kind, division kind_before)
+{
+    if (!RankRec || RankRec->new_n <= 0) return false;
+    if (!DialsBefore.changed) {
+        DialsBefore.changed = true;
+        DialsBefore.stats = RankRec->stats;
+        DialsBefore.n = RankRec->n;
+        DialsBefore.state = ProgramState;
+        DialsBefore.kind = kind_before;
+        DialsBefore.stat = ListRecs[LIST_RIGHT].item_shown;
+    }
+    rank_dials(kind);
+    return true;
+}
+
+bool keep_dials_ranking(division kind)
+{
+    if (!RankRec || RankRec->new_n == 0) return false;
+    rank_dials(kind);
+    DialsBefore.changed = false;
+    return true;
+}
+
+bool drop_dials_ranking(division kind, bool pick_under_way)
+{
+    if (!RankRec) return false;
+    const bool changed = DialsBefore.changed;
+    if (changed) {
+        DialsBefore.changed = false;
+        RankRec->stats = DialsBefore.stats;
+        RankRec->n = DialsBefore.n;
+        DivType = NewDivType = DialsBefore.kind;
+        if (DialsBefore.state == METRIC_SHOWN && RankRec->n > 0) {
+            show_metric();
+            ProgramState = METRIC_SHOWN;
+        } else if (DialsBefore.state != STAT_SHOWN || !show_statistic(DialsBefore.stat, DialsBefore.kind)) {
+            show_nothing();
+        }
+    }
+    RankRec->new_stats = RankRec->stats;
+    RankRec->new_n = RankRec->n;
+    // What the next pick shows picked is what is in force (a pick under way keeps its own).
+    if (!pick_under_way) {
+        RankRec->picks = RankRec->stats;
+        RankRec->pick_n = RankRec->n;
+    }
+    DivType = NewDivType = kind;
+    return changed;
+}
+
+void forget_dials_before() { DialsBefore.changed = false; }
+
+void highlight_division(division kind, int place)
+{
+    if (kind == CNTY) HighlightCnty = static_cast<int16_t>(place);
+    if (kind == STATE) HighlightSt = static_cast<int16_t>(place);
+}
+
+void show_class_method(ClassMethodT method)
+{
+    set_class_method(method);
+    if (DivType != NO_TYPE) convert_on_show(DivType);
+}
+
+void show_view_pair(const char *pair) { std::snprintf(ViewPair, sizeof ViewPair, "%s", pair); }
 
 void show_nothing()
 {
     ProgramState = NOTHING_SHOWN;
     DivType = NewDivType = NO_TYPE;
     std::fill(CCDBColor.begin(), CCDBColor.end(), static_cast<unsigned char>(255));
-    SpreadOrder.clear();
-}
-
-void reset_on_show()
-{
-    StatPicked = 0;
-    SortCol = -1;
-    HeadCol = -1;
-    HeadDescending = true;
     SpreadOrder.clear();
 }

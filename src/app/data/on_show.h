@@ -5,11 +5,13 @@
 // classes consistent with one another.
 #pragma once
 
+#include "app/data/class_breaks.h"
 #include "app/data/data_model.h"
 
 #include <vector>
 
-extern int StatPicked;  // 1 once a statistic has been mapped
+// What is on show is the record OnShow (data_model.h); these operations change it.
+inline int &StatPicked = OnShow.StatPicked;  // 1 once a statistic has been mapped
 
 // The arrays of one kind of division: STATE the 57 state slots, any other kind the counties.
 struct ShownArrays {
@@ -33,7 +35,9 @@ int row_division(int row);
 // and DivType too) left as it was.
 int show_statistic(int stat, division kind);
 
-// The metric RankRec->stats scored, ranked and coloured for DivType. A statistic whose data
+// The metric RankRec->stats scored, ranked and coloured for DivType, and ProgramState
+// METRIC_SHOWN (unchanged, with nothing else, when there is no RankRec or DivType is neither
+// CNTY nor STATE). A statistic whose data
 // cannot be read is left out of the scores (its read failure is in the error log); when none
 // can be read every division gets the missing score. Divisions without a score rank after
 // every scored one. 1 when every statistic counted.
@@ -60,6 +64,35 @@ double targ_func(double value);
 struct RankingDef;
 int show_ranking(const RankingDef &def);
 
+// The set-rank dials. Their ranking (RankRec->new_stats) is put on show as it is edited:
+// show_dials_ranking makes it the ranking in force for kind (RankRec->stats, DivType and
+// NewDivType kind, show_metric, ProgramState METRIC_SHOWN); its first step since the dials
+// opened, or since Done, keeps what was on show before (the ranking in force, ProgramState,
+// kind_before and the statistic), for drop_dials_ranking. false, with nothing changed, when
+// the dials rank nothing.
+bool show_dials_ranking(division kind, division kind_before);
+// Done: the same as a live step, and nothing kept to go back to. false, with nothing changed,
+// when the dials rank nothing.
+bool keep_dials_ranking(division kind);
+// Cancel: what was on show before the first live step comes back (the ranking in force, or
+// the statistic, or nothing), the dials and, unless a pick is under way, the picks start
+// again from the ranking in force, and DivType and NewDivType become kind. true when
+// something on show was put back.
+bool drop_dials_ranking(division kind, bool pick_under_way);
+// A ranking put on show apart from the dials: a later Cancel keeps it.
+void forget_dials_before();
+
+// The place of kind (CNTY: a county index, STATE: a state slot) that stands out on the maps;
+// NO_HIGHLIGHT for none. Other kinds change nothing.
+void highlight_division(division kind, int place);
+
+// The colour classes' method in force (set_class_method) and, when a kind is on show, its
+// colours classed again by it.
+void show_class_method(ClassMethodT method);
+
+// The view pair in force (ViewPair): the pair's name, cut to fit.
+void show_view_pair(const char *pair);
+
 // Nothing on show, as at start-up: ProgramState NOTHING_SHOWN, DivType NO_TYPE and no colour
 // class for any division (the maps draw them in the colour of "no statistic").
 void show_nothing();
@@ -73,6 +106,3 @@ int sort_by_header(int column);
 // The column the rows are sorted by through its header (-1 none) and the direction.
 int header_sort_column();
 bool header_sort_descending();
-
-// StatPicked and the sorted columns back to their start.
-void reset_on_show();

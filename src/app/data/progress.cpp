@@ -1,8 +1,15 @@
 // The progress hooks the data reports a long read or ranking through.
 #include "app/data/progress.h"
 
-static ProgressUpdateFn UpdateHook = nullptr;
-static ProgressCloseFn CloseHook = nullptr;
+namespace {
+struct ProgressHookState {
+    ProgressUpdateFn UpdateHook = nullptr;
+    ProgressCloseFn CloseHook = nullptr;
+};
+ProgressHookState Hooks;
+ProgressUpdateFn &UpdateHook = Hooks.UpdateHook;
+ProgressCloseFn &CloseHook = Hooks.CloseHook;
+}  // namespace
 
 void set_progress_hooks(ProgressUpdateFn update, ProgressCloseFn close)
 {
@@ -20,4 +27,4 @@ void progress_close()
     if (CloseHook) CloseHook();
 }
 
-void reset_progress() { set_progress_hooks(nullptr, nullptr); }
+void reset_progress() { Hooks = ProgressHookState{}; }

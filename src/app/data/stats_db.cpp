@@ -21,12 +21,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
-char LongLabel[LABEL_LEN] = "";
-FILE *Dctfp = nullptr;
-int DctFileNum = -1;
+StatsDbState StatsDb;
 
-static ColorResolverFn ColorResolver = nullptr;
-static bool ForcePositionedReads = false;
+static ColorResolverFn &ColorResolver = StatsDb.ColorResolver;
+static bool &ForcePositionedReads = StatsDb.ForcePositionedReads;
 
 int state_row(int fips) { return NumCounties + fips; }
 
@@ -153,11 +151,7 @@ FileStamp stamp_of(const struct stat &st)
 // that the file is still the one mapped (same inode, size and time); a changed file is mapped
 // afresh and a file that went away is reported as before.
 
-struct MappedDatabase {
-    FileStamp stamp;
-    void *addr = nullptr;  // stamp.size bytes
-};
-std::vector<MappedDatabase> Mapped;  // by section
+std::vector<MappedDatabase> &Mapped = StatsDb.Mapped;  // by section
 
 void unmap(MappedDatabase &m)
 {
@@ -564,10 +558,10 @@ void convert_on_show(division datatype)
 // ---- long labels -------------------------------------------------------------------------
 
 // What the reader found in its last run: the label, or the end of the rows before the line.
-static bool LabelFound = false;
-static bool LineMissing = false;
+static bool &LabelFound = StatsDb.LabelFound;
+static bool &LineMissing = StatsDb.LineMissing;
 // The labels of every dictionary line the last run read, in order.
-static std::vector<std::string> LinesRead;
+static std::vector<std::string> &LinesRead = StatsDb.LinesRead;
 
 // The text after the ten leading fields of a dictionary line, from ShortLabel to IsInt.
 static const char *label_of_line(const char *line)
@@ -582,13 +576,7 @@ static const char *label_of_line(const char *line)
 
 // The labels of a dictionary read once, kept with what identifies the file, so that labels
 // asked for again (every Done, every line of a list) are not parsed again.
-namespace {
-struct KeptLabels {
-    FileStamp stamp;
-    std::vector<std::string> labels;
-};
-std::vector<KeptLabels> LabelsKept;  // by section
-}  // namespace
+static std::vector<KeptLabels> &LabelsKept = StatsDb.LabelsKept;  // by section
 
 int long_label_reader(char *buffer, int status, void *data)
 {
@@ -709,9 +697,5 @@ void reset_stats_db()
 {
     forget_mapped_databases();
     close_long_label_file();
-    LabelsKept.clear();
-    LinesRead.clear();
-    LongLabel[0] = '\0';
-    ColorResolver = nullptr;
-    ForcePositionedReads = false;
+    StatsDb = StatsDbState{};
 }

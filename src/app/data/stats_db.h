@@ -71,11 +71,9 @@ using ColorResolverFn = int (*)(const char *name);
 void set_color_resolver(ColorResolverFn fn);
 
 // ---- long labels ----------------------------------------------------------------------
-// The label of the statistic last asked for (at most 255 characters).
-extern char LongLabel[LABEL_LEN];
-// The dictionary last read for a long label stays open: the file and its section (-1 none).
-extern FILE *Dctfp;
-extern int DctFileNum;
+// The label of the statistic last asked for (at most 255 characters): StatsDb.LongLabel.
+// The dictionary last read for a long label stays open: the file and its section (-1 none),
+// StatsDb.Dctfp and StatsDb.DctFileNum.
 
 // Puts the long label of statistic slot into LongLabel: the text after the ten leading
 // fields of its dictionary line. 1 done. 0 with an empty label for a negative slot, and with
@@ -128,6 +126,35 @@ struct FileStamp {
 // statistic or file.
 bool database_stamp(int stat, FileStamp *stamp);
 
-// Closes the cached dictionary, empties LongLabel, forgets the colour resolver and the
-// read mode.
+// The databases' state (stats_db.cpp): the files kept open or mapped, the labels kept, the
+// colour resolver and the read mode.
+struct MappedDatabase {
+    FileStamp stamp;
+    void *addr = nullptr;  // stamp.size bytes
+};
+struct KeptLabels {
+    FileStamp stamp;
+    std::vector<std::string> labels;
+};
+struct StatsDbState {
+    char LongLabel[LABEL_LEN] = "";
+    FILE *Dctfp = nullptr;
+    int DctFileNum = -1;
+    ColorResolverFn ColorResolver = nullptr;
+    bool ForcePositionedReads = false;
+    std::vector<MappedDatabase> Mapped;  // by section
+    // What the long-label reader found in its last run: the label, or the end of the rows
+    // before the line; the labels of every dictionary line it read, in order.
+    bool LabelFound = false;
+    bool LineMissing = false;
+    std::vector<std::string> LinesRead;
+    std::vector<KeptLabels> LabelsKept;  // by section
+};
+extern StatsDbState StatsDb;
+inline char (&LongLabel)[LABEL_LEN] = StatsDb.LongLabel;
+inline FILE *&Dctfp = StatsDb.Dctfp;
+inline int &DctFileNum = StatsDb.DctFileNum;
+
+// Closes the cached dictionary and unmaps the databases, which an assignment of the record
+// would leave open, then puts the record back to its start (StatsDb = StatsDbState{}).
 void reset_stats_db();

@@ -1,5 +1,6 @@
 #include "app/views/dialogs.h"
 
+#include "app/data/config.h"
 #include "app/data/places.h"
 #include "app/views/window_helpers.h"
 #include "toolkit/atomic_file.h"
@@ -12,12 +13,12 @@
 #include <string>
 #include <utility>
 
-char Helpfile[NAME_LEN] = "";
+DialogsState DialogWindows;
 
 namespace {
 
 // The path "DumpResults" shows, as written there.
-std::string DumpResultPath;
+std::string &DumpResultPath = DialogWindows.DumpResultPath;
 
 void write_dump_result()
 {
@@ -42,9 +43,9 @@ namespace {
 
 // Lines written into the alert in the places of its second, third and fourth messages: what
 // could not be written, the file named or the cause, the rest of a cause too long for one line.
-std::string AlertWhat;
-std::string AlertFile;
-std::string AlertRest;
+std::string &AlertWhat = DialogWindows.AlertWhat;
+std::string &AlertFile = DialogWindows.AlertFile;
+std::string &AlertRest = DialogWindows.AlertRest;
 
 // The alert's lines: baselines 15 apart, the first at 15.
 int alert_line_y(int place) { return 15 + 15 * place; }
@@ -204,11 +205,4 @@ void show_dump_result(const char *path)
 {
     DumpResultPath = path ? path : "";
     write_dump_result();
-}
-
-void reset_dialogs()
-{
-    Helpfile[0] = '\0';
-    DumpResultPath.clear();
-    clear_alert_lines();
 }

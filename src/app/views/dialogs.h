@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
-extern char Helpfile[NAME_LEN];  // the help file on show
+// The dialogs' state: the help file on show, the path the dump's result shows, and the lines
+// written into the alert (what could not be written, the file it names or the cause, the rest
+// of a long cause).
+struct DialogsState {
+    char Helpfile[NAME_LEN] = "";
+    std::string DumpResultPath;
+    std::string AlertWhat, AlertFile, AlertRest;
+};
+extern DialogsState DialogWindows;
+inline char (&Helpfile)[NAME_LEN] = DialogWindows.Helpfile;
 
 int TWredrawHelpW();
 int TWredrawAlertW();
@@ -36,6 +45,3 @@ void alert_naming(const char *first, const char *second, const std::string &line
 // The lines the alert shows now, first to last: its messages' texts, with the lines written
 // into it in their places.
 std::vector<std::string> alert_lines();
-
-// Helpfile, the dump's result and the alert's file back to their start.
-void reset_dialogs();

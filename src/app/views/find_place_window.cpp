@@ -7,15 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 
-std::string FindTyped;
-std::vector<PlaceMatch> FindMatches;
-int FindTotal = 0;
-int FindChosen = -1;
-int FindFirst = 0;
+FindPlaceState FindPlaceWin;
 
 namespace {
 
-int ListHandle = -1;
+int &ListHandle = FindPlaceWin.ListHandle;
 
 int find_size(int, int) { return std::max(0, std::min<int>(FIND_ROWS, static_cast<int>(FindMatches.size()) - FindFirst)); }
 
@@ -127,14 +123,4 @@ int find_list_drag(const char *, int relx, int rely, int status)
 {
     if (ListHandle >= 0) KVhandlelist(ListHandle, relx, rely, status);
     return 1;
-}
-
-void reset_find_place_window()
-{
-    FindTyped.clear();
-    FindMatches.clear();
-    FindTotal = 0;
-    FindChosen = -1;
-    FindFirst = 0;
-    ListHandle = -1;
 }

@@ -13,11 +13,21 @@ constexpr int FIND_ROWS = 8;           // places listed at once
 constexpr size_t FIND_LIMIT = 100;     // places the list holds, closest first
 constexpr int FIND_HELP_MESSAGE = 37;  // what to do in the window
 
-extern std::string FindTyped;                // the name typed so far
-extern std::vector<PlaceMatch> FindMatches;  // the places it matches (at most FIND_LIMIT)
-extern int FindTotal;                        // how many places match in all
-extern int FindChosen;                       // the match Enter finds, -1 for none
-extern int FindFirst;                        // the match on the list's first row
+// The window's state.
+struct FindPlaceState {
+    std::string FindTyped;                // the name typed so far
+    std::vector<PlaceMatch> FindMatches;  // the places it matches (at most FIND_LIMIT)
+    int FindTotal = 0;                    // how many places match in all
+    int FindChosen = -1;                  // the match Enter finds, -1 for none
+    int FindFirst = 0;                    // the match on the list's first row
+    int ListHandle = -1;                  // the toolkit list of the matches
+};
+extern FindPlaceState FindPlaceWin;
+inline std::string &FindTyped = FindPlaceWin.FindTyped;
+inline std::vector<PlaceMatch> &FindMatches = FindPlaceWin.FindMatches;
+inline int &FindTotal = FindPlaceWin.FindTotal;
+inline int &FindChosen = FindPlaceWin.FindChosen;
+inline int &FindFirst = FindPlaceWin.FindFirst;
 
 // Whether text still fits the box (a longer name is refused with the bell).
 bool find_text_fits(const std::string &text);
@@ -34,5 +44,3 @@ void dismantle_find_list();
 int TWredrawFindPlaceW(int redraw_window = 1);
 // Drag handler (command table) of "FindList".
 int find_list_drag(const char *name, int relx, int rely, int status);
-
-void reset_find_place_window();

@@ -21,9 +21,7 @@
 #include <cstring>
 #include <string>
 
-int GraphLeftMargin = 0;
-int GraphAxisTop = 0;
-int GraphDragBoxX = -1, GraphDragBoxWd = 1, GraphDragBoxHt = 50;
+GraphViewState GraphView;
 
 namespace {
 
@@ -31,9 +29,9 @@ constexpr const char *WIN = "GraphView";
 constexpr int NO_DATA_Y = 10000;  // get_y_from_x for a division without a value
 constexpr int CLASS_STRIP = 3;    // height of the strip of class colours on the x axis
 
-int domain_prev = -1;      // sorted position under the bar
-char label[81];            // the list label last built
-int graph_dragging = 0;    // between the press on the plot and its release
+int &domain_prev = GraphView.domain_prev;
+char (&label)[81] = GraphView.label;
+int &graph_dragging = GraphView.graph_dragging;
 
 // The geometry of a kind of division (nothing chosen is drawn as counties).
 struct GraphGeom {
@@ -98,7 +96,7 @@ void write_centred(int x, int y, const char *text)
     KVwwritemsg(x - KVtextwidth(text) / 2, y, text);
 }
 
-int ranks_per_pos = 10;  // of the curve being drawn, for get_y_from_x
+int &ranks_per_pos = GraphView.ranks_per_pos;
 
 }  // namespace
 
@@ -765,17 +763,4 @@ int find_on_graph(int division, int pick_func)
         KVdisablebutton("PickList", "FindOnGraph", window_shown("PickList") ? 1 : 0);
     }
     return 1;
-}
-
-void reset_graph_view()
-{
-    GraphLeftMargin = 0;
-    GraphAxisTop = 0;
-    GraphDragBoxX = -1;
-    GraphDragBoxWd = 1;
-    GraphDragBoxHt = 50;
-    domain_prev = -1;
-    label[0] = '\0';
-    graph_dragging = 0;
-    ranks_per_pos = 10;
 }

@@ -5,8 +5,20 @@
 
 #include "app/data/data_model.h"
 
-extern int GraphLeftMargin;  // pixels from the plot area's left edge to the y axis
-extern int GraphAxisTop;     // window-relative y of the top of the y axis's range
+// The graph's own state (graph_view.cpp): where its axes and drag bar are, and what a drag
+// and the list last built left.
+struct GraphViewState {
+    int GraphLeftMargin = 0;  // pixels from the plot area's left edge to the y axis
+    int GraphAxisTop = 0;     // window-relative y of the top of the y axis's range
+    int GraphDragBoxX = -1, GraphDragBoxWd = 1, GraphDragBoxHt = 50;  // x -1: bar not placed yet
+    int domain_prev = -1;     // sorted position under the bar
+    char label[81] = "";      // the list label last built
+    int graph_dragging = 0;   // between the press on the plot and its release
+    int ranks_per_pos = 10;   // of the curve being drawn, for get_y_from_x
+};
+extern GraphViewState GraphView;
+inline int &GraphLeftMargin = GraphView.GraphLeftMargin;
+inline int &GraphAxisTop = GraphView.GraphAxisTop;
 
 // The value axis of a range: ticks every `step` (1, 2 or 5 times a power of ten) from `lo`
 // to `hi`, `ticks` steps in all, labelled every second tick from `lo` (so `hi` is labelled
@@ -18,7 +30,9 @@ struct ValueAxis {
 ValueAxis value_axis(double min, double max, int decimals);
 // Decimals of a "%.Nf" format.
 int format_decimals(const char *precision);
-extern int GraphDragBoxX, GraphDragBoxWd, GraphDragBoxHt;  // x -1: bar not placed yet
+inline int &GraphDragBoxX = GraphView.GraphDragBoxX;
+inline int &GraphDragBoxWd = GraphView.GraphDragBoxWd;
+inline int &GraphDragBoxHt = GraphView.GraphDragBoxHt;
 
 // Draws the whole view for what is on show (nothing chosen: two bare axes). Returns 1.
 int show_graph();
@@ -67,6 +81,3 @@ void graph_list_text(int list, int slot);
 void graph_list_in(int slot);
 void graph_list_out();
 void graph_list_click(int slot);
-
-// Everything above back to its start (bar not placed, no list state).
-void reset_graph_view();

@@ -11,12 +11,11 @@
 #include <cstdio>
 #include <vector>
 
-int CntyMapWd = 0, CntyMapHt = 0;
+MapDrawingState MapDrawing;
 
 namespace {
 
-// Set until the first map of the run has been drawn: only that drawing records anchors.
-int first = 1;
+int &first = MapDrawing.first;
 
 // Counties the tables can describe: the data's count, never more than the records held.
 int county_limit() { return std::min<int>(NumCounties, static_cast<int>(County.size())); }
@@ -102,19 +101,9 @@ uint16_t border_at(const uint16_t *row, const uint16_t *lastrow, const uint16_t 
     return border_code(highlight);
 }
 
-// The codes of one part of a picture as a field shows it, and what they were worked out from.
-struct MapCodes {
-    uint64_t picture = 0;
-    int map_off_x = 0, map_off_y = 0, magnif = 0, wd = 0, rows = 0;
-    int cnty_brdrs = 0, plain = 0, hl_cnty = 0, hl_state = 0;
-    std::vector<int> state_of;        // the state of every county value, as the borders saw it
-    std::vector<uint16_t> codes;      // rows x wd
-    std::vector<unsigned char> same;  // per row: 1 when its codes are the previous row's
-};
-
 // The parts drawn last (both maps, and a few magnifier positions), newest last.
 constexpr size_t KEPT_CODES = 4;
-std::vector<MapCodes> Kept;
+std::vector<MapCodes> &Kept = MapDrawing.Kept;
 
 // Works out the codes of c (whose key fields are set) from the picture; on the run's first
 // drawing also records each county's first pixel.
@@ -360,8 +349,6 @@ void draw_map_dragbox(int x, int y)
 
 void reset_map_drawing()
 {
-    first = 1;
-    Kept.clear();
+    MapDrawing = MapDrawingState{};
     KVforgetpictureimages();
-    CntyMapWd = CntyMapHt = 0;
 }

@@ -8,10 +8,30 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-// The magnifier box on the state map, in state-map field pixels: its top-left corner is
-// CntyMapX, CntyMapY (config.h), its size these two.
-extern int CntyMapWd, CntyMapHt;
+// The codes of one part of a picture as a field shows it, and what they were worked out from.
+struct MapCodes {
+    uint64_t picture = 0;
+    int map_off_x = 0, map_off_y = 0, magnif = 0, wd = 0, rows = 0;
+    int cnty_brdrs = 0, plain = 0, hl_cnty = 0, hl_state = 0;
+    std::vector<int> state_of;        // the state of every county value, as the borders saw it
+    std::vector<uint16_t> codes;      // rows x wd
+    std::vector<unsigned char> same;  // per row: 1 when its codes are the previous row's
+};
+
+// The map pictures' drawing state (map_drawing.cpp).
+struct MapDrawingState {
+    // The magnifier box on the state map, in state-map field pixels: its top-left corner is
+    // CntyMapX, CntyMapY (config.h), its size these two.
+    int CntyMapWd = 0, CntyMapHt = 0;
+    // Set until the first map of the run has been drawn: only that drawing records anchors.
+    int first = 1;
+    std::vector<MapCodes> Kept;  // the parts drawn last, newest last
+};
+extern MapDrawingState MapDrawing;
+inline int &CntyMapWd = MapDrawing.CntyMapWd;
+inline int &CntyMapHt = MapDrawing.CntyMapHt;
 
 // The county map picture has this many times the resolution of the state map picture.
 constexpr float MAP_SCALE = 3.52f;
@@ -50,5 +70,6 @@ void compute_map_dragbox(int cursor_x, int cursor_y, int magnification, float sc
 // state map field whose origin in the current window is (x, y). Drawing it twice removes it.
 void draw_map_dragbox(int x, int y);
 
-// No map drawn yet: the next drawing records county positions again; box size 0.
+// No map drawn yet: the next drawing records county positions again; box size 0. Also drops
+// the toolkit's decoded pictures, which no assignment of the record reaches.
 void reset_map_drawing();

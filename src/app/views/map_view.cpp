@@ -21,19 +21,13 @@
 #include <cstring>
 #include <memory>
 
+MapViewState MapView;
+
 namespace {
 
-constexpr int NO_COUNTY_SEEN = -2;  // neither a county nor the background (-1)
-
-// What the readout of one map remembers.
-struct Readout {
-    int first_inside = 1;
-    int x = -1, y = -1;
-    int county = NO_COUNTY_SEEN;
-};
-Readout StRead, CntyRead;
-int grabbed = 0;
-int MapDrawnOnce = 0;  // the user's county is looked up at the first drawing
+Readout &StRead = MapView.StRead, &CntyRead = MapView.CntyRead;
+int &grabbed = MapView.grabbed;
+int &MapDrawnOnce = MapView.MapDrawnOnce;
 
 bool area_enabled(const char *area)
 {
@@ -264,7 +258,7 @@ int find_user_cnty()
             if (KVstricmp(State[County[i].fips / 1000].abbrev, YourState) != 0) continue;
             KVelog(0, "Found %s County (#%d) for magnifier box\n", YourCounty, i);
             UserCnty = static_cast<int16_t>(i);
-            HighlightCnty = static_cast<int16_t>(i);
+            highlight_division(CNTY, i);
             return 1;
         }
     }
@@ -325,7 +319,7 @@ int drag_cnty_map(const char *, int relx, int rely, int status)
                                       static_cast<int>(CntyMapY * MAP_SCALE + (rely - 2) / magn));
         if (!is_county(c)) return 1;
         division_picked("Map", DivType == STATE ? state_of(c) : c);
-        HighlightCnty = static_cast<int16_t>(c);
+        highlight_division(CNTY, c);
         return draw_county_map() ? 1 : 0;
     }
     default: return 1;
@@ -351,7 +345,7 @@ int drag_st_map(const char *, int relx, int rely, int status)
         division_picked("Map", s);
         // Beside the graph the state clicked also stands out on the map.
         if (view_pair_is(PAIR_GRAPH_MAP)) {
-            HighlightSt = static_cast<int16_t>(s);
+            highlight_division(STATE, s);
             if (!draw_state_map()) return 0;
             toggle_box();
         }
@@ -379,10 +373,10 @@ int drag_st_map(const char *, int relx, int rely, int status)
 void show_division_on_map(int division)
 {
     if (DivType == STATE) {
-        HighlightSt = static_cast<int16_t>(division);
+        highlight_division(STATE, division);
         find_on_map(division, FIND_STATE_ON_MAP);
     } else {
-        HighlightCnty = static_cast<int16_t>(division);
+        highlight_division(CNTY, division);
         find_on_map(division, FIND_CNTY_ON_MAP);
     }
 }
@@ -444,12 +438,4 @@ void enable_map_areas()
 {
     KVenablebutton("Map", "StMapArea", 0);
     KVenablebutton("Map", "CntyMapArea", 0);
-}
-
-void reset_map_view()
-{
-    MapDrawnOnce = 0;
-    StRead = Readout();
-    CntyRead = Readout();
-    grabbed = 0;
 }

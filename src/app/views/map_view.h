@@ -43,6 +43,17 @@ int do_mouse_inside(int relx, int rely, int *oldx, int *oldy, int *oldcounty, in
 int drag_st_map(const char *name, int relx, int rely, int status);
 int drag_cnty_map(const char *name, int relx, int rely, int status);
 
-// Remembered readout positions, the drag of the box and the first-drawing flag back to their
-// start.
-void reset_map_view();
+// The Map view's own state: what the readout of each map remembers, the drag of the box, and
+// whether the first drawing (which looks up the user's county) has been.
+constexpr int NO_COUNTY_SEEN = -2;  // neither a county nor the background (-1)
+struct Readout {
+    int first_inside = 1;
+    int x = -1, y = -1;
+    int county = NO_COUNTY_SEEN;
+};
+struct MapViewState {
+    Readout StRead, CntyRead;
+    int grabbed = 0;
+    int MapDrawnOnce = 0;
+};
+extern MapViewState MapView;

@@ -19,11 +19,6 @@
 #include <cstdio>
 #include <cstring>
 
-int PickFunction = NO_PICK_PURPOSE;
-int StartCt = 0;
-int StartStat = 0;
-int ShowStatDiv = 0;
-
 namespace {
 
 // The action buttons that stand in the right-hand column of the window.
@@ -552,10 +547,4 @@ int TWredrawPickListW(int redraw_window)
         return 1;
     redraw_items(2);
     return 1;
-}
-
-void reset_pick_window()
-{
-    PickFunction = NO_PICK_PURPOSE;
-    StartCt = StartStat = ShowStatDiv = 0;
 }

@@ -11,11 +11,12 @@ constexpr const char *PICK_WIN = "PickList";
 constexpr int PICK_WIN_UPPER_Y = 27, PICK_WIN_LOWER_Y = 237;
 constexpr int PICK_ITEMS_PER_PAGE = 10;  // rows of each list
 
-// What the window is picking for and where its lists start.
-extern int PickFunction;  // PickPurpose: what a picked division is for
-extern int StartCt;       // county index of the first county of the picked state
-extern int StartStat;     // statistic index of the first statistic of the picked subject
-extern int ShowStatDiv;   // county index whose statistics are listed (a state: its fipsstart)
+// What the window is picking for and where its lists start: of the picking state
+// (data_model.h).
+inline int &PickFunction = Picker.PickFunction;
+inline int &StartCt = Picker.StartCt;
+inline int &StartStat = Picker.StartStat;
+inline int &ShowStatDiv = Picker.ShowStatDiv;
 
 // The statistic that is the slot-th active one (for NewDivType) from StartStat on, where
 // n = StartStat + slot; -1 for a negative slot or none.
@@ -73,6 +74,3 @@ void no_op_out();
 int pick_list_move(const char *name, int x, int y, int code, int win_y);
 // "DragGetPick0" to "DragGetPick2": a drag in list n's area (list record n).
 int draggetpick(const char *name, int x, int y, int status, int n);
-
-// The globals above back to their start.
-void reset_pick_window();

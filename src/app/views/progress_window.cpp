@@ -7,14 +7,15 @@
 
 // The window is drawn through the toolkit when an interface has been read; without one
 // (statistics read by tools and tests) the bar state is kept and the calls are recorded.
-static bool WindowUp = false;
-static bool Drawn = false;  // the window is on the screen
-static int oldbarwd = 0;
-static std::string MsgName;  // the named message the window shows
-// Rectangle of the field "PercentComplete", relative to the window.
-static int BarX = 0, BarY = 0, BarWd = 0, BarHt = 0;
-static int barcolor = 0, topleftcolor = 0, bottomrightcolor = 0;
-static std::vector<CalcStatCall> Calls;
+ProgressState Progress;
+static bool &WindowUp = Progress.WindowUp;
+static bool &Drawn = Progress.Drawn;
+static int &oldbarwd = Progress.oldbarwd;
+static std::string &MsgName = Progress.MsgName;
+static int &BarX = Progress.BarX, &BarY = Progress.BarY, &BarWd = Progress.BarWd, &BarHt = Progress.BarHt;
+static int &barcolor = Progress.barcolor, &topleftcolor = Progress.topleftcolor,
+           &bottomrightcolor = Progress.bottomrightcolor;
+static std::vector<CalcStatCall> &Calls = Progress.Calls;
 
 static bool interface_loaded() { return InfState.numwindows > 0 && !Win.empty(); }
 
@@ -136,13 +137,3 @@ void close_calcstat_window()
 const std::vector<CalcStatCall> &calcstat_calls() { return Calls; }
 
 int calcstat_window_open() { return WindowUp ? 1 : 0; }
-
-void reset_progress_window()
-{
-    WindowUp = Drawn = false;
-    oldbarwd = 0;
-    MsgName.clear();
-    BarX = BarY = BarWd = BarHt = 0;
-    barcolor = topleftcolor = bottomrightcolor = 0;
-    Calls.clear();
-}

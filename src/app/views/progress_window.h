@@ -35,5 +35,16 @@ const std::vector<CalcStatCall> &calcstat_calls();
 // 1 while the window is up.
 int calcstat_window_open();
 
-// Forgets the window, its bar and the recorded calls.
-void reset_progress_window();
+// The window's state: whether it is up and drawn, its message and bar, and the calls
+// recorded while no interface is loaded.
+struct ProgressState {
+    bool WindowUp = false;
+    bool Drawn = false;  // the window is on the screen
+    int oldbarwd = 0;
+    std::string MsgName;  // the named message the window shows
+    // Rectangle of the field "PercentComplete", relative to the window.
+    int BarX = 0, BarY = 0, BarWd = 0, BarHt = 0;
+    int barcolor = 0, topleftcolor = 0, bottomrightcolor = 0;
+    std::vector<CalcStatCall> Calls;
+};
+extern ProgressState Progress;

@@ -7,16 +7,18 @@
 
 #include <cctype>
 
+RankingDialogsState RankingDialogs;
+
 namespace {
 
 constexpr int ROW_HT = 14;
 constexpr size_t NAME_MAX_TYPED = 40;
 
-std::string Typed;
-std::vector<std::string> Names;
-int Top = 0;      // first name shown
-int Picked = -1;  // index into Names
-std::string SavedHeading, SavedPath;
+std::string &Typed = RankingDialogs.Typed;
+std::vector<std::string> &Names = RankingDialogs.Names;
+int &Top = RankingDialogs.Top;
+int &Picked = RankingDialogs.Picked;
+std::string &SavedHeading = RankingDialogs.SavedHeading, &SavedPath = RankingDialogs.SavedPath;
 
 void draw_name_field()
 {
@@ -173,14 +175,4 @@ int TWredrawSavedFileW()
     KVredrawnamedwindow("SavedFile");
     write_saved_file();
     return 1;
-}
-
-void reset_ranking_dialogs()
-{
-    Typed.clear();
-    Names.clear();
-    Top = 0;
-    Picked = -1;
-    SavedHeading.clear();
-    SavedPath.clear();
 }

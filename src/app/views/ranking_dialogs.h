@@ -30,4 +30,13 @@ int TWredrawSaveRankW();
 int TWredrawOpenRankW();
 int TWredrawSavedFileW();
 
-void reset_ranking_dialogs();
+// The windows' state: the name typed, the rankings kept listed (the first shown and the one
+// picked), and the heading and path of the file saved.
+struct RankingDialogsState {
+    std::string Typed;
+    std::vector<std::string> Names;
+    int Top = 0;      // first name shown
+    int Picked = -1;  // index into Names
+    std::string SavedHeading, SavedPath;
+};
+extern RankingDialogsState RankingDialogs;

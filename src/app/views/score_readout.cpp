@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+ScoreReadoutState ScoreReadout;
+
 namespace {
 
 constexpr const char *WIN = "message";
 constexpr int TEXT_X = 25, RIGHT_MARGIN = 10;
-bool Shown = false;
+bool &Shown = ScoreReadout.Shown;
 
 int line_width()
 {
@@ -130,5 +132,3 @@ void clear_score_readout()
 }
 
 bool score_readout_shown() { return Shown; }
-
-void reset_score_readout() { Shown = false; }

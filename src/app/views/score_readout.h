@@ -16,4 +16,8 @@ void clear_score_readout();
 // Whether the readout is on the message lines.
 bool score_readout_shown();
 
-void reset_score_readout();
+// The readout's state: whether it is on the message lines.
+struct ScoreReadoutState {
+    bool Shown = false;
+};
+extern ScoreReadoutState ScoreReadout;

@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <iterator>
 
-ThumbButtonRec ThumbButtonRecs[NUM_SCROLL_BARS];
+ScrollBarsState ScrollBars;
 
 namespace {
 
-int DAht = 0;             // height of the trough being dragged
-int oldy = 0;             // last rely the drag handler acted on
-int drag_in_process = 0;  // between the press on a trough and its release
+int &DAht = ScrollBars.DAht;
+int &oldy = ScrollBars.oldy;
+int &drag_in_process = ScrollBars.drag_in_process;
 
 // The window of each bar's list.
 const char *const BarWindow[] = {"PickList", "PickList", "PickList", "GraphView", "SpreadSheet"};
@@ -302,12 +302,4 @@ int scrollbar(const char *, int, int rely, int status)
         break;
     }
     return 1;
-}
-
-void reset_scroll_bars()
-{
-    for (ThumbButtonRec &t : ThumbButtonRecs) t = ThumbButtonRec();
-    DAht = 0;
-    oldy = 0;
-    drag_in_process = 0;
 }

@@ -11,7 +11,15 @@ struct ThumbButtonRec {
     int height = 0;    // thumb height
     int range = 0;     // trough height - thumb height: the thumb's travel
 };
-extern ThumbButtonRec ThumbButtonRecs[NUM_SCROLL_BARS];
+// The bars' state: their thumbs, and the drag of a trough under way.
+struct ScrollBarsState {
+    ThumbButtonRec ThumbButtonRecs[NUM_SCROLL_BARS];
+    int DAht = 0;             // height of the trough being dragged
+    int oldy = 0;             // last rely the drag handler acted on
+    int drag_in_process = 0;  // between the press on a trough and its release
+};
+extern ScrollBarsState ScrollBars;
+inline ThumbButtonRec (&ThumbButtonRecs)[NUM_SCROLL_BARS] = ScrollBars.ThumbButtonRecs;
 
 // Sets the thumb for numitems items shown items_per_page at a time in the trough
 // scrollbar_area of window: position 0, height in proportion (at least 5, at most the
@@ -40,6 +48,3 @@ void scroll_list_to(int n, int item, int rows);
 int scrollupline(const char *name, int x, int y, int code, int n);  // "ScrollUpLine<n>"
 int scrolldnline(const char *name, int x, int y, int code, int n);  // "ScrollDnLine<n>"
 int scrollbar(const char *name, int relx, int rely, int status);
-
-// Thumbs and the drag handler's state back to their start.
-void reset_scroll_bars();

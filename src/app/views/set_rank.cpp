@@ -20,26 +20,13 @@
 #include <cstring>
 #include <string>
 
+SetRankState Dials;
+
 namespace {
 
-// The pair shown when the window opened and the kind of division on show then, put back by
-// cancel: the maps and the graph go on showing what they showed, for that kind.
-char PrevViewPair[NAME_LEN] = "";
-division PrevDivType = NO_TYPE;
-// The kind of division the dials rank. Until they rank, the views below go on showing what
-// they showed, of its own kind (DivType).
-division DialsKind = NO_TYPE;
-
-// What was on show before the dials first changed the ranking live, put back by cancel.
-struct ShownBefore {
-    bool changed = false;  // the dials have ranked since they opened (or since Done)
-    std::vector<RankStatT> stats;
-    int n = 0;
-    int state = NOTHING_SHOWN;
-    division kind = NO_TYPE;
-    int stat = -1;  // the statistic on show, for STAT_SHOWN
-};
-ShownBefore Before;
+char (&PrevViewPair)[NAME_LEN] = Dials.PrevViewPair;
+division &PrevDivType = Dials.PrevDivType;
+division &DialsKind = Dials.DialsKind;
 
 constexpr int VAL_DIGITS = 12, VAL_DECIMALS = 2;
 constexpr int WGT_DIGITS = 3;
@@ -203,47 +190,22 @@ void draw_weight_dial(int slot)
     draw_odometer(slot, "WgtOdom", 0, WGT_DIGITS, RankRec->new_stats[slot].weight, WGT_MAX, 0);
 }
 
+// The views' half of a new ranking on show: the lists of the old order go, and the maps
+// take clicks again.
+void views_follow_ranking()
+{
+    dismantle_view_lists();
+    enable_map_areas();
+}
+
 // The ranking on the dials put on show at once: scored, ranked, coloured, and the view below
 // the dials drawn again. The dials stay as they are.
 void rank_live()
 {
-    if (!RankRec || RankRec->new_n <= 0) return;
-    if (!Before.changed) {
-        Before.changed = true;
-        Before.stats = RankRec->stats;
-        Before.n = RankRec->n;
-        Before.state = ProgramState;
-        Before.kind = PrevDivType != NO_TYPE ? PrevDivType : DivType;
-        Before.stat = ListRecs[LIST_RIGHT].item_shown;
-    }
-    RankRec->stats = RankRec->new_stats;
-    RankRec->n = RankRec->new_n;
-    DivType = NewDivType = DialsKind;
-    dismantle_view_lists();
-    show_metric();
-    enable_map_areas();
-    ProgramState = METRIC_SHOWN;
+    if (!show_dials_ranking(DialsKind, PrevDivType != NO_TYPE ? PrevDivType : DivType)) return;
+    views_follow_ranking();
     refill_lower_view();
     KVsetcurrentnamedwindow("SetRank");
-}
-
-// Cancel after live changes: what was on show before them comes back.
-void restore_before()
-{
-    if (!Before.changed) return;
-    Before.changed = false;
-    RankRec->stats = Before.stats;
-    RankRec->n = Before.n;
-    DivType = NewDivType = Before.kind;
-    dismantle_view_lists();
-    if (Before.state == METRIC_SHOWN && RankRec->n > 0) {
-        show_metric();
-        ProgramState = METRIC_SHOWN;
-    } else if (Before.state == STAT_SHOWN && show_statistic(Before.stat, Before.kind)) {
-        ProgramState = STAT_SHOWN;
-    } else {
-        show_nothing();
-    }
 }
 
 }  // namespace
@@ -419,7 +381,7 @@ void setranks(division, int win_pos)
 
     // A copy: the pair with dials may be ViewPair itself.
     const std::string with_dials = pair_with_dials(ViewPair);
-    std::snprintf(ViewPair, sizeof ViewPair, "%s", with_dials.c_str());
+    show_view_pair(with_dials.c_str());
 }
 
 int TWredrawSetRanksW()
@@ -507,15 +469,10 @@ int set_rank_done(const char *, int, int, int)
         KVdisplayhelpmessage(24);
         return 1;
     }
-    RankRec->stats = RankRec->new_stats;
-    RankRec->n = RankRec->new_n;
-    dismantle_view_lists();
-    DivType = NewDivType = DialsKind;
+    keep_dials_ranking(DialsKind);
+    views_follow_ranking();
     if (!UseBstore) redraw_all();
     KVdisablebutton("SetRank", "Done", 1);
-    show_metric();
-    enable_map_areas();
-    ProgramState = METRIC_SHOWN;
     enable_view_menu(true);
     // Done closes the dials: back to the pair they were opened over, when they came over it.
     const bool back = PrevViewPair[0] && !pair_has_dials(PrevViewPair) &&
@@ -528,7 +485,6 @@ int set_rank_done(const char *, int, int, int)
         if (RankRec->stats[i].stat >= 0 && RankRec->stats[i].weight != 0) all_zero = false;
     if (all_zero) KVdisplayhelpmessage(3);
     // The ranking is in force: dials opened again from the View menu start from it.
-    Before.changed = false;
     std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", ViewPair);
     PrevDivType = DivType;
     return 1;
@@ -539,15 +495,8 @@ int setrankcancel(const char *, int, int, int)
     if (!RankRec) return 1;
     // Cancel leaves the metric in force: edits made on the dials are dropped, so that a
     // window that stays on screen (a ranking pair) shows the metric in force again.
-    restore_before();
-    RankRec->new_stats = RankRec->stats;
-    RankRec->new_n = RankRec->n;
-    // What the next pick shows picked is what is in force (a pick under way keeps its own).
-    if (!window_shown("PickList")) {
-        RankRec->picks = RankRec->stats;
-        RankRec->pick_n = RankRec->n;
-    }
-    DivType = NewDivType = DialsKind = PrevDivType;
+    if (drop_dials_ranking(PrevDivType, window_shown("PickList"))) dismantle_view_lists();
+    DialsKind = PrevDivType;
     if (pair_has_dials(PrevViewPair)) {
         KVdisablebutton("SetRank", "Done", 0);
         TWredrawSetRanksW();
@@ -568,15 +517,7 @@ int setrankcancel(const char *, int, int, int)
 
 void forget_live_ranking()
 {
-    Before.changed = false;
+    forget_dials_before();
     PrevDivType = DialsKind = DivType;
     std::snprintf(PrevViewPair, sizeof PrevViewPair, "%s", pair_without_dials(ViewPair));
-}
-
-void reset_set_rank()
-{
-    PrevViewPair[0] = '\0';
-    PrevDivType = NO_TYPE;
-    DialsKind = NO_TYPE;
-    Before = ShownBefore();
 }

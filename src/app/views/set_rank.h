@@ -40,4 +40,14 @@ int get_slot_from_control(const ControlType *control_p);
 // keeps it, and the dials last opened are no longer what closing them goes back to.
 void forget_live_ranking();
 
-void reset_set_rank();
+// The window's own state (what was on show before its first live step is on_show's).
+struct SetRankState {
+    // The pair shown when the window opened and the kind of division on show then, put back
+    // by cancel: the maps and the graph go on showing what they showed, for that kind.
+    char PrevViewPair[NAME_LEN] = "";
+    division PrevDivType = NO_TYPE;
+    // The kind of division the dials rank. Until they rank, the views below go on showing
+    // what they showed, of its own kind (DivType).
+    division DialsKind = NO_TYPE;
+};
+extern SetRankState Dials;

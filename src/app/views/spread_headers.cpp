@@ -13,13 +13,15 @@
 #include <algorithm>
 #include <cstdio>
 
+SpreadHeadersState SpreadHeaders;
+
 namespace {
 
 constexpr const char *WIN = "SpreadSheet";
 constexpr const char *AREA = "ColHeads";
 constexpr int ARROW = 7;  // room for the sort arrow at a header's right
 
-int prev_head = -2;  // the header under the pointer, -2 none
+int &prev_head = SpreadHeaders.prev_head;
 
 struct Rect {
     int x = 0, y = 0, wd = 0, ht = 0, color = 0;
@@ -170,5 +172,3 @@ int head_drag(const char *, int relx, int, int status)
     }
     return 0;
 }
-
-void reset_spread_headers() { prev_head = -2; }

@@ -14,5 +14,8 @@ std::string spread_header_text(int col);
 void draw_spread_headers();
 // Handler "HeadDrag" of "ColHeads".
 int head_drag(const char *name, int x, int y, int status);
-// Back to the start between sessions.
-void reset_spread_headers();
+// The headers' state: the header under the pointer, -2 none.
+struct SpreadHeadersState {
+    int prev_head = -2;
+};
+extern SpreadHeadersState SpreadHeaders;

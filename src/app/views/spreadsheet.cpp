@@ -26,17 +26,17 @@
 #include <string>
 #include <vector>
 
+SpreadsheetState Spreadsheet;
+
 namespace {
 
 constexpr int PHYS_ROWS = SPREAD_MAX_ROWS, VIS_ROWS = 10;
 constexpr const char *WIN = "SpreadSheet";
 constexpr int SWATCH_WD = 5;  // the class colour at the end of a name cell
 
-int8_t prev_col = -2;
-uint8_t prev_list = 0;
-// Data files whose failure to open is already in the error log (one line per file, not
-// one per row fetched).
-std::vector<bool> ReportedFiles;
+int8_t &prev_col = Spreadsheet.prev_col;
+uint8_t &prev_list = Spreadsheet.prev_list;
+std::vector<bool> &ReportedFiles = Spreadsheet.ReportedFiles;
 
 const StatNameRec *column_stat(int k)
 {
@@ -678,16 +678,4 @@ int find_on_spread(int slot)
         KVlistpage(r4.handle, r4.curr_page);
     }
     return 1;
-}
-
-void reset_spreadsheet()
-{
-    for (auto &row : SpreadData.data) {
-        row.clear();
-        row.shrink_to_fit();
-    }
-    SpreadData = Virt2DArrayT();
-    prev_col = -2;
-    prev_list = 0;
-    ReportedFiles.clear();
 }

@@ -6,6 +6,7 @@
 #include "app/data/data_model.h"
 
 #include <cstdint>
+#include <vector>
 
 // ---- the ring of rows (virtual two-dimensional array) ------------------------------------
 // Holds phys_rows consecutive rows of virt_rows (fewer when there are fewer rows), loading
@@ -60,5 +61,12 @@ void spread_out();
 void spread_name_click(int slot);
 void spread_data_click(int slot);
 
-// Frees the ring and the lists' state.
-void reset_spreadsheet();
+// The spreadsheet's state: the column and list under the pointer, and the data files whose
+// failure to open is already in the error log (one line per file, not one per row fetched).
+// Its ring of rows is the record SpreadData (data_model.h).
+struct SpreadsheetState {
+    int8_t prev_col = -2;
+    uint8_t prev_list = 0;
+    std::vector<bool> ReportedFiles;
+};
+extern SpreadsheetState Spreadsheet;

@@ -6,6 +6,7 @@
 #include "app/data/class_breaks.h"
 #include "app/data/config.h"
 #include "app/data/data_model.h"
+#include "app/data/on_show.h"
 #include "app/views/dialogs.h"
 #include "app/views/find_place_window.h"
 #include "app/views/graph_view.h"
@@ -28,12 +29,11 @@
 #include <iterator>
 #include <vector>
 
-char UpperWin[41] = "", LowerWin[41] = "Map";
-char ViewPair[NAME_LEN] = "GrMa";
+ViewLayoutState ViewLayout;
 
 namespace {
 
-int RedrawAllCalled = 0;
+int &RedrawAllCalled = ViewLayout.RedrawAllCalled;
 
 struct ViewPairRec {
     const char *name;
@@ -212,7 +212,7 @@ void set_views(const char *name, int new_data)
 {
     KVenablemenuitem("View", ViewPair);
     KVdisablemenuitem("View", name);
-    std::snprintf(ViewPair, sizeof ViewPair, "%s", name);
+    show_view_pair(name);
     const ViewPairRec *p = find_pair(name);
     if (!p) return;
 
@@ -409,12 +409,4 @@ int TWredrawSpreadSheetW(int redraw)
     redraw_or_select("SpreadSheet", redraw);
     show_spread();
     return 1;
-}
-
-void reset_view_layout()
-{
-    UpperWin[0] = '\0';
-    std::snprintf(LowerWin, sizeof LowerWin, "%s", "Map");
-    std::snprintf(ViewPair, sizeof ViewPair, "%s", PAIR_GRAPH_MAP);
-    RedrawAllCalled = 0;
 }

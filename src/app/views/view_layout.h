@@ -13,8 +13,15 @@ constexpr const char *PAIR_GRAPH_MAP = "GrMa", *PAIR_GRAPH_SPREAD = "GrSp",
                      *PAIR_SPREAD_MAP = "SpMa", *PAIR_DIALS_MAP = "RaMa",
                      *PAIR_DIALS_SPREAD = "RaSp", *PAIR_DIALS_GRAPH = "RaGr";
 
-extern char UpperWin[41], LowerWin[41];
-extern char ViewPair[NAME_LEN];  // the pair in force
+// The windows of the views: upper and lower, and whether redraw_all has been called once.
+struct ViewLayoutState {
+    char UpperWin[41] = "", LowerWin[41] = "Map";
+    int RedrawAllCalled = 0;
+};
+extern ViewLayoutState ViewLayout;
+inline char (&UpperWin)[41] = ViewLayout.UpperWin;
+inline char (&LowerWin)[41] = ViewLayout.LowerWin;
+// ViewPair, the pair in force, is of what is on show (data_model.h).
 
 // Installs pair name; new_data: the data behind the views changed, refill windows that
 // stay in place.
@@ -67,6 +74,3 @@ int TWredrawSpreadSheetW(int redraw);
 // "Rank:" and "Value:" beside the map readouts, the one that colours the maps in the large
 // font (current window: "Map").
 void write_readout_labels();
-
-// The pair, the window names and the first-call flags back to their start.
-void reset_view_layout();
