@@ -32,8 +32,10 @@
 
 namespace twp {
 
-static std::string ScriptPath;
-static bool ScriptChosen = false;
+namespace {
+std::string &ScriptPath = Backend.ScriptPath;
+bool &ScriptChosen = Backend.ScriptChosen;
+}  // namespace
 
 static std::string lower(std::string s)
 {
@@ -301,12 +303,6 @@ std::string chosen_script()
     if (ScriptChosen) return ScriptPath;
     const char *env = std::getenv("TARNWICK_SCRIPT");
     return env ? env : "";
-}
-
-void reset_script_choice()
-{
-    ScriptPath.clear();
-    ScriptChosen = false;
 }
 
 }  // namespace twp
