@@ -12,27 +12,18 @@
 #include <string>
 #include <vector>
 
-int Currmsg = -1;
-int Lastmsg = -1;
-int AlertUp = 0;
-static int pagenum = 0;
-static char line[KV_NAME_LEN] = "";
-// The named messages the alert shows, so that a redraw of the screen shows them again.
-static std::vector<std::string> AlertNames;
+HelpState Help;
+
+namespace {
+int &pagenum = Help.pagenum;
+char (&line)[KV_NAME_LEN] = Help.line;
+std::vector<std::string> &AlertNames = Help.AlertNames;
+}  // namespace
 
 constexpr int HELP_LINE_LEN = 80;
 constexpr int HELP_PAGE_LINES = 25;
 
 int KVhelppagenum() { return pagenum; }
-
-void reset_help_screens()
-{
-    Currmsg = Lastmsg = -1;
-    AlertUp = 0;
-    AlertNames.clear();
-    pagenum = 0;
-    line[0] = '\0';
-}
 
 int KVgetcurrmsg() { return Currmsg; }
 

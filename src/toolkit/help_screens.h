@@ -2,12 +2,28 @@
 // are in toolkit.h).
 #pragma once
 
-extern int Currmsg;  // help message shown now, -1 at start
-extern int Lastmsg;  // the one shown before it
-extern int AlertUp;  // the window "alert" is shown
+#include "toolkit/interface_model.h"
+
+#include <string>
+#include <vector>
+
+// The help message shown, the alert, the page of the paged help and the version line;
+// assigning a new record is the start again (no message shown, no alert, first help page,
+// version line unread).
+struct HelpState {
+    int Currmsg = -1;  // help message shown now, -1 at start
+    int Lastmsg = -1;  // the one shown before it
+    int AlertUp = 0;   // the window "alert" is shown
+    int pagenum = 0;   // the help page (from 0) that the next NextPage shows
+    char line[KV_NAME_LEN] = "";  // the version line, read once
+    // The named messages the alert shows, so that a redraw of the screen shows them again.
+    std::vector<std::string> AlertNames;
+};
+extern HelpState Help;
+inline int &Currmsg = Help.Currmsg;
+inline int &Lastmsg = Help.Lastmsg;
+inline int &AlertUp = Help.AlertUp;
 
 // The help page (from 0) that the next NextPage shows.
 int KVhelppagenum();
 
-// Back to the start: no message shown, no alert, first help page, version line unread.
-void reset_help_screens();
