@@ -11,8 +11,8 @@ namespace twp {
 ClockState Clock;
 
 namespace {
-uint32_t &VirtualMs = Clock.VirtualMs;
-uint32_t &TimerStart = Clock.TimerStart;
+constexpr uint32_t &VirtualMs = Clock.VirtualMs;
+constexpr uint32_t &TimerStart = Clock.TimerStart;
 }  // namespace
 
 static uint32_t real_ms()

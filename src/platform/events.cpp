@@ -15,12 +15,12 @@ namespace twp {
 InputState Inputs;
 
 namespace {
-KVEvent &Current = Inputs.Current;
-std::deque<Input> &Queue = Inputs.Queue;
-std::deque<Input> &Live = Inputs.Live;
-uint32_t &NextTick = Inputs.NextTick;
-bool &TickStarted = Inputs.TickStarted;
-std::string &ScriptError = Inputs.ScriptError;
+constexpr KVEvent &Current = Inputs.Current;
+constexpr std::deque<Input> &Queue = Inputs.Queue;
+constexpr std::deque<Input> &Live = Inputs.Live;
+constexpr uint32_t &NextTick = Inputs.NextTick;
+constexpr bool &TickStarted = Inputs.TickStarted;
+constexpr std::string &ScriptError = Inputs.ScriptError;
 }  // namespace
 
 void queue_input(const Input &in) { Queue.push_back(in); }

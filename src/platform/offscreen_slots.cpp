@@ -22,7 +22,7 @@ struct SlotTable {
 static SlotTable Offscreen;
 
 namespace {
-Slot (&Slots)[6] = Offscreen.Slots;
+constexpr Slot (&Slots)[6] = Offscreen.Slots;
 }  // namespace
 
 void reset_slots() { Offscreen = SlotTable{}; }

@@ -49,9 +49,9 @@ struct SurfaceState {
     uint8_t Mask = 15; // xor_mask() of the primitive being drawn
 };
 extern SurfaceState Surface;
-inline bool &Dirty = Surface.Dirty;
-inline DrawState &Draw = Surface.Draw;
-inline PaletteState &Palette = Surface.Palette;
+inline constexpr bool &Dirty = Surface.Dirty;
+inline constexpr DrawState &Draw = Surface.Draw;
+inline constexpr PaletteState &Palette = Surface.Palette;
 uint8_t xor_mask();
 
 // Per-primitive pixel writing. A primitive calls begin_primitive() once, then plot() or
@@ -90,9 +90,9 @@ struct BackendState {
     void (*ScaleHandler)(int) = nullptr;
 };
 extern BackendState Backend;
-inline bool &Headless = Backend.Headless;
-inline bool &SystemOpen = Backend.SystemOpen;
-inline bool &VirtualClock = Backend.VirtualClock;
+inline constexpr bool &Headless = Backend.Headless;
+inline constexpr bool &SystemOpen = Backend.SystemOpen;
+inline constexpr bool &VirtualClock = Backend.VirtualClock;
 [[noreturn]] void fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void quit_program();
 
@@ -139,8 +139,8 @@ struct InputState {
     std::string ScriptError;
 };
 extern InputState Inputs;
-inline bool &ExposePending = Inputs.ExposePending;
-inline bool &ClosePending = Inputs.ClosePending;
+inline constexpr bool &ExposePending = Inputs.ExposePending;
+inline constexpr bool &ClosePending = Inputs.ClosePending;
 void queue_input(const Input &in); // after the pushed and scripted input
 void queue_live(const Input &in);  // input from the window
 void uncovered();                  // the window was uncovered: the frame is shown again

@@ -43,18 +43,18 @@ struct SdlWindowState {
 static SdlWindowState Sdl;
 
 namespace {
-SDL_Window *&Window = Sdl.Window;
-SDL_Surface *&IndexSurface = Sdl.IndexSurface;
-unsigned &ShownPalette = Sdl.ShownPalette;
-SDL_PixelFormat *&ShownFormat = Sdl.ShownFormat;
-uint32_t (&ShownPixel)[256] = Sdl.ShownPixel;
-bool &SkipScaleKeyText = Sdl.SkipScaleKeyText;
-int &DisplayFd = Sdl.DisplayFd;
-bool &NeedPump = Sdl.NeedPump;
-uint32_t &LastPump = Sdl.LastPump;
-SDL_AudioDeviceID &Audio = Sdl.Audio;
-bool &AudioFailed = Sdl.AudioFailed;
-bool &AudioStarted = Sdl.AudioStarted;
+constexpr SDL_Window *&Window = Sdl.Window;
+constexpr SDL_Surface *&IndexSurface = Sdl.IndexSurface;
+constexpr unsigned &ShownPalette = Sdl.ShownPalette;
+constexpr SDL_PixelFormat *&ShownFormat = Sdl.ShownFormat;
+constexpr uint32_t (&ShownPixel)[256] = Sdl.ShownPixel;
+constexpr bool &SkipScaleKeyText = Sdl.SkipScaleKeyText;
+constexpr int &DisplayFd = Sdl.DisplayFd;
+constexpr bool &NeedPump = Sdl.NeedPump;
+constexpr uint32_t &LastPump = Sdl.LastPump;
+constexpr SDL_AudioDeviceID &Audio = Sdl.Audio;
+constexpr bool &AudioFailed = Sdl.AudioFailed;
+constexpr bool &AudioStarted = Sdl.AudioStarted;
 }  // namespace
 
 constexpr uint32_t kPumpInterval = 100; // ms; also catches SDL's own events (signals)

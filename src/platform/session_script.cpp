@@ -33,8 +33,8 @@
 namespace twp {
 
 namespace {
-std::string &ScriptPath = Backend.ScriptPath;
-bool &ScriptChosen = Backend.ScriptChosen;
+constexpr std::string &ScriptPath = Backend.ScriptPath;
+constexpr bool &ScriptChosen = Backend.ScriptChosen;
 }  // namespace
 
 static std::string lower(std::string s)

@@ -12,9 +12,9 @@ uint8_t Frame[kHeight][kWidth];
 SurfaceState Surface;
 
 namespace {
-std::vector<uint32_t> &Stamp = Surface.Stamp;
-uint32_t &Generation = Surface.Generation;
-uint8_t &Mask = Surface.Mask;
+constexpr std::vector<uint32_t> &Stamp = Surface.Stamp;
+constexpr uint32_t &Generation = Surface.Generation;
+constexpr uint8_t &Mask = Surface.Mask;
 }  // namespace
 
 // The colours shown before any palette is made: the 16 usual VGA colours.

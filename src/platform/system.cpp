@@ -14,12 +14,12 @@ namespace twp {
 BackendState Backend;
 
 namespace {
-int &HeadlessChoice = Backend.HeadlessChoice;
-void (*&QuitHandler)() = Backend.QuitHandler;
-void (*&FatalHandler)(const char *) = Backend.FatalHandler;
-int &BellCount = Backend.BellCount;
-int &PresentCount = Backend.PresentCount;
-std::string &Offered = Backend.Offered;
+constexpr int &HeadlessChoice = Backend.HeadlessChoice;
+constexpr void (*&QuitHandler)() = Backend.QuitHandler;
+constexpr void (*&FatalHandler)(const char *) = Backend.FatalHandler;
+constexpr int &BellCount = Backend.BellCount;
+constexpr int &PresentCount = Backend.PresentCount;
+constexpr std::string &Offered = Backend.Offered;
 }  // namespace
 
 void fatal(const char *format, ...)

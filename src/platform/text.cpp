@@ -18,8 +18,8 @@ struct TextState {
 static TextState Text;
 
 namespace {
-const GlyphFont *&Selected = Text.Selected;
-int &CurFont = Text.CurFont;
+constexpr const GlyphFont *&Selected = Text.Selected;
+constexpr int &CurFont = Text.CurFont;
 }  // namespace
 
 void reset_fonts() { Text = TextState{}; }

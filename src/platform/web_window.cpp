@@ -186,8 +186,8 @@ struct WebWindowState {
 static WebWindowState Page;
 
 namespace {
-bool &Open = Page.Open;
-double &LastYield = Page.LastYield;
+constexpr bool &Open = Page.Open;
+constexpr double &LastYield = Page.LastYield;
 }  // namespace
 
 bool window_open(const char *, std::string *error)

@@ -7,9 +7,9 @@
 namespace twp {
 
 namespace {
-int &Requested = Backend.Requested; // 0: the largest that fits comfortably
-int &Scale = Backend.Scale;
-void (*&ScaleHandler)(int) = Backend.ScaleHandler;
+constexpr int &Requested = Backend.Requested; // 0: the largest that fits comfortably
+constexpr int &Scale = Backend.Scale;
+constexpr void (*&ScaleHandler)(int) = Backend.ScaleHandler;
 }  // namespace
 
 // Room left around the window on the display for its frame and the desktop's panels.

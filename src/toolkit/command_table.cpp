@@ -8,8 +8,8 @@ struct CommandTableState {
 static CommandTableState CommandTable;
 
 namespace {
-const IntrFunction *&Commands = CommandTable.Commands;
-int &NumCommands = CommandTable.NumCommands;
+constexpr const IntrFunction *&Commands = CommandTable.Commands;
+constexpr int &NumCommands = CommandTable.NumCommands;
 }  // namespace
 
 void KVregistercommands(const IntrFunction *table, int count)

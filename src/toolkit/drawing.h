@@ -70,5 +70,5 @@ struct PopupMenuState {
     int oldpopup = 0, olditemslot = 0, olditem = 0;
 };
 extern PopupMenuState PopupMenu;
-inline int &PopUpSaveCurrWinNum = PopupMenu.PopUpSaveCurrWinNum;
-inline int &PopupSaveMsg = PopupMenu.PopupSaveMsg;
+inline constexpr int &PopUpSaveCurrWinNum = PopupMenu.PopUpSaveCurrWinNum;
+inline constexpr int &PopupSaveMsg = PopupMenu.PopupSaveMsg;

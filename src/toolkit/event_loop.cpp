@@ -42,21 +42,21 @@ struct LoopState {
 static_assert(MAX_INSIDE_AREAS == 10, "initialisers above hold one entry each");
 LoopState Loop;
 
-EventLoopState &CurrState = Loop.CurrState;
-int &CurrWinnum = Loop.CurrWinnum, &CurrButtnum = Loop.CurrButtnum;
-int &Depressed = Loop.Depressed;
-int &InDragProcess = Loop.InDragProcess;
-int &FirstPressed = Loop.FirstPressed;
-int &holding = Loop.holding;
-int &threshold = Loop.threshold;
-long &tused = Loop.tused;
-int &ButtonSaveCurrWinNum = Loop.ButtonSaveCurrWinNum;
-int &Oldx = Loop.Oldx, &Oldy = Loop.Oldy;
-int &Drag_initx = Loop.Drag_initx, &Drag_inity = Loop.Drag_inity;
-int &FirstExposeSeen = Loop.FirstExposeSeen;
-int &RedrawRequested = Loop.RedrawRequested;
-int (&lastw)[MAX_INSIDE_AREAS] = Loop.lastw;
-int (&lastb)[MAX_INSIDE_AREAS] = Loop.lastb;
+constexpr EventLoopState &CurrState = Loop.CurrState;
+constexpr int &CurrWinnum = Loop.CurrWinnum, &CurrButtnum = Loop.CurrButtnum;
+constexpr int &Depressed = Loop.Depressed;
+constexpr int &InDragProcess = Loop.InDragProcess;
+constexpr int &FirstPressed = Loop.FirstPressed;
+constexpr int &holding = Loop.holding;
+constexpr int &threshold = Loop.threshold;
+constexpr long &tused = Loop.tused;
+constexpr int &ButtonSaveCurrWinNum = Loop.ButtonSaveCurrWinNum;
+constexpr int &Oldx = Loop.Oldx, &Oldy = Loop.Oldy;
+constexpr int &Drag_initx = Loop.Drag_initx, &Drag_inity = Loop.Drag_inity;
+constexpr int &FirstExposeSeen = Loop.FirstExposeSeen;
+constexpr int &RedrawRequested = Loop.RedrawRequested;
+constexpr int (&lastw)[MAX_INSIDE_AREAS] = Loop.lastw;
+constexpr int (&lastb)[MAX_INSIDE_AREAS] = Loop.lastb;
 
 bool valid_window(int w) { return w >= 0 && w < InfState.numwindows && w < (int)Win.size(); }
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-HelpState Help;
+HelpState HelpScreens;
 
 namespace {
-int &pagenum = Help.pagenum;
-char (&line)[KV_NAME_LEN] = Help.line;
-std::vector<std::string> &AlertNames = Help.AlertNames;
+constexpr int &pagenum = HelpScreens.pagenum;
+constexpr char (&line)[KV_NAME_LEN] = HelpScreens.line;
+constexpr std::vector<std::string> &AlertNames = HelpScreens.AlertNames;
 }  // namespace
 
 constexpr int HELP_LINE_LEN = 80;

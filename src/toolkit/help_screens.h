@@ -19,10 +19,10 @@ struct HelpState {
     // The named messages the alert shows, so that a redraw of the screen shows them again.
     std::vector<std::string> AlertNames;
 };
-extern HelpState Help;
-inline int &Currmsg = Help.Currmsg;
-inline int &Lastmsg = Help.Lastmsg;
-inline int &AlertUp = Help.AlertUp;
+extern HelpState HelpScreens;
+inline constexpr int &Currmsg = HelpScreens.Currmsg;
+inline constexpr int &Lastmsg = HelpScreens.Lastmsg;
+inline constexpr int &AlertUp = HelpScreens.AlertUp;
 
 // The help page (from 0) that the next NextPage shows.
 int KVhelppagenum();

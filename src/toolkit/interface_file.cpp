@@ -50,11 +50,11 @@ struct CountingPass {
 static CountingPass Counting;
 
 namespace {
-int &LastWindow = Counting.LastWindow, &LastPopup = Counting.LastPopup;
-int &NumFuncs1 = Counting.NumFuncs1, &NumMsgs1 = Counting.NumMsgs1;
-int &NumFields1 = Counting.NumFields1, &NumAliases1 = Counting.NumAliases1;
-std::vector<WindowCount> &WinData = Counting.WinData;
-std::vector<int> &PopData = Counting.PopData;
+constexpr int &LastWindow = Counting.LastWindow, &LastPopup = Counting.LastPopup;
+constexpr int &NumFuncs1 = Counting.NumFuncs1, &NumMsgs1 = Counting.NumMsgs1;
+constexpr int &NumFields1 = Counting.NumFields1, &NumAliases1 = Counting.NumAliases1;
+constexpr std::vector<WindowCount> &WinData = Counting.WinData;
+constexpr std::vector<int> &PopData = Counting.PopData;
 }  // namespace
 
 static void count_statement(const IfStatement &st)
@@ -158,11 +158,11 @@ struct FillingPass {
 static FillingPass Filling;
 
 namespace {
-int &CurMsg = Filling.CurMsg, &CurPopup = Filling.CurPopup, &CurWindow = Filling.CurWindow;
-int &CurField = Filling.CurField, &CurFunc = Filling.CurFunc;
-int &CurButton = Filling.CurButton, &CurGraphic = Filling.CurGraphic, &CurItem = Filling.CurItem;
-int &NumColorlists = Filling.NumColorlists, &NumAliases = Filling.NumAliases;
-int &NextColor = Filling.NextColor;
+constexpr int &CurMsg = Filling.CurMsg, &CurPopup = Filling.CurPopup, &CurWindow = Filling.CurWindow;
+constexpr int &CurField = Filling.CurField, &CurFunc = Filling.CurFunc;
+constexpr int &CurButton = Filling.CurButton, &CurGraphic = Filling.CurGraphic, &CurItem = Filling.CurItem;
+constexpr int &NumColorlists = Filling.NumColorlists, &NumAliases = Filling.NumAliases;
+constexpr int &NextColor = Filling.NextColor;
 }  // namespace
 
 // The record at index `at` of a table sized by the first pass. A file that grew between

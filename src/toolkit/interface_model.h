@@ -181,14 +181,14 @@ struct InterfaceModel {
     int GraphicsMode = G640x480x16;  // 16 or 256 palette entries
 };
 extern InterfaceModel Model;
-inline Iconfig &InfState = Model.InfState;
-inline std::vector<KVWindow> &Win = Model.Win;
-inline std::vector<Popupmenu> &Popups = Model.Popups;
-inline char *(&Colorlist)[MAX_COLORS + 1] = Model.Colorlist;
-inline unsigned char (&Interface_Palette)[MAX_COLORS * 3] = Model.Interface_Palette;
-inline char *(&Alias)[MAX_ALIASES + 1] = Model.Alias;
-inline char *(&Acolor)[MAX_ALIASES + 1] = Model.Acolor;
-inline int &GraphicsMode = Model.GraphicsMode;
+inline constexpr Iconfig &InfState = Model.InfState;
+inline constexpr std::vector<KVWindow> &Win = Model.Win;
+inline constexpr std::vector<Popupmenu> &Popups = Model.Popups;
+inline constexpr char *(&Colorlist)[MAX_COLORS + 1] = Model.Colorlist;
+inline constexpr unsigned char (&Interface_Palette)[MAX_COLORS * 3] = Model.Interface_Palette;
+inline constexpr char *(&Alias)[MAX_ALIASES + 1] = Model.Alias;
+inline constexpr char *(&Acolor)[MAX_ALIASES + 1] = Model.Acolor;
+inline constexpr int &GraphicsMode = Model.GraphicsMode;
 
 // The eight default colours: black and white (never changed by an interface file), then
 // six that a file may redefine or replace.

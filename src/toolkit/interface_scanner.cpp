@@ -8,9 +8,9 @@
 ScannerState Scanner;
 
 namespace {
-const char *&Data = Scanner.Data;
-size_t &Size = Scanner.Size;
-size_t &Pos = Scanner.Pos;
+constexpr const char *&Data = Scanner.Data;
+constexpr size_t &Size = Scanner.Size;
+constexpr size_t &Pos = Scanner.Pos;
 }  // namespace
 
 struct KeywordSpelling {

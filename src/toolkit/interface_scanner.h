@@ -63,8 +63,8 @@ struct ScannerState {
     char IfLineText[IF_LINE_TEXT_LEN + 1] = "";
 };
 extern ScannerState Scanner;
-inline int &IfLineNum = Scanner.IfLineNum;
-inline char (&IfLineText)[IF_LINE_TEXT_LEN + 1] = Scanner.IfLineText;
+inline constexpr int &IfLineNum = Scanner.IfLineNum;
+inline constexpr char (&IfLineText)[IF_LINE_TEXT_LEN + 1] = Scanner.IfLineText;
 
 // Starts scanning size bytes at data (not copied; must outlive the scan).
 void ifscan_begin(const char *data, size_t size);

@@ -21,9 +21,9 @@ static ReaderState Reader;
 
 namespace {
 
-FILE *&KVDbfp = Reader.KVDbfp;
-int &Line = Reader.Line;
-int &TokenLine = Reader.TokenLine;
+constexpr FILE *&KVDbfp = Reader.KVDbfp;
+constexpr int &Line = Reader.Line;
+constexpr int &TokenLine = Reader.TokenLine;
 
 struct CurrentFile {
     ReaderState saved;

@@ -15,10 +15,10 @@
 ListState ListTable;
 
 namespace {
-int &prev_slot = ListTable.prev_slot;
-int &FocusList = ListTable.FocusList;
-std::string &Typed = ListTable.Typed;
-unsigned long &TypedAt = ListTable.TypedAt;
+constexpr int &prev_slot = ListTable.prev_slot;
+constexpr int &FocusList = ListTable.FocusList;
+constexpr std::string &Typed = ListTable.Typed;
+constexpr unsigned long &TypedAt = ListTable.TypedAt;
 }  // namespace
 
 static KVlistType *checked_list(int list, const char *operation)

@@ -76,7 +76,7 @@ struct ListState {
     unsigned long TypedAt = 0;
 };
 extern ListState ListTable;
-inline std::unique_ptr<KVlistType> (&Lists)[KV_MAX_LISTS] = ListTable.Lists;
+inline constexpr std::unique_ptr<KVlistType> (&Lists)[KV_MAX_LISTS] = ListTable.Lists;
 
 // Makes a list in the first free handle: the cells take the position and size of the
 // field labelfield, the unhighlighted colour the drag area's face colour. Fatal when all

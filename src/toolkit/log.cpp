@@ -23,10 +23,10 @@ struct LogState {
 static LogState Logs;
 
 namespace {
-FILE *&Err_log = Logs.Err_log;
-FILE *&Out_log = Logs.Out_log;
-std::deque<std::string> &StepWarnings = Logs.StepWarnings;
-long &StepWarningsDropped = Logs.StepWarningsDropped;
+constexpr FILE *&Err_log = Logs.Err_log;
+constexpr FILE *&Out_log = Logs.Out_log;
+constexpr std::deque<std::string> &StepWarnings = Logs.StepWarnings;
+constexpr long &StepWarningsDropped = Logs.StepWarningsDropped;
 }  // namespace
 
 // Outside the logs' record: the hook belongs to the test or fuzz target that set it and

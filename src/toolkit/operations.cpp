@@ -133,7 +133,7 @@ void KVquit(const char *format, ...)
 void KVreset_toolkit()
 {
     PopupMenu = PopupMenuState{};
-    Help = HelpState{};
+    HelpScreens = HelpState{};
     KVreset_event_loop();
     KVreset_interface_model(); // frees the model's texts
     Pointer = PointerState{};

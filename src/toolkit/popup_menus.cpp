@@ -11,7 +11,7 @@ constexpr int ITEM_HT = 15;
 PopupMenuState PopupMenu;
 
 namespace {
-int &oldpopup = PopupMenu.oldpopup, &olditemslot = PopupMenu.olditemslot, &olditem = PopupMenu.olditem;
+constexpr int &oldpopup = PopupMenu.oldpopup, &olditemslot = PopupMenu.olditemslot, &olditem = PopupMenu.olditem;
 }  // namespace
 
 static bool valid_menu(int m) { return m >= 0 && m < InfState.numpopups && m < (int)Popups.size(); }

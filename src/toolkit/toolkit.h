@@ -24,8 +24,8 @@ struct PointerState {
     int Cursx = 0, Cursy = 0;
 };
 extern PointerState Pointer;
-inline int &Cursx = Pointer.Cursx;
-inline int &Cursy = Pointer.Cursy;
+inline constexpr int &Cursx = Pointer.Cursx;
+inline constexpr int &Cursy = Pointer.Cursy;
 // The screen size.
 constexpr int Maxx = 640, Maxy = 480;
 
