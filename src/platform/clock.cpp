@@ -8,8 +8,12 @@
 
 namespace twp {
 
-static uint32_t VirtualMs = 0;
-static uint32_t TimerStart = 0;
+ClockState Clock;
+
+namespace {
+constexpr uint32_t &VirtualMs = Clock.VirtualMs;
+constexpr uint32_t &TimerStart = Clock.TimerStart;
+}  // namespace
 
 static uint32_t real_ms()
 {
@@ -22,12 +26,6 @@ static uint32_t real_ms()
 static bool virtual_time() { return SystemOpen ? VirtualClock : KVPis_headless() != 0; }
 
 uint32_t now_ms() { return virtual_time() ? VirtualMs : real_ms(); }
-
-void reset_clock()
-{
-    VirtualMs = 0;
-    TimerStart = 0;
-}
 
 }  // namespace twp
 

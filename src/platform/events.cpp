@@ -12,29 +12,19 @@
 
 namespace twp {
 
-static KVEvent Current = {EV_NONE, 0, 0, 0};
-static std::deque<Input> Queue; // pushed and scripted input
-static std::deque<Input> Live;  // input from the window
-bool ExposePending = false;
-bool ClosePending = false;
-static uint32_t NextTick = 0;
-static bool TickStarted = false;
-static std::string ScriptError;
+InputState Inputs;
+
+namespace {
+constexpr KVEvent &Current = Inputs.Current;
+constexpr std::deque<Input> &Queue = Inputs.Queue;
+constexpr std::deque<Input> &Live = Inputs.Live;
+constexpr uint32_t &NextTick = Inputs.NextTick;
+constexpr bool &TickStarted = Inputs.TickStarted;
+constexpr std::string &ScriptError = Inputs.ScriptError;
+}  // namespace
 
 void queue_input(const Input &in) { Queue.push_back(in); }
 void queue_live(const Input &in) { Live.push_back(in); }
-
-void reset_events()
-{
-    Current = {EV_NONE, 0, 0, 0};
-    Queue.clear();
-    Live.clear();
-    ExposePending = false;
-    ClosePending = false;
-    NextTick = 0;
-    TickStarted = false;
-    ScriptError.clear();
-}
 
 static short clamp_short(int v) { return static_cast<short>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 

@@ -16,12 +16,16 @@ struct Slot {
     int kx = 0, ky = 0;          // the kept part: its offset in the saved area and size
     int kw = 0, kh = 0;
 };
-static Slot Slots[6]; // entry 0 is never used
+struct SlotTable {
+    Slot Slots[6]; // entry 0 is never used
+};
+static SlotTable Offscreen;
 
-void reset_slots()
-{
-    for (Slot &s : Slots) s = Slot();
-}
+namespace {
+constexpr Slot (&Slots)[6] = Offscreen.Slots;
+}  // namespace
+
+void reset_slots() { Offscreen = SlotTable{}; }
 
 static bool valid_slot(int slot) { return slot >= 1 && slot <= 5; }
 

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,10 @@ namespace twp {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-// The surface: one palette index a pixel.
+// The surface: one palette index a pixel. It stands apart from the surface's record and is
+// cleared in place: a record holding it would need a frame-sized temporary for its reset,
+// more than a page's stack holds.
 extern uint8_t Frame[kHeight][kWidth];
-// Set by every drawing operation; cleared when the frame is shown.
-extern bool Dirty;
 
 // Drawing state.
 struct DrawState {
@@ -25,7 +26,6 @@ struct DrawState {
     bool xormode = false;
     int clipL = 0, clipT = 0, clipR = kWidth, clipB = kHeight; // right, bottom exclusive
 };
-extern DrawState Draw;
 
 // Palette: the colours shown, as 8-bit components (already 4 x intensity mod 256).
 struct PaletteState {
@@ -34,9 +34,25 @@ struct PaletteState {
     uint8_t rgb[256][3] = {};
     unsigned version = 0; // bumped on every change, so the window re-reads it
 };
-extern PaletteState Palette;
+// The palette shown before any is made: the 16 usual VGA colours.
+PaletteState default_palette();
+
+// What is drawn and how: the frame's dirty flag, the pen, the palette and the XOR
+// bookkeeping (Stamp[i] == Generation marks a pixel already flipped by the primitive being
+// drawn, so overlapping parts of one figure flip it once).
+struct SurfaceState {
+    bool Dirty = false; // set by every drawing operation; cleared when the frame is shown
+    DrawState Draw;
+    PaletteState Palette = default_palette();
+    std::vector<uint32_t> Stamp = std::vector<uint32_t>(kWidth * kHeight, 0);
+    uint32_t Generation = 0;
+    uint8_t Mask = 15; // xor_mask() of the primitive being drawn
+};
+extern SurfaceState Surface;
+inline constexpr bool &Dirty = Surface.Dirty;
+inline constexpr DrawState &Draw = Surface.Draw;
+inline constexpr PaletteState &Palette = Surface.Palette;
 uint8_t xor_mask();
-void reset_surface();
 
 // Per-primitive pixel writing. A primitive calls begin_primitive() once, then plot() or
 // hspan() for every pixel it covers; in XOR mode each pixel flips once per primitive
@@ -45,25 +61,48 @@ void begin_primitive();
 void plot(int x, int y);
 void hspan(int x0, int x1, int y); // inclusive
 
-// Fonts: back to the small one, as at start.
+// Fonts: back to the small one, as at start (when the system closes).
 void reset_fonts();
 
-// Off-screen slots.
+// Off-screen slots: all empty (when the system opens and closes).
 void reset_slots();
 
-// Backend and system.
-extern bool Headless; // backend chosen at KVPinit_system
-extern bool SystemOpen;
-// Time is virtual (ticks, KVdelay and tests move it): headless, and in a browser while a
-// session script replays, so a replay there draws what it draws headless.
-extern bool VirtualClock;
+// The backend and the system: which backend runs and whether it is open, the handlers
+// through which the layer reaches upward, the counts tests read, the session script
+// chosen and the window's scale. The window's own resources are the backend's file's
+// (sdl_window.cpp, web_window.cpp), closed by window_close.
+struct BackendState {
+    bool Headless = false; // backend chosen at KVPinit_system
+    bool SystemOpen = false;
+    // Time is virtual (ticks, KVdelay and tests move it): headless, and in a browser while
+    // a session script replays, so a replay there draws what it draws headless.
+    bool VirtualClock = false;
+    int HeadlessChoice = -1; // -1: TARNWICK_HEADLESS decides
+    void (*QuitHandler)() = nullptr;
+    void (*FatalHandler)(const char *) = nullptr;
+    int BellCount = 0;
+    int PresentCount = 0;
+    std::string Offered;      // the file last offered to the user
+    std::string ScriptPath;   // the session script set by KVPset_session_script
+    bool ScriptChosen = false; // false: TARNWICK_SCRIPT decides
+    int Requested = 0;        // the scale asked for; 0: the largest that fits comfortably
+    int Scale = 1;            // the scale shown
+    void (*ScaleHandler)(int) = nullptr;
+};
+extern BackendState Backend;
+inline constexpr bool &Headless = Backend.Headless;
+inline constexpr bool &SystemOpen = Backend.SystemOpen;
+inline constexpr bool &VirtualClock = Backend.VirtualClock;
 [[noreturn]] void fatal(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void quit_program();
-void reset_system_handlers();
 
 // Clock: milliseconds, virtual when headless.
+struct ClockState {
+    uint32_t VirtualMs = 0;
+    uint32_t TimerStart = 0; // KVPstart_timer's reading
+};
+extern ClockState Clock;
 uint32_t now_ms();
-void reset_clock();
 
 // Input: one queued line of input (pushed, scripted or from the window).
 enum InputKind {
@@ -87,10 +126,24 @@ struct Input {
     int count = 1; // IN_TICK: how many ticks in a row (kept as one entry)
     std::string path;
 };
+// The events: the current event record, the pushed and scripted input, the window's input,
+// the pending expose and close, the tick of the window and the last script's error.
+struct InputState {
+    KVEvent Current = {EV_NONE, 0, 0, 0};
+    std::deque<Input> Queue; // pushed and scripted input
+    std::deque<Input> Live;  // input from the window
+    bool ExposePending = false;
+    bool ClosePending = false;
+    uint32_t NextTick = 0;
+    bool TickStarted = false;
+    std::string ScriptError;
+};
+extern InputState Inputs;
+inline constexpr bool &ExposePending = Inputs.ExposePending;
+inline constexpr bool &ClosePending = Inputs.ClosePending;
 void queue_input(const Input &in); // after the pushed and scripted input
 void queue_live(const Input &in);  // input from the window
 void uncovered();                  // the window was uncovered: the frame is shown again
-void reset_events();
 // The times of inputs taken and frames shown, when the benchmark asks for them
 // (frame_times.cpp).
 void note_input_taken(const Input &in);
@@ -122,7 +175,6 @@ constexpr long kMaxScriptBytes = 16L * 1024 * 1024;
 bool parse_script(const std::string &text, std::vector<Input> *out, std::string *error);
 bool load_script_file(const std::string &path, std::string *error);
 std::string chosen_script();
-void reset_script_choice();
 
 // The window backend: the SDL window (sdl_window.cpp) or the browser's canvas
 // (web_window.cpp).
@@ -140,8 +192,6 @@ void window_beep();
 void window_offer(const char *path);
 // A session script's screenshot was written: the browser hands the canvas to the page.
 void window_shot(const char *path);
-extern bool ExposePending;
-extern bool ClosePending;
 
 // The window's scale (window_scale.cpp). start_scale: the scale to open with, from the one
 // requested (0: fit with room to spare). stepped_scale: one step up or down within what
@@ -151,7 +201,6 @@ int start_scale(int usable_wd, int usable_ht);
 int stepped_scale(int step, int usable_wd, int usable_ht);
 int shown_scale();
 int to_surface(int shown);
-void reset_window_scale();
 
 // PNG writing of an 8-bit indexed image.
 bool write_png_indexed(const std::string &path, const uint8_t *pixels, int width, int height,

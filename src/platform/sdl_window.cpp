@@ -18,28 +18,47 @@
 
 namespace twp {
 
-static SDL_Window *Window = nullptr;
-static SDL_Surface *IndexSurface = nullptr; // wraps Frame as an 8-bit paletted surface (x1)
-static unsigned ShownPalette = ~0u;
-static SDL_PixelFormat *ShownFormat = nullptr; // the format ShownPixel was made for
-static uint32_t ShownPixel[256];               // each palette index as a pixel of the window
-// Text typed with a scale key (Control-= types "=") is not the user's typing.
-static bool SkipScaleKeyText = false;
+// The window's resources, outside the platform's reset: window_open makes them and
+// window_close frees them and puts the record back.
+struct SdlWindowState {
+    SDL_Window *Window = nullptr;
+    SDL_Surface *IndexSurface = nullptr; // wraps Frame as an 8-bit paletted surface (x1)
+    unsigned ShownPalette = ~0u;
+    SDL_PixelFormat *ShownFormat = nullptr; // the format ShownPixel was made for
+    uint32_t ShownPixel[256] = {};          // each palette index as a pixel of the window
+    // Text typed with a scale key (Control-= types "=") is not the user's typing.
+    bool SkipScaleKeyText = false;
+    // Waiting: on X11 the layer polls the display connection itself and pumps SDL only when
+    // the connection has something to read (or a while has passed), so an idle tick costs
+    // one system call instead of a round of SDL's event pumping. Elsewhere SDL waits.
+    int DisplayFd = -1;
+    bool NeedPump = true;
+    uint32_t LastPump = 0;
+    // Audio for the bell: opened on the first bell, closed again once the beep has played
+    // so that an idle program keeps no audio thread busy.
+    SDL_AudioDeviceID Audio = 0;
+    bool AudioFailed = false;
+    bool AudioStarted = false;
+};
+static SdlWindowState Sdl;
 
-// Waiting: on X11 the layer polls the display connection itself and pumps SDL only when
-// the connection has something to read (or a while has passed), so an idle tick costs
-// one system call instead of a round of SDL's event pumping. Elsewhere SDL waits.
-static int DisplayFd = -1;
-static bool NeedPump = true;
-static uint32_t LastPump = 0;
+namespace {
+constexpr SDL_Window *&Window = Sdl.Window;
+constexpr SDL_Surface *&IndexSurface = Sdl.IndexSurface;
+constexpr unsigned &ShownPalette = Sdl.ShownPalette;
+constexpr SDL_PixelFormat *&ShownFormat = Sdl.ShownFormat;
+constexpr uint32_t (&ShownPixel)[256] = Sdl.ShownPixel;
+constexpr bool &SkipScaleKeyText = Sdl.SkipScaleKeyText;
+constexpr int &DisplayFd = Sdl.DisplayFd;
+constexpr bool &NeedPump = Sdl.NeedPump;
+constexpr uint32_t &LastPump = Sdl.LastPump;
+constexpr SDL_AudioDeviceID &Audio = Sdl.Audio;
+constexpr bool &AudioFailed = Sdl.AudioFailed;
+constexpr bool &AudioStarted = Sdl.AudioStarted;
+}  // namespace
+
 constexpr uint32_t kPumpInterval = 100; // ms; also catches SDL's own events (signals)
-
-// Audio for the bell: opened on the first bell, closed again once the beep has played so
-// that an idle program keeps no audio thread busy.
-static SDL_AudioDeviceID Audio = 0;
-static bool AudioFailed = false;
-static bool AudioStarted = false;
-static int AudioRate = 22050;
+constexpr int AudioRate = 22050;
 
 bool window_open(const char *title, std::string *error)
 {
@@ -103,13 +122,9 @@ static void close_audio()
 void window_close()
 {
     close_audio();
-    AudioFailed = false;
-    ShownFormat = nullptr;
     if (IndexSurface) SDL_FreeSurface(IndexSurface);
-    IndexSurface = nullptr;
     if (Window) SDL_DestroyWindow(Window);
-    Window = nullptr;
-    DisplayFd = -1;
+    Sdl = SdlWindowState{};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }

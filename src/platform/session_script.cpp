@@ -32,8 +32,10 @@
 
 namespace twp {
 
-static std::string ScriptPath;
-static bool ScriptChosen = false;
+namespace {
+constexpr std::string &ScriptPath = Backend.ScriptPath;
+constexpr bool &ScriptChosen = Backend.ScriptChosen;
+}  // namespace
 
 static std::string lower(std::string s)
 {
@@ -313,12 +315,6 @@ std::string chosen_script()
     if (ScriptChosen) return ScriptPath;
     const char *env = std::getenv("TARNWICK_SCRIPT");
     return env ? env : "";
-}
-
-void reset_script_choice()
-{
-    ScriptPath.clear();
-    ScriptChosen = false;
 }
 
 }  // namespace twp

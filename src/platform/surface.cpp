@@ -9,15 +9,13 @@
 namespace twp {
 
 uint8_t Frame[kHeight][kWidth];
-bool Dirty = false;
-DrawState Draw;
+SurfaceState Surface;
 
-// XOR bookkeeping: Stamp[i] == Generation marks a pixel already flipped by the primitive
-// being drawn, so overlapping parts of one figure (outline over fill, pen squares along a
-// line) flip it once and drawing the figure again restores it exactly.
-static std::vector<uint32_t> Stamp(kWidth * kHeight, 0);
-static uint32_t Generation = 0;
-static uint8_t Mask = 15; // xor_mask() of the primitive being drawn
+namespace {
+constexpr std::vector<uint32_t> &Stamp = Surface.Stamp;
+constexpr uint32_t &Generation = Surface.Generation;
+constexpr uint8_t &Mask = Surface.Mask;
+}  // namespace
 
 // The colours shown before any palette is made: the 16 usual VGA colours.
 static const uint8_t kDefaultColors[16][3] = {
@@ -26,30 +24,11 @@ static const uint8_t kDefaultColors[16][3] = {
     {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
     {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
-static PaletteState default_palette()
+PaletteState default_palette()
 {
     PaletteState p;
     std::memcpy(p.rgb, kDefaultColors, sizeof kDefaultColors);
     return p;
-}
-
-PaletteState Palette = default_palette();
-
-static void set_default_palette()
-{
-    unsigned v = Palette.version;
-    Palette = default_palette();
-    Palette.version = v + 1;
-}
-
-void reset_surface()
-{
-    std::memset(Frame, 0, sizeof Frame);
-    Dirty = false;
-    Draw = DrawState();
-    set_default_palette();
-    std::fill(Stamp.begin(), Stamp.end(), 0);
-    Generation = 0;
 }
 
 uint8_t xor_mask()

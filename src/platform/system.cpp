@@ -6,19 +6,21 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace twp {
 
-bool Headless = false;
-bool SystemOpen = false;
-bool VirtualClock = false;
-static int HeadlessChoice = -1; // -1: TARNWICK_HEADLESS decides
-static void (*QuitHandler)() = nullptr;
-static void (*FatalHandler)(const char *) = nullptr;
-static int BellCount = 0;
-static std::string Offered;
-static int PresentCount = 0;
+BackendState Backend;
+
+namespace {
+constexpr int &HeadlessChoice = Backend.HeadlessChoice;
+constexpr void (*&QuitHandler)() = Backend.QuitHandler;
+constexpr void (*&FatalHandler)(const char *) = Backend.FatalHandler;
+constexpr int &BellCount = Backend.BellCount;
+constexpr int &PresentCount = Backend.PresentCount;
+constexpr std::string &Offered = Backend.Offered;
+}  // namespace
 
 void fatal(const char *format, ...)
 {
@@ -42,13 +44,6 @@ void quit_program()
     if (QuitHandler) QuitHandler();
     closegraph();
     std::exit(0);
-}
-
-void reset_system_handlers()
-{
-    QuitHandler = nullptr;
-    FatalHandler = nullptr;
-    HeadlessChoice = -1;
 }
 
 }  // namespace twp
@@ -161,14 +156,14 @@ int KVPsave_png(const char *path)
 
 void KVPreset_platform()
 {
+    // A function rather than bare assignments: the window (SDL's or the page's) is closed
+    // first, which also empties the slots and the font choice.
     closegraph();
-    reset_surface();
-    reset_events();
-    reset_clock();
-    reset_system_handlers();
-    reset_script_choice();
-    reset_window_scale();
-    BellCount = 0;
-    PresentCount = 0;
-    Offered.clear();
+    std::memset(Frame, 0, sizeof Frame);
+    const unsigned palette_version = Palette.version;
+    Surface = SurfaceState{};
+    Palette.version = palette_version + 1; // only grows, so a window re-reads the colours
+    Inputs = InputState{};
+    Clock = ClockState{};
+    Backend = BackendState{};
 }

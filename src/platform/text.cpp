@@ -10,14 +10,19 @@
 
 namespace twp {
 
-static const GlyphFont *Selected = &SmallGlyphs;
-static int CurFont = SMALL;
+// The font chosen; the glyph tables themselves are constant.
+struct TextState {
+    const GlyphFont *Selected = &SmallGlyphs;
+    int CurFont = SMALL;
+};
+static TextState Text;
 
-void reset_fonts()
-{
-    Selected = &SmallGlyphs;
-    CurFont = SMALL;
-}
+namespace {
+constexpr const GlyphFont *&Selected = Text.Selected;
+constexpr int &CurFont = Text.CurFont;
+}  // namespace
+
+void reset_fonts() { Text = TextState{}; }
 
 // Letters, digits, punctuation and the blank are drawn; anything else becomes a blank.
 static bool drawable(unsigned char c) { return c >= kFirstGlyph && c <= kLastGlyph; }

@@ -177,8 +177,18 @@ static_assert(KEY_F1 == KEY_LEFT + 18 && KEY_OTHER == KEY_LEFT + 30, "web key na
 // The kinds of the page's queued inputs, as its IN_ numbers in tw_web_open.
 enum PageInput { PAGE_MOVE, PAGE_PRESS, PAGE_RELEASE, PAGE_KEYDOWN, PAGE_TEXT, PAGE_UNCOVER, PAGE_CLOSE };
 
-static bool Open = false;
-static double LastYield = 0;
+// The page's window, outside the platform's reset: window_open opens it and window_close
+// puts the record back.
+struct WebWindowState {
+    bool Open = false;
+    double LastYield = 0; // when the page last had its turn (ms, the browser's clock)
+};
+static WebWindowState Page;
+
+namespace {
+constexpr bool &Open = Page.Open;
+constexpr double &LastYield = Page.LastYield;
+}  // namespace
 
 bool window_open(const char *, std::string *error)
 {
@@ -195,7 +205,7 @@ bool window_open(const char *, std::string *error)
 void window_close()
 {
     if (Open) tw_web_close();
-    Open = false;
+    Page = WebWindowState{};
 }
 
 void window_present()

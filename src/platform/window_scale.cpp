@@ -6,9 +6,11 @@
 
 namespace twp {
 
-static int Requested = 0;  // 0: the largest that fits comfortably
-static int Scale = 1;
-static void (*ScaleHandler)(int) = nullptr;
+namespace {
+constexpr int &Requested = Backend.Requested; // 0: the largest that fits comfortably
+constexpr int &Scale = Backend.Scale;
+constexpr void (*&ScaleHandler)(int) = Backend.ScaleHandler;
+}  // namespace
 
 // Room left around the window on the display for its frame and the desktop's panels.
 constexpr int kComfortMargin = 64;
@@ -46,13 +48,6 @@ int to_surface(int shown)
 {
     // Rounded down, also left of or above the window (a drag held beyond its edge).
     return shown >= 0 ? shown / Scale : -((-shown + Scale - 1) / Scale);
-}
-
-void reset_window_scale()
-{
-    Requested = 0;
-    Scale = 1;
-    ScaleHandler = nullptr;
 }
 
 }  // namespace twp

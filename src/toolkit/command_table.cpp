@@ -1,7 +1,16 @@
 #include "toolkit/command_table.h"
 
-static const IntrFunction *Commands = nullptr;
-static int NumCommands = 0;
+// The table the application registered; the application's reset registers none.
+struct CommandTableState {
+    const IntrFunction *Commands = nullptr;
+    int NumCommands = 0;
+};
+static CommandTableState CommandTable;
+
+namespace {
+constexpr const IntrFunction *&Commands = CommandTable.Commands;
+constexpr int &NumCommands = CommandTable.NumCommands;
+}  // namespace
 
 void KVregistercommands(const IntrFunction *table, int count)
 {

@@ -9,9 +9,6 @@
 #include <cstring>
 #include <string>
 
-int PopUpSaveCurrWinNum = 0;
-int PopupSaveMsg = -1;
-
 static bool valid_window(int w) { return w >= 0 && w < InfState.numwindows && w < (int)Win.size(); }
 
 static bool valid_button(int w, int b)

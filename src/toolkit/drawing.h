@@ -61,11 +61,14 @@ void drawshadedframe(int x, int y, int wd, int ht, int tlcolor, int brcolor);
 // Calls the redraw function the interface file named, or KVredrawactivewindows.
 void callredrawfunc();
 
-// The window that was current when the open popup menu was opened, and the help message
+// An open popup menu: the window that was current when it was opened and the help message
 // shown then (shown again when the menu closes; the event loop sets it before a button's
-// menu opens).
-extern int PopUpSaveCurrWinNum;
-extern int PopupSaveMsg;
-
-// Forgets the menu-highlight memory and the saved window and message.
-void reset_drawing_state();
+// menu opens), and the row highlighted last (menu, slot, item).
+struct PopupMenuState {
+    int PopUpSaveCurrWinNum = 0;
+    int PopupSaveMsg = -1;
+    int oldpopup = 0, olditemslot = 0, olditem = 0;
+};
+extern PopupMenuState PopupMenu;
+inline constexpr int &PopUpSaveCurrWinNum = PopupMenu.PopUpSaveCurrWinNum;
+inline constexpr int &PopupSaveMsg = PopupMenu.PopupSaveMsg;

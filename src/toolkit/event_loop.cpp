@@ -19,23 +19,44 @@ constexpr int FAST_REPEAT_MS = 200;
 constexpr int SLOW_REPEATS = 4; // after the first repeat, four at 500 ms, then four at 200
 constexpr int FAST_REPEATS = 8;
 
-EventLoopState CurrState = NORMAL_STATE;
-int CurrWinnum = 0, CurrButtnum = 0;
-int Depressed = 0;
-int InDragProcess = 0;
-int FirstPressed = 0;
-int holding = 0;
-int threshold = 0;
-long tused = 0;
-int ButtonSaveCurrWinNum = 0;
-int Oldx = 0, Oldy = 0;
-int Drag_initx = 0, Drag_inity = 0;
-int FirstExposeSeen = 0;
-int RedrawRequested = 0;  // the screen is drawn again once the event is handled
-// Drag areas that last had MOUSE_INSIDE; -1 marks a free entry.
-int lastw[MAX_INSIDE_AREAS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int lastb[MAX_INSIDE_AREAS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+// The loop's state: the press in hand (its button, drag, push-in and repeats), the pointer's
+// previous position, the expose and redraw flags and the drag areas the pointer is inside.
+struct LoopState {
+    EventLoopState CurrState = NORMAL_STATE;
+    int CurrWinnum = 0, CurrButtnum = 0;
+    int Depressed = 0;
+    int InDragProcess = 0;
+    int FirstPressed = 0;
+    int holding = 0;
+    int threshold = 0;
+    long tused = 0;
+    int ButtonSaveCurrWinNum = 0;
+    int Oldx = 0, Oldy = 0;
+    int Drag_initx = 0, Drag_inity = 0;
+    int FirstExposeSeen = 0;
+    int RedrawRequested = 0;  // the screen is drawn again once the event is handled
+    // Drag areas that last had MOUSE_INSIDE; -1 marks a free entry.
+    int lastw[MAX_INSIDE_AREAS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int lastb[MAX_INSIDE_AREAS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
 static_assert(MAX_INSIDE_AREAS == 10, "initialisers above hold one entry each");
+LoopState Loop;
+
+constexpr EventLoopState &CurrState = Loop.CurrState;
+constexpr int &CurrWinnum = Loop.CurrWinnum, &CurrButtnum = Loop.CurrButtnum;
+constexpr int &Depressed = Loop.Depressed;
+constexpr int &InDragProcess = Loop.InDragProcess;
+constexpr int &FirstPressed = Loop.FirstPressed;
+constexpr int &holding = Loop.holding;
+constexpr int &threshold = Loop.threshold;
+constexpr long &tused = Loop.tused;
+constexpr int &ButtonSaveCurrWinNum = Loop.ButtonSaveCurrWinNum;
+constexpr int &Oldx = Loop.Oldx, &Oldy = Loop.Oldy;
+constexpr int &Drag_initx = Loop.Drag_initx, &Drag_inity = Loop.Drag_inity;
+constexpr int &FirstExposeSeen = Loop.FirstExposeSeen;
+constexpr int &RedrawRequested = Loop.RedrawRequested;
+constexpr int (&lastw)[MAX_INSIDE_AREAS] = Loop.lastw;
+constexpr int (&lastb)[MAX_INSIDE_AREAS] = Loop.lastb;
 
 bool valid_window(int w) { return w >= 0 && w < InfState.numwindows && w < (int)Win.size(); }
 
@@ -47,11 +68,6 @@ bool valid_button(int w, int b)
 bool valid_menu(int m) { return m >= 0 && m < InfState.numpopups && m < (int)Popups.size(); }
 
 bool menu_open() { return valid_menu(InfState.activepopupwindow); }
-
-void free_inside_table()
-{
-    for (int i = 0; i < MAX_INSIDE_AREAS; i++) lastw[i] = lastb[i] = -1;
-}
 
 // The pointer relative to button b of window w.
 int relx(int w, int b) { return Cursx - (Win[w].x + Win[w].wb[b].x); }
@@ -493,15 +509,4 @@ EventLoopStatus KVPevent_loop_status()
     return s;
 }
 
-void KVreset_event_loop()
-{
-    CurrState = NORMAL_STATE;
-    CurrWinnum = CurrButtnum = 0;
-    forget_press();
-    ButtonSaveCurrWinNum = 0;
-    Oldx = Oldy = 0;
-    Drag_initx = Drag_inity = 0;
-    FirstExposeSeen = 0;
-    RedrawRequested = 0;
-    free_inside_table();
-}
+void KVreset_event_loop() { Loop = LoopState{}; }

@@ -13,45 +13,74 @@ constexpr int HASHSTEP = 2039;
 constexpr int MAXSTR = 4096;    // 12-bit codes
 constexpr uint16_t NOCODE = 0xFFFF;
 
-FILE *OutFile = nullptr;
-int NumColors = 0;
-int BitsPrPrimColor = 0;
-unsigned ScreenWidth = 0, ScreenHeight = 0;
-unsigned char *GIFColorTable = nullptr;
-
-unsigned ImageLeft, ImageTop, ImageWidth, ImageHeight;
-GIFPixelFunc GIFGetPixel = nullptr;
-int PixelMask = 0;  // keeps every pixel a valid colour index
-
-// Bit packer: codes gather in BitAcc (BitCount bits, least significant first) and whole
-// bytes move to Buffer[0 .. Index-1].
-unsigned char Buffer[256];
-int Index;
-uint32_t BitAcc;
-int BitCount;
-bool WriteFailed;
-
-// The string table. Each hash slot holds a string's code and, above it, the string's prefix
-// code and last character (prefix << 8 | character), so that a probe compares in place.
-// 0 is an empty slot (no string has code 0 and a prefix). The single-character strings have
-// no prefix: their slots carry an all-ones key and codes below FirstFree, which no lookup
-// accepts.
-uint32_t *StrHsh = nullptr;
 constexpr uint32_t EMPTY = 0;
 constexpr uint32_t ROOTKEY = 0xFFFFF;
-unsigned NumStrings;
-unsigned FirstFree;
 
-// In front of the hash table, each prefix remembers the last string found or added with it
-// (its character and code). Runs of one colour ask for the same string again and again;
-// the memo answers them without probing. Emptied with the table, so it never disagrees.
-// One word a prefix: the character above the code, all ones when nothing is remembered.
-uint32_t Memo[MAXSTR];
+// The encoder: the file being written, its screen and image, the bit packer and the string
+// table. GIF_Create and GIF_CompressImage set what they use; GIF_Close frees and empties it.
+struct GifEncoderState {
+    FILE *OutFile = nullptr;
+    int NumColors = 0;
+    int BitsPrPrimColor = 0;
+    unsigned ScreenWidth = 0, ScreenHeight = 0;
+    unsigned char *GIFColorTable = nullptr;
+
+    unsigned ImageLeft = 0, ImageTop = 0, ImageWidth = 0, ImageHeight = 0;
+    GIFPixelFunc GIFGetPixel = nullptr;
+    int PixelMask = 0;  // keeps every pixel a valid colour index
+
+    // Bit packer: codes gather in BitAcc (BitCount bits, least significant first) and whole
+    // bytes move to Buffer[0 .. Index-1].
+    unsigned char Buffer[256] = {};
+    int Index = 0;
+    uint32_t BitAcc = 0;
+    int BitCount = 0;
+    bool WriteFailed = false;
+
+    // The string table. Each hash slot holds a string's code and, above it, the string's
+    // prefix code and last character (prefix << 8 | character), so that a probe compares in
+    // place. EMPTY (0) is an empty slot (no string has code 0 and a prefix). The
+    // single-character strings have no prefix: their slots carry an all-ones key (ROOTKEY)
+    // and codes below FirstFree, which no lookup accepts.
+    uint32_t *StrHsh = nullptr;
+    unsigned NumStrings = 0;
+    unsigned FirstFree = 0;
+
+    // In front of the hash table, each prefix remembers the last string found or added with
+    // it (its character and code). Runs of one colour ask for the same string again and
+    // again; the memo answers them without probing. Emptied with the table, so it never
+    // disagrees. One word a prefix: the character above the code, all ones when nothing is
+    // remembered.
+    uint32_t Memo[MAXSTR] = {};
+
+    // The row reader standing behind one pixel source (GIF_SetRowReader).
+    GIFPixelFunc RowReaderPixel = nullptr;
+    GIFRowFunc RowReader = nullptr;
+};
+GifEncoderState Gif;
+
+constexpr FILE *&OutFile = Gif.OutFile;
+constexpr int &NumColors = Gif.NumColors;
+constexpr int &BitsPrPrimColor = Gif.BitsPrPrimColor;
+constexpr unsigned &ScreenWidth = Gif.ScreenWidth, &ScreenHeight = Gif.ScreenHeight;
+constexpr unsigned char *&GIFColorTable = Gif.GIFColorTable;
+constexpr unsigned &ImageLeft = Gif.ImageLeft, &ImageTop = Gif.ImageTop;
+constexpr unsigned &ImageWidth = Gif.ImageWidth, &ImageHeight = Gif.ImageHeight;
+constexpr GIFPixelFunc &GIFGetPixel = Gif.GIFGetPixel;
+constexpr int &PixelMask = Gif.PixelMask;
+constexpr unsigned char (&Buffer)[256] = Gif.Buffer;
+constexpr int &Index = Gif.Index;
+constexpr uint32_t &BitAcc = Gif.BitAcc;
+constexpr int &BitCount = Gif.BitCount;
+constexpr bool &WriteFailed = Gif.WriteFailed;
+constexpr uint32_t *&StrHsh = Gif.StrHsh;
+constexpr unsigned &NumStrings = Gif.NumStrings;
+constexpr unsigned &FirstFree = Gif.FirstFree;
+constexpr uint32_t (&Memo)[MAXSTR] = Gif.Memo;
+constexpr GIFPixelFunc &RowReaderPixel = Gif.RowReaderPixel;
+constexpr GIFRowFunc &RowReader = Gif.RowReader;
+
 inline uint32_t memo_of(unsigned c, unsigned code) { return c << 16 | code; }
-
-// The row reader standing behind one pixel source (GIF_SetRowReader).
-GIFPixelFunc RowReaderPixel = nullptr;
-GIFRowFunc RowReader = nullptr;
 
 bool Write(const void *buf, size_t len)
 {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-int Currmsg = -1;
-int Lastmsg = -1;
-int AlertUp = 0;
-static int pagenum = 0;
-static char line[KV_NAME_LEN] = "";
-// The named messages the alert shows, so that a redraw of the screen shows them again.
-static std::vector<std::string> AlertNames;
+HelpState HelpScreens;
+
+namespace {
+constexpr int &pagenum = HelpScreens.pagenum;
+constexpr char (&line)[KV_NAME_LEN] = HelpScreens.line;
+constexpr std::vector<std::string> &AlertNames = HelpScreens.AlertNames;
+}  // namespace
 
 constexpr int HELP_LINE_LEN = 80;
 constexpr int HELP_PAGE_LINES = 25;
@@ -26,15 +26,6 @@ constexpr int HELP_PAGE_LINES = 25;
 int KVhelppagenum() { return pagenum; }
 
 const std::vector<std::string> &alert_names() { return AlertNames; }
-
-void reset_help_screens()
-{
-    Currmsg = Lastmsg = -1;
-    AlertUp = 0;
-    AlertNames.clear();
-    pagenum = 0;
-    line[0] = '\0';
-}
 
 int KVgetcurrmsg() { return Currmsg; }
 

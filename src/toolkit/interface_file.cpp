@@ -40,10 +40,22 @@ struct WindowCount {
     int graphics = 0;
 };
 
-static int LastWindow, LastPopup;  // indexes of the latest WINDOW and POPUP, -1 before
-static int NumFuncs1, NumMsgs1, NumFields1, NumAliases1;
-static std::vector<WindowCount> WinData;
-static std::vector<int> PopData;
+// The counts of the first pass; each pass starts from a new record.
+struct CountingPass {
+    int LastWindow = -1, LastPopup = -1;  // indexes of the latest WINDOW and POPUP, -1 before
+    int NumFuncs1 = 0, NumMsgs1 = 0, NumFields1 = 0, NumAliases1 = 0;
+    std::vector<WindowCount> WinData;
+    std::vector<int> PopData;
+};
+static CountingPass Counting;
+
+namespace {
+constexpr int &LastWindow = Counting.LastWindow, &LastPopup = Counting.LastPopup;
+constexpr int &NumFuncs1 = Counting.NumFuncs1, &NumMsgs1 = Counting.NumMsgs1;
+constexpr int &NumFields1 = Counting.NumFields1, &NumAliases1 = Counting.NumAliases1;
+constexpr std::vector<WindowCount> &WinData = Counting.WinData;
+constexpr std::vector<int> &PopData = Counting.PopData;
+}  // namespace
 
 static void count_statement(const IfStatement &st)
 {
@@ -95,10 +107,7 @@ static void allocate(std::vector<T> &table, size_t n, const char *failure)
 
 void interface_pass1(const char *data, size_t size)
 {
-    NumFuncs1 = NumMsgs1 = NumFields1 = NumAliases1 = 0;
-    LastWindow = LastPopup = -1;
-    WinData.clear();
-    PopData.clear();
+    Counting = CountingPass{};
     free_interface_tables();
 
     ifparse(data, size, count_statement, nullptr);
@@ -138,10 +147,23 @@ void readfilepass1(const char *filename)
 
 // ---- second pass: filling the model --------------------------------------------------------
 
-static int CurMsg, CurPopup, CurWindow, CurField, CurFunc;
-static int CurButton, CurGraphic, CurItem;  // within the latest window and menu
-static int NumColorlists, NumAliases;
-static int NextColor;  // next free palette index
+// Where the second pass is: the latest record of each kind (-1 before the first); each
+// pass starts from a new record.
+struct FillingPass {
+    int CurMsg = -1, CurPopup = -1, CurWindow = -1, CurField = -1, CurFunc = -1;
+    int CurButton = -1, CurGraphic = -1, CurItem = -1;  // within the latest window and menu
+    int NumColorlists = 0, NumAliases = 0;
+    int NextColor = 0;  // next free palette index
+};
+static FillingPass Filling;
+
+namespace {
+constexpr int &CurMsg = Filling.CurMsg, &CurPopup = Filling.CurPopup, &CurWindow = Filling.CurWindow;
+constexpr int &CurField = Filling.CurField, &CurFunc = Filling.CurFunc;
+constexpr int &CurButton = Filling.CurButton, &CurGraphic = Filling.CurGraphic, &CurItem = Filling.CurItem;
+constexpr int &NumColorlists = Filling.NumColorlists, &NumAliases = Filling.NumAliases;
+constexpr int &NextColor = Filling.NextColor;
+}  // namespace
 
 // The record at index `at` of a table sized by the first pass. A file that grew between
 // the passes (or a second pass run alone) extends the table instead of overrunning it.
@@ -506,9 +528,7 @@ static void perform_statement(const IfStatement &st)
 
 void interface_pass2(const char *data, size_t size)
 {
-    CurMsg = CurPopup = CurWindow = CurField = CurFunc = -1;
-    CurButton = CurGraphic = CurItem = -1;
-    NumColorlists = NumAliases = 0;
+    Filling = FillingPass{};
     free_aliases();
     std::memset(InfState.colorlist, 0, sizeof InfState.colorlist);
     init_default_palette(Colorlist, Interface_Palette);

@@ -9,16 +9,8 @@
 #include <ctime>
 #include <iterator>
 
-Iconfig InfState;
-std::vector<KVWindow> Win;
-std::vector<Popupmenu> Popups;
-
-char *Colorlist[MAX_COLORS + 1];
-unsigned char Interface_Palette[MAX_COLORS * 3];
 char nullString[1] = "";
-char *Alias[MAX_ALIASES + 1] = {nullString};
-char *Acolor[MAX_ALIASES + 1] = {nullString};
-int GraphicsMode = G640x480x16;
+InterfaceModel Model;
 
 const char *const Std_Colorlist[] = {"black", "white", nullptr};
 const char *const Dflt_Colorlist[] = {"dgray", "mgray", "lgray", "bluegray", "lblue", "peach",
@@ -92,16 +84,12 @@ void free_aliases()
 
 void KVreset_interface_model()
 {
+    // A function rather than one assignment: the model's names and texts are freed first.
     free_interface_tables();
     free_aliases();
-    for (char *&c : Colorlist) {
-        std::free(c);
-        c = nullptr;
-    }
-    std::memset(Interface_Palette, 0, sizeof Interface_Palette);
-    GraphicsMode = G640x480x16;
-
-    InfState = Iconfig{};
+    for (char *c : Colorlist) std::free(c);
+    Model = InterfaceModel{};
+    // As KVinterfaceinit sets them, for a model read again after the reset.
     InfState.level = 1;
     InfState.speedup = 1;
     InfState.cb = -1;

@@ -163,19 +163,32 @@ struct Iconfig {
     const IntrFunction *redrawfunc;
 };
 
-extern Iconfig InfState;
-extern std::vector<KVWindow> Win;       // InfState.numwindows entries, file order
-extern std::vector<Popupmenu> Popups;   // InfState.numpopups entries, file order
+extern char nullString[1];  // the empty text that ends the alias lists
 
-// Colours: Colorlist[i] names palette entry i; the list ends at the first empty pointer.
-extern char *Colorlist[MAX_COLORS + 1];
-extern unsigned char Interface_Palette[MAX_COLORS * 3];  // red, green, blue; 0..63 each
-// Alias[i] stands for the colour named Acolor[i]; the list ends at an entry pointing to
-// nullString.
-extern char *Alias[MAX_ALIASES + 1];
-extern char *Acolor[MAX_ALIASES + 1];
-extern char nullString[1];
-extern int GraphicsMode;  // 16 or 256 palette entries
+// The interface model: everything the interface file defines, read at start-up and changed
+// by the operations. KVreset_interface_model frees its texts and puts it back.
+struct InterfaceModel {
+    Iconfig InfState{};
+    std::vector<KVWindow> Win;      // InfState.numwindows entries, file order
+    std::vector<Popupmenu> Popups;  // InfState.numpopups entries, file order
+    // Colours: Colorlist[i] names palette entry i; the list ends at the first empty pointer.
+    char *Colorlist[MAX_COLORS + 1] = {};
+    unsigned char Interface_Palette[MAX_COLORS * 3] = {};  // red, green, blue; 0..63 each
+    // Alias[i] stands for the colour named Acolor[i]; the list ends at an entry pointing to
+    // nullString (or at an empty pointer).
+    char *Alias[MAX_ALIASES + 1] = {nullString};
+    char *Acolor[MAX_ALIASES + 1] = {nullString};
+    int GraphicsMode = G640x480x16;  // 16 or 256 palette entries
+};
+extern InterfaceModel Model;
+inline constexpr Iconfig &InfState = Model.InfState;
+inline constexpr std::vector<KVWindow> &Win = Model.Win;
+inline constexpr std::vector<Popupmenu> &Popups = Model.Popups;
+inline constexpr char *(&Colorlist)[MAX_COLORS + 1] = Model.Colorlist;
+inline constexpr unsigned char (&Interface_Palette)[MAX_COLORS * 3] = Model.Interface_Palette;
+inline constexpr char *(&Alias)[MAX_ALIASES + 1] = Model.Alias;
+inline constexpr char *(&Acolor)[MAX_ALIASES + 1] = Model.Acolor;
+inline constexpr int &GraphicsMode = Model.GraphicsMode;
 
 // The eight default colours: black and white (never changed by an interface file), then
 // six that a file may redefine or replace.

@@ -5,12 +5,13 @@
 #include <climits>
 #include <cstring>
 
-int IfLineNum = 0;
-char IfLineText[IF_LINE_TEXT_LEN + 1];
+ScannerState Scanner;
 
-static const char *Data = nullptr;
-static size_t Size = 0;
-static size_t Pos = 0;
+namespace {
+constexpr const char *&Data = Scanner.Data;
+constexpr size_t &Size = Scanner.Size;
+constexpr size_t &Pos = Scanner.Pos;
+}  // namespace
 
 struct KeywordSpelling {
     const char *word;
@@ -82,10 +83,7 @@ static void keep_line()
 
 void ifscan_begin(const char *data, size_t size)
 {
-    Data = data;
-    Size = data ? size : 0;
-    Pos = 0;
-    IfLineNum = 0;
+    Scanner = ScannerState{data, data ? size : 0};
     keep_line();
 }
 

@@ -54,9 +54,18 @@ struct IfToken {
 
 constexpr int IF_LINE_TEXT_LEN = 254;  // kept characters of the current line
 
-// The line counter (0 on the first line) and the kept text of the current line.
-extern int IfLineNum;
-extern char IfLineText[IF_LINE_TEXT_LEN + 1];
+// The scan: the text, the position in it, the line counter (0 on the first line) and the
+// kept text of the current line. ifscan_begin starts it afresh.
+struct ScannerState {
+    const char *Data = nullptr;
+    size_t Size = 0;
+    size_t Pos = 0;
+    int IfLineNum = 0;
+    char IfLineText[IF_LINE_TEXT_LEN + 1] = "";
+};
+extern ScannerState Scanner;
+inline constexpr int &IfLineNum = Scanner.IfLineNum;
+inline constexpr char (&IfLineText)[IF_LINE_TEXT_LEN + 1] = Scanner.IfLineText;
 
 // Starts scanning size bytes at data (not copied; must outlive the scan).
 void ifscan_begin(const char *data, size_t size);

@@ -8,30 +8,27 @@
 #include <cstring>
 #include <string>
 
-// The file the typed readers read from. KVgenreader sets it for the length of one call
-// and puts the previous one back, so readings nest.
-static FILE *KVDbfp = nullptr;
-// Lines of the current file, for messages: the line of the reading position, and the
-// line on which the last token read began (LF ends a line).
-static int Line = 1;
-static int TokenLine = 1;
+// The file the typed readers read from and where they are in it. KVgenreader sets it for
+// the length of one call and puts the previous one back, so readings nest.
+struct ReaderState {
+    FILE *KVDbfp = nullptr;
+    // Lines of the current file, for messages: the line of the reading position, and the
+    // line on which the last token read began (LF ends a line).
+    int Line = 1;
+    int TokenLine = 1;
+};
+static ReaderState Reader;
 
 namespace {
 
+constexpr FILE *&KVDbfp = Reader.KVDbfp;
+constexpr int &Line = Reader.Line;
+constexpr int &TokenLine = Reader.TokenLine;
+
 struct CurrentFile {
-    FILE *saved;
-    int saved_line, saved_token_line;
-    explicit CurrentFile(FILE *fp) : saved(KVDbfp), saved_line(Line), saved_token_line(TokenLine)
-    {
-        KVDbfp = fp;
-        Line = TokenLine = 1;
-    }
-    ~CurrentFile()  // also when a fatal hook throws through a callback
-    {
-        KVDbfp = saved;
-        Line = saved_line;
-        TokenLine = saved_token_line;
-    }
+    ReaderState saved;
+    explicit CurrentFile(FILE *fp) : saved(Reader) { Reader = ReaderState{fp}; }
+    ~CurrentFile() { Reader = saved; }  // also when a fatal hook throws through a callback
     CurrentFile(const CurrentFile &) = delete;
     CurrentFile &operator=(const CurrentFile &) = delete;
 };
@@ -371,15 +368,10 @@ int KVgenreader_strays(FILE *fp, KVReaderFunc reader_func, const char *dbident, 
 FILE *KVsetdbfp(FILE *fp)
 {
     FILE *old = KVDbfp;
-    KVDbfp = fp;
-    Line = TokenLine = 1;
+    Reader = ReaderState{fp};
     return old;
 }
 
 int KVrdline() { return TokenLine; }
 
-void KVreset_reader()
-{
-    KVDbfp = nullptr;
-    Line = TokenLine = 1;
-}
+void KVreset_reader() { Reader = ReaderState{}; }

@@ -12,15 +12,14 @@
 #include <new>
 #include <string>
 
-std::unique_ptr<KVlistType> Lists[KV_MAX_LISTS];
+ListState ListTable;
 
-// The list's oldslot as it was at the end of the last KVdrawlistitem (of any list).
-static int prev_slot = -1;
-
-// Type-ahead: the list keys go to, the name typed so far and when its last letter came.
-static int FocusList = -1;
-static std::string Typed;
-static unsigned long TypedAt = 0;
+namespace {
+constexpr int &prev_slot = ListTable.prev_slot;
+constexpr int &FocusList = ListTable.FocusList;
+constexpr std::string &Typed = ListTable.Typed;
+constexpr unsigned long &TypedAt = ListTable.TypedAt;
+}  // namespace
 
 static KVlistType *checked_list(int list, const char *operation)
 {
@@ -394,11 +393,4 @@ int KVlistkey(int ch)
     return 1;
 }
 
-void KVreset_lists()
-{
-    for (auto &l : Lists) l.reset();
-    prev_slot = -1;
-    FocusList = -1;
-    Typed.clear();
-    TypedAt = 0;
-}
+void KVreset_lists() { ListTable = ListState{}; }

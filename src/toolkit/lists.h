@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 constexpr int KV_MAX_LISTS = 5;
 
@@ -63,8 +64,19 @@ struct KVlistType {
     KVListShowFunc show_func;
 };
 
-// The lists, by handle; an empty entry is a free handle.
-extern std::unique_ptr<KVlistType> Lists[KV_MAX_LISTS];
+// The lists and their type-ahead; KVreset_lists assigns a new record, which frees them.
+struct ListState {
+    // The lists, by handle; an empty entry is a free handle.
+    std::unique_ptr<KVlistType> Lists[KV_MAX_LISTS];
+    // The list's oldslot as it was at the end of the last KVdrawlistitem (of any list).
+    int prev_slot = -1;
+    // Type-ahead: the list keys go to, the name typed so far and when its last letter came.
+    int FocusList = -1;
+    std::string Typed;
+    unsigned long TypedAt = 0;
+};
+extern ListState ListTable;
+inline constexpr std::unique_ptr<KVlistType> (&Lists)[KV_MAX_LISTS] = ListTable.Lists;
 
 // Makes a list in the first free handle: the cells take the position and size of the
 // field labelfield, the unhighlighted colour the drag area's face colour. Fatal when all

@@ -8,17 +8,30 @@
 #include <deque>
 #include <string>
 
-static FILE *Err_log = nullptr;
-static FILE *Out_log = nullptr;
-static KVFatalHook Fatal_hook = nullptr;
-
-// The warnings of the current step (start-up, or the event being handled), newest last.
-// A fatal error prints them on the terminal before its own text: the log holds the cause,
-// but a user at a terminal sees only what is printed.
 constexpr size_t MAX_STEP_WARNINGS = 10;
 constexpr size_t MAX_WARNING_CHARS = 500;
-static std::deque<std::string> StepWarnings;
-static long StepWarningsDropped = 0;
+
+// The logs: the open files, and the warnings of the current step (start-up, or the event
+// being handled), newest last. A fatal error prints them on the terminal before its own
+// text: the log holds the cause, but a user at a terminal sees only what is printed.
+struct LogState {
+    FILE *Err_log = nullptr;
+    FILE *Out_log = nullptr;
+    std::deque<std::string> StepWarnings;
+    long StepWarningsDropped = 0;
+};
+static LogState Logs;
+
+namespace {
+constexpr FILE *&Err_log = Logs.Err_log;
+constexpr FILE *&Out_log = Logs.Out_log;
+constexpr std::deque<std::string> &StepWarnings = Logs.StepWarnings;
+constexpr long &StepWarningsDropped = Logs.StepWarningsDropped;
+}  // namespace
+
+// Outside the logs' record: the hook belongs to the test or fuzz target that set it and
+// stays across the resets of the logs.
+static KVFatalHook Fatal_hook = nullptr;
 
 static void remember_warning(const std::string &message)
 {
@@ -145,8 +158,8 @@ void KVset_fatal_hook(KVFatalHook hook) { Fatal_hook = hook; }
 
 void KVreset_logs()
 {
+    // A function rather than one assignment: the files are closed first.
     if (Err_log) std::fclose(Err_log);
     if (Out_log) std::fclose(Out_log);
-    Err_log = Out_log = nullptr;
-    KVlog_new_step();
+    Logs = LogState{};
 }

@@ -13,8 +13,7 @@
 #include <cstring>
 #include <string>
 
-int Cursx = 0, Cursy = 0;
-int Maxx = 640, Maxy = 480;
+PointerState Pointer;
 
 // ---- start-up and running -------------------------------------------------------------
 
@@ -133,12 +132,12 @@ void KVquit(const char *format, ...)
 
 void KVreset_toolkit()
 {
-    reset_drawing_state();
-    reset_help_screens();
+    PopupMenu = PopupMenuState{};
+    HelpScreens = HelpState{};
     KVreset_event_loop();
-    KVreset_interface_model();
-    Cursx = Cursy = 0;
-    KVPreset_platform();
+    KVreset_interface_model(); // frees the model's texts
+    Pointer = PointerState{};
+    KVPreset_platform();       // closes the window
 }
 
 // ---- lookups ----------------------------------------------------------------------------

@@ -8,8 +8,11 @@
 
 constexpr int ITEM_HT = 15;
 
-// The row highlighted last (menu, slot, item).
-static int oldpopup = 0, olditemslot = 0, olditem = 0;
+PopupMenuState PopupMenu;
+
+namespace {
+constexpr int &oldpopup = PopupMenu.oldpopup, &olditemslot = PopupMenu.olditemslot, &olditem = PopupMenu.olditem;
+}  // namespace
 
 static bool valid_menu(int m) { return m >= 0 && m < InfState.numpopups && m < (int)Popups.size(); }
 
@@ -33,13 +36,6 @@ static void fill_row(const Popupmenu &p, int slot, int colour)
     KVsetcolor(colour);
     KVPfill_rect(p.x + 1, p.y + ITEM_HT * slot + 3, p.wd - 2, ITEM_HT);
     KVsetlinesize(size);
-}
-
-void reset_drawing_state()
-{
-    oldpopup = olditemslot = olditem = 0;
-    PopUpSaveCurrWinNum = 0;
-    PopupSaveMsg = -1;
 }
 
 void display_popup_label(int menu, int item, int slot)

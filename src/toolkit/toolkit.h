@@ -19,9 +19,15 @@
 
 enum { NOBSTORE = 0, BSTORE = 1 };
 
-// The pointer position kept by the toolkit (screen pixels) and the screen size.
-extern int Cursx, Cursy;
-extern int Maxx, Maxy;
+// The pointer position kept by the toolkit (screen pixels).
+struct PointerState {
+    int Cursx = 0, Cursy = 0;
+};
+extern PointerState Pointer;
+inline constexpr int &Cursx = Pointer.Cursx;
+inline constexpr int &Cursy = Pointer.Cursy;
+// The screen size.
+constexpr int Maxx = 640, Maxy = 480;
 
 // ---- start-up and running -------------------------------------------------------------
 

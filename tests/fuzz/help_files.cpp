@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::write_bytes("fuzz_help.txt", data, size);
     unsigned steps = size ? data[size - 1] : 0;
 
-    reset_help_screens();
+    HelpScreens = HelpState{};
     try {
         KVdohelpscreens("fuzz_help.txt", FirstPage, NOBSTORE, 1);
         // Four commands of two bits each: next, next, previous or the current page again.
