@@ -116,13 +116,9 @@ BenchImport &bench_import()
     return b;
 }
 
-void BM_ImportCensusCountyTable(benchmark::State &state)
+// Imports the table again and again, the data set put back between runs (not timed).
+void time_imports(benchmark::State &state, BenchImport &b, const ImportOptions &opts)
 {
-    BenchImport &b = bench_import();
-    ImportOptions opts;
-    opts.csv_path = b.csv_path;
-    opts.subject = "County table";
-    opts.states = StateFill::sum;
     for (auto _ : state) {
         ImportResult result;
         std::string error;
@@ -135,6 +131,16 @@ void BM_ImportCensusCountyTable(benchmark::State &state)
         b.restore();
         state.ResumeTiming();
     }
+}
+
+void BM_ImportCensusCountyTable(benchmark::State &state)
+{
+    BenchImport &b = bench_import();
+    ImportOptions opts;
+    opts.csv_path = b.csv_path;
+    opts.subject = "County table";
+    opts.states = StateFill::sum;
+    time_imports(state, b, opts);
     state.SetLabel("3142 rows x 20 columns; goal < 200 ms");
 }
 BENCHMARK(BM_ImportCensusCountyTable)->Unit(benchmark::kMillisecond);
@@ -145,18 +151,7 @@ void BM_ImportCountyTableByName(benchmark::State &state)
     ImportOptions opts;
     opts.csv_path = b.name_path;
     opts.subject = "County names";
-    for (auto _ : state) {
-        ImportResult result;
-        std::string error;
-        if (!import_csv(opts, &result, &error) || result.n_counties != COUNTIES || result.n_stats != COLUMNS) {
-            state.SkipWithError(("import failed: " + error + " (" + std::to_string(result.n_counties) +
-                                 " counties, " + std::to_string(result.n_stats) + " statistics)").c_str());
-            break;
-        }
-        state.PauseTiming();
-        b.restore();
-        state.ResumeTiming();
-    }
+    time_imports(state, b, opts);
     state.SetLabel("3142 rows keyed by \"County, State\" x 20 columns");
 }
 BENCHMARK(BM_ImportCountyTableByName)->Unit(benchmark::kMillisecond);

@@ -556,18 +556,10 @@ TEST_F(MetricScreens, RingMatchesADirectReadAtEveryScrollPosition)
 TEST_F(MetricScreens, RankingFromTheCountiesMenuThroughThePickWindow)
 {
     begin();
-    auto item = [](const char *area, int k) {
-        int wx, wy, ax, ay, lx, ly, lht;
-        KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
-        KVgetdragareaspecs("PickList", area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
-        KVgetfieldrect(area[8] == '1' ? "PickLab1" : "PickLab2", &lx, &ly, nullptr, &lht, nullptr);
-        return "click " + std::to_string(wx + ax + lx + 20) + " " +
-               std::to_string(wy + ay + ly + lht * k + lht / 2) + "\n";
-    };
     run(choose_item("Cnty", "Rank"));
     ASSERT_TRUE(shown("PickList"));
-    run(item("PickRect1", 1) + item("PickRect2", 0) + item("PickRect2", 1));
-    run(item("PickRect1", 2) + item("PickRect2", 0));
+    run(pick_list_row("PickRect1", 1) + pick_list_row("PickRect2", 0) + pick_list_row("PickRect2", 1));
+    run(pick_list_row("PickRect1", 2) + pick_list_row("PickRect2", 0));
     EXPECT_EQ(RankRec->pick_n, 3);
     run(click_button("PickList", "Done"));
     ASSERT_TRUE(shown("SetRank"));

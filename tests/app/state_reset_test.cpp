@@ -26,16 +26,6 @@ protected:
         stop();
         tw_test::TempDirTest::TearDown();
     }
-    // A click on row k of a pick list.
-    static std::string item(const char *area, int k)
-    {
-        int wx, wy, ax, ay, lx, ly, lht;
-        KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
-        KVgetdragareaspecs("PickList", area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
-        KVgetfieldrect(area[8] == '1' ? "PickLab1" : "PickLab2", &lx, &ly, nullptr, &lht, nullptr);
-        return "click " + std::to_string(wx + ax + lx + 20) + " " +
-               std::to_string(wy + ay + ly + lht * k + lht / 2) + "\n";
-    }
     // A click on the Min box of a slot of the dials.
     static std::string min_box(int slot)
     {
@@ -52,11 +42,11 @@ protected:
         start(app);
         screens.push_back(screen());
         run(choose_item("Cnty", "One"));
-        run(item("PickRect1", 1) + item("PickRect2", 0));
+        run(pick_list_row("PickRect1", 1) + pick_list_row("PickRect2", 0));
         run(click_button("PickList", "Done"));
         screens.push_back(screen());
         run(choose_item("Cnty", "Rank"));
-        run(item("PickRect1", 1) + item("PickRect2", 0) + item("PickRect2", 1));
+        run(pick_list_row("PickRect1", 1) + pick_list_row("PickRect2", 0) + pick_list_row("PickRect2", 1));
         run(click_button("PickList", "Done"));
         screens.push_back(screen());
         run(click_button("SetRank", "Done"));

@@ -90,6 +90,16 @@ std::string click_button(const char *window, const char *button)
     return click_at(wx + bx + bwd / 2, wy + by + bht / 2);
 }
 
+std::string pick_list_row(const char *area, int k)
+{
+    int wx, wy, ax, ay, lx, ly, lht;
+    KVgetwindowspecs("PickList", &wx, &wy, nullptr, nullptr, nullptr);
+    KVgetdragareaspecs("PickList", area, &ax, &ay, nullptr, nullptr, nullptr, nullptr);
+    KVgetfieldrect(area[8] == '1' ? "PickLab1" : "PickLab2", &lx, &ly, nullptr, &lht, nullptr);
+    return "click " + std::to_string(wx + ax + lx + 20) + " " + std::to_string(wy + ay + ly + lht * k + lht / 2) +
+           "\n";
+}
+
 std::string choose_item(const char *menu, const char *item)
 {
     int m = getname(Popups, InfState.numpopups, menu, "popup");

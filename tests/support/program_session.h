@@ -37,6 +37,8 @@ void stop();
 // items (visible items only take a row).
 std::string click_button(const char *window, const char *button);
 std::string choose_item(const char *menu, const char *item);
+// A click on row k of the pick window's list area ("PickRect1" or "PickRect2").
+std::string pick_list_row(const char *area, int k);
 // The statistic with short label slabel (a test failure and 0 when there is none).
 int stat_index(const char *slabel);
 // Whether a window is on screen.
