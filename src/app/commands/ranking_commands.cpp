@@ -222,7 +222,7 @@ int rank_to_csv(const std::string &ranking, const std::string &out)
         return 1;
     }
     if (!write_table_csv(out.c_str(), &error)) {
-        std::fprintf(stderr, "tarnwick: cannot write |%s|: %s\n", out.c_str(), error.c_str());
+        std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
         return 1;
     }
     return 0;
