@@ -6,6 +6,7 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
+#include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_legend.h"
@@ -75,6 +76,12 @@ void show_class_method_items()
     }
 }
 
+void keep_setting(const char *key, const char *value)
+{
+    std::string error;
+    if (!remember_setting(key, value, &error)) show_write_failure(64, error);
+}
+
 int choose_class_method(const char *item, int, int, int)
 {
     const ClassItem *chosen = nullptr;
@@ -83,7 +90,7 @@ int choose_class_method(const char *item, int, int, int)
     if (!chosen || chosen->method == class_method()) return 1;
     set_class_method(chosen->method);
     show_class_method_items();
-    remember_setting("classmethod=", class_method_word(chosen->method));
+    keep_setting("classmethod=", class_method_word(chosen->method));
     bool shown = window_shown("Map");
     if (shown) {
         KVsetcurrentnamedwindow("Map");
@@ -161,7 +168,7 @@ int full_coverage(const char *, int, int, int)
 {
     FullCoverage = !FullCoverage;
     show_coverage_items();
-    remember_setting("fullcoverage=", FullCoverage ? "true" : "false");
+    keep_setting("fullcoverage=", FullCoverage ? "true" : "false");
     if (ProgramState != METRIC_SHOWN || !RankRec || metric_stat_count() == 0) return 1;
     // The metric in force ranked again: the lists of the old order go, and every view of
     // the pair is filled again for the new one.
@@ -175,5 +182,5 @@ int full_coverage(const char *, int, int, int)
 void remember_window_scale(int scale)
 {
     WindowScale = scale;
-    remember_setting("windowscale=", std::to_string(scale).c_str());
+    keep_setting("windowscale=", std::to_string(scale).c_str());
 }
