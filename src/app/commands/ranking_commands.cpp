@@ -179,7 +179,6 @@ int apply_ranking(const RankingDef &def)
     const int coverage = FullCoverage;
     show_ranking(def);
     // The ranking's coverage rule is the one the Options menu shows, and is kept as it is.
-    if (FullCoverage != coverage) keep_setting("fullcoverage=", FullCoverage ? "true" : "false");
     show_coverage_items();
     enable_map_areas();
     enable_view_menu(true);
@@ -187,6 +186,7 @@ int apply_ranking(const RankingDef &def)
     set_views(pair.c_str(), 1);
     forget_live_ranking();
     if (!def.missing.empty()) alert_naming("RankMiss1", "RankMiss2", joined(def.missing), "RankMiss3");
+    if (FullCoverage != coverage) keep_setting("fullcoverage=", FullCoverage ? "true" : "false");
     return 1;
 }
 

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <sys/stat.h>
 
 char Home[NAME_LEN] = "";
 const char Config_name[14] = "config.kvc";
@@ -408,13 +407,16 @@ int remember_setting(const char *key, const char *value, std::string *error)
         if (error) *error = why;
         return 0;
     };
-    if (user && ::mkdir(User_data_dir, 0755) != 0 && errno != EEXIST)
-        return failed(std::string("cannot make the folder |") + User_data_dir + "|: " + atomic_cause(errno));
     // Read, changed and written as one step under the lock: an import that finished
     // meanwhile keeps its subject, and this setting is not lost to the import's rewrite.
     DataLock lock;
     std::string lock_error;
-    if (!lock_data_directory(user ? User_data_dir : DataPath, "setting", &lock, &lock_error)) return failed(lock_error);
+    if (!lock_configuration("setting", &lock, &lock_error)) {
+        // A folder this program cannot write to is one no import of it writes to either:
+        // the setting goes on without the lock (and fails if the file cannot be written).
+        const int e = lock.open_error;
+        if (e != EACCES && e != EPERM && e != EROFS && e != ENOENT) return failed(lock_error);
+    }
     std::ostringstream text;
     std::ifstream in(path, std::ios::binary);
     if (in) {

@@ -1122,6 +1122,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     const int n_stats = static_cast<int>(w.stats.size());
     const std::string &config = w.config;
     std::string config_text;
+    // Read, changed and written under the configuration's lock: a setting remembered
+    // meanwhile waits, and one remembered before is in the text read here.
+    DataLock config_lock;
+    if (!lock_configuration("import", &config_lock, error)) return false;
     struct stat st;
     // The per-user configuration is made by the first import or remembered setting.
     if (w.user && ::stat(config.c_str(), &st) != 0 && errno == ENOENT) config_text = User_config_start;

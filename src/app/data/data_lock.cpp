@@ -1,5 +1,6 @@
 #include "app/data/data_lock.h"
 
+#include "app/data/config.h"
 #include "app/data/csv_import.h"
 #include "toolkit/atomic_file.h"
 
@@ -19,7 +20,7 @@ bool wait_a_few_seconds(int waited_ms) { return waited_ms < WAIT_MAX_MS; }
 
 DataLockWaitFn WaitHook = nullptr;
 
-// "import 1234": what the holder wrote, or "" for an older program that wrote nothing.
+// "import 1234": what the holder wrote, or "" for one that wrote nothing.
 std::string holder_of(int fd)
 {
     char buf[64] = {};
@@ -31,19 +32,6 @@ std::string holder_of(int fd)
     return s;
 }
 
-}  // namespace
-
-DataLock::~DataLock()
-{
-    if (fd < 0) return;
-    // Removed while still held: one that opened it meanwhile finds its file no longer
-    // under the name once it has the lock, and takes a new one.
-    ::unlink(path.c_str());
-    ::close(fd);
-}
-
-namespace {
-
 // Whether fd is still the file of that name (the holder before removes it when done).
 bool still_named(int fd, const std::string &path)
 {
@@ -51,44 +39,41 @@ bool still_named(int fd, const std::string &path)
     return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-}  // namespace
-
-void set_data_lock_wait_hook(DataLockWaitFn hook) { WaitHook = hook; }
-
-bool lock_data_directory(const std::string &data_dir, const char *what, DataLock *lock, std::string *error)
+// The lock file name in dir ("" or ending in '/'), held for what.
+bool lock_file(const std::string &dir, const char *name, const char *what, DataLock *lock, std::string *error)
 {
-    const std::string path = data_dir + IMPORT_LOCK_NAME;
+    const std::string path = dir + name;
     DataLockWaitFn keep_waiting = WaitHook ? WaitHook : wait_a_few_seconds;
+    unlock_data_directory(lock);
+    lock->open_error = 0;
     for (int waited = 0;;) {
         lock->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (lock->fd < 0)
+        if (lock->fd < 0) {
+            lock->open_error = errno;
             return *error = "cannot open the lock file |" + path + "|: " + atomic_cause(errno), false;
+        }
         if (::flock(lock->fd, LOCK_EX | LOCK_NB) == 0) {
             if (still_named(lock->fd, path)) break;
             ::close(lock->fd);  // its holder removed it as we opened it: the next one
             continue;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            *error = "cannot lock |" + path + "|: " + atomic_cause(errno);
-            ::close(lock->fd);
-            lock->fd = -1;
-            return false;
-        }
+        const int err = errno;
+        const std::string holder = holder_of(lock->fd);
+        ::close(lock->fd);
+        lock->fd = -1;
+        if (err != EWOULDBLOCK && err != EINTR)
+            return *error = "cannot lock |" + path + "|: " + atomic_cause(err), false;
         if (!keep_waiting(waited)) {
-            const std::string holder = holder_of(lock->fd);
             const size_t blank = holder.find(' ');
             const std::string kind = holder.substr(0, blank);
             const std::string pid = blank == std::string::npos ? "" : holder.substr(blank + 1);
+            const std::string where = dir.empty() ? "." : dir;
             *error = std::string(kind == "setting" ? "another program remembering a setting" : "another import") +
-                     " is writing to " + data_dir + " (" + (pid.empty() ? "it" : "process " + pid) + " holds |" +
+                     " is writing to " + where + " (" + (pid.empty() ? "it" : "process " + pid) + " holds |" +
                      path + "|); " +
                      (std::strcmp(what, "import") == 0 ? "run this one when it is done" : "try again when it is done");
-            ::close(lock->fd);
-            lock->fd = -1;
             return false;
         }
-        ::close(lock->fd);
-        lock->fd = -1;
         ::usleep(WAIT_STEP_MS * 1000);
         waited += WAIT_STEP_MS;
     }
@@ -101,4 +86,33 @@ bool lock_data_directory(const std::string &data_dir, const char *what, DataLock
         (void)wrote;
     }
     return true;
+}
+
+}  // namespace
+
+DataLock::~DataLock() { unlock_data_directory(this); }
+
+void unlock_data_directory(DataLock *lock)
+{
+    if (lock->fd < 0) return;
+    // Removed while still held: one that opened it meanwhile finds its file no longer
+    // under the name once it has the lock, and takes a new one.
+    if (!lock->path.empty()) ::unlink(lock->path.c_str());
+    ::close(lock->fd);
+    lock->fd = -1;
+    lock->path.clear();
+}
+
+void set_data_lock_wait_hook(DataLockWaitFn hook) { WaitHook = hook; }
+
+bool lock_data_directory(const std::string &data_dir, const char *what, DataLock *lock, std::string *error)
+{
+    return lock_file(data_dir, IMPORT_LOCK_NAME, what, lock, error);
+}
+
+bool lock_configuration(const char *what, DataLock *lock, std::string *error)
+{
+    const std::string config = installed_copy() ? User_config_name : config_path();
+    const size_t slash = config.find_last_of('/');
+    return lock_file(slash == std::string::npos ? "" : config.substr(0, slash + 1), CONFIG_LOCK_NAME, what, lock, error);
 }
