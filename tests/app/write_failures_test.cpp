@@ -217,9 +217,9 @@ TEST_F(WriteFailures, CsvOutFollowsNoLinkPlantedAtItsTemporary)
 TEST_F(WriteFailures, APrivateConfigurationStaysPrivate)
 {
     ASSERT_EQ(::chmod("config.kvc", 0600), 0);
-    auto mode = [] {
+    auto mode = [](const char *path = "config.kvc") {
         struct stat st;
-        return ::stat("config.kvc", &st) == 0 ? st.st_mode & 07777 : 0;
+        return ::stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
     };
     std::string error;
     ASSERT_EQ(remember_setting("classmethod=", "rank", &error), 1) << error;
@@ -231,6 +231,7 @@ TEST_F(WriteFailures, APrivateConfigurationStaysPrivate)
     ImportResult r;
     ASSERT_EQ(import_csv(o, &r, &error), 1) << error;
     EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(mode("config.kvc.bak"), 0600u);  // the configuration as it was, as private
     EXPECT_NE(tw_test::read_file("config.kvc").find("classmethod= rank\n"), std::string::npos);
 }
 
