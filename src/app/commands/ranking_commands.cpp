@@ -178,7 +178,8 @@ int apply_ranking(const RankingDef &def)
     dismantle_view_lists();
     const int coverage = FullCoverage;
     show_ranking(def);
-    // The ranking's coverage rule is the one the Options menu shows, and is kept as it is.
+    // The ranking's coverage rule is the one the Options menu shows, and is kept as it is
+    // (last, so that a setting not kept is what the message lines say).
     show_coverage_items();
     enable_map_areas();
     enable_view_menu(true);
