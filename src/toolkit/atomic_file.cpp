@@ -3,6 +3,7 @@
 #include "toolkit/log.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -110,11 +111,34 @@ int atomic_open(AtomicFile *f, const char *target, const char *suffix)
     f->prepared = false;
     if (f->target.empty() || f->target.back() == '/') return fail(f, ENOENT, "write", f->target);
     if (int err = fault(ATOMIC_CREATE, f->target)) return fail(f, err, "write", f->target);
+    f->stream = false;
+    struct stat st;
+    // A target that is a link keeps it: the file it names is the one replaced (/dev/stdout
+    // names the file the output goes to).
+    if (::lstat(f->target.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        if (char *real = ::realpath(f->target.c_str(), nullptr)) {
+            f->target = real;
+            std::free(real);
+        }
+    const bool exists = ::stat(f->target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return fail(f, EISDIR, "write", f->target);
+    if (exists && !S_ISREG(st.st_mode)) {
+        // Renaming over a device or a pipe would put a file in its place.
+        const int fd = ::open(f->target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return fail(f, errno, "write", f->target);
+        f->fp = ::fdopen(fd, "wb");
+        if (!f->fp) {
+            const int err = errno;
+            ::close(fd);
+            return fail(f, err, "write", f->target);
+        }
+        f->stream = true;
+        return 0;
+    }
     remove_stale_temps(f->target, suffix);
     // The file it replaces gives its mode (a private file stays private); a new one takes
     // the process's default.
-    struct stat st;
-    const bool replacing = ::stat(f->target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool replacing = exists;
     int fd = -1;
     std::string temp;
     for (int tries = 0; fd < 0 && tries < 1000; tries++) {
@@ -144,16 +168,17 @@ int atomic_prepare(AtomicFile *f)
     if (f->err) return f->err;
     if (f->prepared) return 0;
     if (!f->fp) return fail(f, EBADF, "write", f->target);
+    const std::string where = f->stream ? f->target : f->temp;
     errno = 0;
-    int err = fault(ATOMIC_WRITE, f->temp);
+    int err = fault(ATOMIC_WRITE, where);
     if (!err && (std::fflush(f->fp) != 0 || std::ferror(f->fp))) err = errno ? errno : EIO;
-    if (err) return fail(f, err, "write", f->temp);
-    err = fault(ATOMIC_SYNC, f->temp);
-    if (!err && ::fsync(::fileno(f->fp)) != 0 && errno != EINVAL) err = errno;
-    if (err) return fail(f, err, "flush to disk", f->temp);
+    if (err) return fail(f, err, "write", where);
+    err = fault(ATOMIC_SYNC, where);
+    if (!err && !f->stream && ::fsync(::fileno(f->fp)) != 0 && errno != EINVAL) err = errno;
+    if (err) return fail(f, err, "flush to disk", where);
     FILE *fp = f->fp;
     f->fp = nullptr;
-    if (std::fclose(fp) != 0) return fail(f, errno, "write", f->temp);
+    if (std::fclose(fp) != 0) return fail(f, errno, "write", where);
     f->prepared = true;
     return 0;
 }
@@ -161,6 +186,10 @@ int atomic_prepare(AtomicFile *f)
 int atomic_commit(AtomicFile *f, AtomicPlace how)
 {
     if (int err = atomic_prepare(f)) return err;
+    if (f->stream) {
+        f->stream = false;
+        return 0;
+    }
     int err = fault(ATOMIC_RENAME, f->target);
     if (!err && how == ATOMIC_REPLACE && std::rename(f->temp.c_str(), f->target.c_str()) != 0) err = errno;
     if (!err && how == ATOMIC_KEEP_OTHERS) {
@@ -203,6 +232,7 @@ void atomic_abandon(AtomicFile *f)
         f->temp.clear();
     }
     f->prepared = false;
+    f->stream = false;
 }
 
 int atomic_write(const char *target, const void *data, size_t size, const char *suffix)

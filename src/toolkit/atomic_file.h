@@ -4,9 +4,15 @@
 // sees the old file or the new one, whole, never a torn one; two programs writing the same
 // file leave one of the two files; a failure leaves the target as it was and no temporary.
 //
+// A target that is a link stays one: the file it names is replaced. A device or a pipe
+// (/dev/null, a named pipe) cannot be replaced: it is written straight through, as a
+// stream; a folder is refused.
+//
 // The steps return 0 or the errno value of the first failure; atomic_cause() puts it in a
 // user's words ("the disk is full"). Logs (error.log, output.log) are streams appended to as
-// the program runs and are the one kind of file written elsewhere.
+// the program runs and are the one kind of file written elsewhere, with the benchmarks'
+// trace of frame times (TARNWICK_FRAME_TIMES, a stream too) and the lock file of a data
+// directory, which holds no data.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +25,7 @@ struct AtomicFile {
     FILE *fp = nullptr;  // write through this between atomic_open and atomic_prepare
     int err = 0;         // errno value of the first failure, 0 while all is well
     bool prepared = false;
+    bool stream = false;  // a device or pipe written straight through: no temporary, no rename
 
     AtomicFile() = default;
     AtomicFile(const AtomicFile &) = delete;

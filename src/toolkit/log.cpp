@@ -19,6 +19,9 @@ struct LogState {
     FILE *Out_log = nullptr;
     std::deque<std::string> StepWarnings;
     long StepWarningsDropped = 0;
+    // A write of error.log that stopped part-way (a full disk): the next message starts on
+    // a line of its own.
+    bool Err_log_cut = false;
 };
 static LogState Logs;
 
@@ -27,7 +30,22 @@ constexpr FILE *&Err_log = Logs.Err_log;
 constexpr FILE *&Out_log = Logs.Out_log;
 constexpr std::deque<std::string> &StepWarnings = Logs.StepWarnings;
 constexpr long &StepWarningsDropped = Logs.StepWarningsDropped;
+constexpr bool &Err_log_cut = Logs.Err_log_cut;
 }  // namespace
+
+// text written to error.log at once, unbuffered, so that a message is in the file whole
+// as soon as it is told, or known to be cut.
+static void write_error_log(const std::string &text)
+{
+    const std::string out = (Err_log_cut ? "\n" : "") + text;
+    const size_t n = std::fwrite(out.data(), 1, out.size(), Err_log);
+    if (n == out.size() && std::fflush(Err_log) == 0) {
+        Err_log_cut = false;
+        return;
+    }
+    std::clearerr(Err_log);
+    if (n > 0) Err_log_cut = true;
+}
 
 // Outside the logs' record: the hook belongs to the test or fuzz target that set it and
 // stays across the resets of the logs.
@@ -64,8 +82,9 @@ int init_error_log(const char *mode_string)
     if (Err_log) return 1;
     Err_log = std::fopen("error.log", mode_string);
     if (!Err_log) return 0;
-    std::fprintf(Err_log, "Kelvan Interface Handler Library Version %s\n", KV_LIBRARY_VERSION);
-    std::fflush(Err_log);
+    std::setvbuf(Err_log, nullptr, _IONBF, 0);
+    Err_log_cut = false;
+    write_error_log(std::string("Kelvan Interface Handler Library Version ") + KV_LIBRARY_VERSION + "\n");
     return 1;
 }
 
@@ -115,8 +134,8 @@ void KVelog(int done, const char *format, ...)
     va_start(ap, format);
     const std::string message = shown_message(format, ap);
     va_end(ap);
-    std::fputs(message.c_str(), Err_log);
-    std::fflush(Err_log);
+    // The message that ends the program ends the log's last line too.
+    write_error_log(done != 0 && (message.empty() || message.back() != '\n') ? message + "\n" : message);
     if (done == 0) {
         remember_warning(message);
         return;

@@ -558,6 +558,17 @@ const char *KVgetmsg(const char *name)
     return InfState.msgs[m].text;
 }
 
+int KVsetmsg(const char *name, const char *text)
+{
+    int m = getname(InfState.msgs, InfState.nummsgs, name, "message");
+    if (m < 0) return 0;
+    char *copy = strdup(text ? text : "");
+    if (!copy) return 0;
+    std::free(InfState.msgs[m].text);
+    InfState.msgs[m].text = copy;
+    return 1;
+}
+
 int KVwwritenamedmsg(int x, int y, const char *msgname)
 {
     int m = getname(InfState.msgs, InfState.nummsgs, msgname, "message");

@@ -1,5 +1,6 @@
 #include "toolkit/picture_writer.h"
 
+#include "toolkit/atomic_file.h"
 #include "toolkit/picture_file.h"
 
 #include <cstdio>
@@ -103,13 +104,6 @@ int KVwritepicture(const char *path, int rows, int cols, const uint16_t *pixels,
 {
     std::vector<unsigned char> bytes;
     if (!KVencodepicture(rows, cols, pixels, tag, &bytes)) return 0;
-    FILE *fp = std::fopen(path, "wb");
-    if (!fp) return 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
-    const bool closed = std::fclose(fp) == 0;
-    if (written && closed) return 1;
-    // Never leave half a picture behind; but only ever delete a file we could have created.
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) std::remove(path);
-    return 0;
+    // Whole or not at all: a failure leaves no half picture, and the old file if there was one.
+    return atomic_write(path, bytes.data(), bytes.size()) == 0 ? 1 : 0;
 }

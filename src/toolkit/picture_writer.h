@@ -13,6 +13,6 @@
 int KVencodepicture(int rows, int cols, const uint16_t *pixels, uint32_t tag,
                     std::vector<unsigned char> *out);
 
-// The same, written to path. 1 on success, 0 on any failure above or a failed write (a
-// partly written file is removed).
+// The same, written to path through the one writer (atomic_file.h). 1 on success, 0 on any
+// failure above or a failed write (the old file stays, no partial one is left).
 int KVwritepicture(const char *path, int rows, int cols, const uint16_t *pixels, uint32_t tag);

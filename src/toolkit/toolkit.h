@@ -119,6 +119,9 @@ int KVdeactivatefunction(const char *name);
 // The message's text; "" (and no log line) when no message has that name.
 const char *KVgetmsg(const char *name);
 int KVwwritenamedmsg(int x, int y, const char *msgname);
+// Gives the message a text of the program's own (a cause known only when it happens); 0
+// when no message has that name.
+int KVsetmsg(const char *name, const char *text);
 // InfState.colorlist[list][n]; 0 outside the five lists of five.
 int KVgetlistcolor(int list, int n);
 int KVgetlastcontrol(ControlType *control);

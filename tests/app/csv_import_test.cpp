@@ -5,12 +5,14 @@
 
 #include "app/data/config.h"
 #include "app/data/data_files.h"
+#include "app/data/data_lock.h"
 #include "app/data/data_model.h"
 #include "app/data/stats_db.h"
 #include "dataset_fixture.h"
 #include "import_fixture.h"
 #include "stats_fixture.h"
 #include "test_support.h"
+#include "toolkit/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -189,6 +191,12 @@ TEST_F(CsvImportTest, StateValuesFromTheCountiesOnlyWhenAsked)
     }
 }
 
+// A file of the data directory named "blocked..." cannot be made.
+int fail_blocked(AtomicStep step, const char *path)
+{
+    return step == ATOMIC_CREATE && std::string(path).rfind("dbase/blocked.", 0) == 0 ? EACCES : 0;
+}
+
 TEST_F(CsvImportTest, RefusalsChangeNothing)
 {
     {
@@ -197,7 +205,7 @@ TEST_F(CsvImportTest, RefusalsChangeNothing)
         ASSERT_EQ(import("fips,v\n01001,1\n", "Taken", &r, &error), 1) << error;
     }
     load();
-    std::filesystem::create_directory("dbase/blocked.twd.import-tmp");  // the writer cannot write there
+    atomic_set_fault_hook(fail_blocked);  // the writer cannot write there
     std::string wide = "fips", wide_row = "\n01001";
     for (int c = 0; c < 100000; c++) wide += ",c" + std::to_string(c), wide_row += ",1";
     wide += wide_row + "\n01003" + wide_row.substr(6) + "\n";
@@ -231,6 +239,7 @@ TEST_F(CsvImportTest, RefusalsChangeNothing)
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(snapshot(), before);
     }
+    atomic_set_fault_hook(nullptr);
     ImportResult r;
     std::string error;
     EXPECT_EQ(import("fips,v\n01001,1\n", "Missing", &r, &error) , 1) << error;
@@ -326,9 +335,9 @@ TEST_F(CsvImportTest, ReplacingASubjectOnlyWhenAsked)
 
 // The rename that fails, and the errno it fails with.
 std::string FailingRename;
-int fail_rename(const char *from, const char *)
+int fail_rename(const char *, const char *to)
 {
-    return FailingRename == from ? EACCES : 0;
+    return FailingRename == to ? EACCES : 0;
 }
 
 TEST_F(CsvImportTest, AFailedRenameKeepsTheEarlierBackupAndSaysWhy)
@@ -339,7 +348,7 @@ TEST_F(CsvImportTest, AFailedRenameKeepsTheEarlierBackupAndSaysWhy)
     const std::string earlier_backup = read_file("config.kvc.bak");
     load();
     const std::string d = DataPath;
-    const char *const renames[] = {"second.twd.import-tmp", "second.twb.import-tmp", "config.kvc.import-tmp"};
+    const char *const renames[] = {"second.twd", "second.twb", "config.kvc"};
     for (const char *from : renames) {
         SCOPED_TRACE(from);
         FailingRename = (std::string(from).rfind("config", 0) == 0 ? "" : d) + from;
@@ -351,8 +360,7 @@ TEST_F(CsvImportTest, AFailedRenameKeepsTheEarlierBackupAndSaysWhy)
         o.subject = "Second";
         EXPECT_EQ(import_csv(o, &r, &error), 0);
         set_import_fault_hook(nullptr);
-        EXPECT_NE(error.find("cannot rename |" + FailingRename + "|"), std::string::npos) << error;
-        EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+        EXPECT_NE(error.find("to |" + FailingRename + "|: " + atomic_cause(EACCES)), std::string::npos) << error;
         EXPECT_NE(tw_test::error_log().find(error), std::string::npos) << tw_test::error_log();
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(read_file("config.kvc.bak"), earlier_backup);
@@ -370,10 +378,10 @@ int fail_write(const char *)
 TEST_F(CsvImportTest, AFailedWriteOrFlushChangesNothing)
 {
     write_file("in.csv", "fips,v\n01001,2\n");
-    const char *const steps[] = {"cannot write |dbase/full.twd.import-tmp|", "cannot write |dbase/full.twb.import-tmp|",
-                                 "cannot write |config.kvc.import-tmp|", "cannot write |config.kvc.bak.import-tmp|",
-                                 "cannot flush |dbase/full.twd.import-tmp|", "cannot flush |dbase/full.twb.import-tmp|",
-                                 "cannot flush |config.kvc.import-tmp|", "cannot flush |config.kvc.bak.import-tmp|"};
+    const char *const steps[] = {"cannot write |dbase/full.twd|", "cannot write |dbase/full.twb|",
+                                 "cannot write |config.kvc|", "cannot write |config.kvc.bak|",
+                                 "cannot flush |dbase/full.twd|", "cannot flush |dbase/full.twb|",
+                                 "cannot flush |config.kvc|", "cannot flush |config.kvc.bak|"};
     for (int step = 1; step <= 8; step++) {
         SCOPED_TRACE(step);
         auto before = snapshot();
@@ -386,7 +394,7 @@ TEST_F(CsvImportTest, AFailedWriteOrFlushChangesNothing)
         std::string error;
         EXPECT_EQ(import_csv(o, &r, &error), 0);
         set_import_write_fault_hook(nullptr);
-        const std::string why = std::string(step > 4 ? " to disk: " : ": ") + std::strerror(ENOSPC);
+        const std::string why = std::string(step > 4 ? " to disk: " : ": ") + "the disk is full";
         EXPECT_NE(error.find(steps[step - 1] + why), std::string::npos) << error;
         EXPECT_EQ(snapshot(), before);
     }
@@ -492,7 +500,9 @@ TEST_F(CsvImportTest, TwoImportsAtOnceLoseNoSubject)
         ImportOptions o;
         o.csv_path = "in.csv";
         o.subject = "Waiting";
+        set_data_lock_wait_hook([](int) { return false; });  // no real wait for the lock
         EXPECT_EQ(import_csv(o, &r, &error), 0);
+        set_data_lock_wait_hook(nullptr);
         EXPECT_NE(error.find("another import is writing to"), std::string::npos) << error;
         EXPECT_EQ(snapshot(), before);
         ::close(fd);

@@ -60,7 +60,7 @@ TEST_F(Operations, ASlotNumberAboveFiveIsFatalWithBackingStore)
     KVreset_toolkit();
     EXPECT_TRUE(runs_fatal([&] { init(file, BSTORE); }));
     std::string log = error_log();
-    const std::string message = "Error:  can't have bstore # 7";
+    const std::string message = "Error:  can't have bstore # 7\n";  // the log's last line is ended
     ASSERT_GE(log.size(), message.size());
     EXPECT_EQ(log.substr(log.size() - message.size()), message);
 }

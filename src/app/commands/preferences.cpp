@@ -6,6 +6,7 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
+#include "app/views/dialogs.h"
 #include "app/views/graph_view.h"
 #include "app/views/map_drawing.h"
 #include "app/views/map_legend.h"
@@ -77,15 +78,17 @@ void show_class_method_items()
     }
 }
 
-int choose_class_method(const char *item, int, int, int)
+void keep_setting(const char *key, const char *value)
 {
-    const ClassItem *chosen = nullptr;
-    for (const ClassItem &c : ClassItems)
-        if (item && KVstricmp(item, c.item) == 0) chosen = &c;
-    if (!chosen || chosen->method == class_method()) return 1;
-    show_class_method(chosen->method);
-    show_class_method_items();
-    remember_setting("classmethod=", class_method_word(chosen->method));
+    std::string error;
+    if (!remember_setting(key, value, &error)) show_write_failure(64, error);
+}
+
+namespace {
+
+// The views coloured again by the class method in force.
+int recolour_views()
+{
     bool shown = window_shown("Map");
     if (shown) {
         KVsetcurrentnamedwindow("Map");
@@ -104,6 +107,22 @@ int choose_class_method(const char *item, int, int, int)
         KVdisplayhelpmessage(colouring_help());
     }
     return 1;
+}
+
+}  // namespace
+
+int choose_class_method(const char *item, int, int, int)
+{
+    const ClassItem *chosen = nullptr;
+    for (const ClassItem &c : ClassItems)
+        if (item && KVstricmp(item, c.item) == 0) chosen = &c;
+    if (!chosen || chosen->method == class_method()) return 1;
+    show_class_method(chosen->method);
+    show_class_method_items();
+    const int done = recolour_views();
+    // Last, so that a setting not kept is what the message lines say.
+    keep_setting("classmethod=", class_method_word(chosen->method));
+    return done;
 }
 
 int set_graph_style(const char *item, int, int, int)
@@ -162,19 +181,20 @@ int full_coverage(const char *, int, int, int)
 {
     FullCoverage = !FullCoverage;
     show_coverage_items();
-    remember_setting("fullcoverage=", FullCoverage ? "true" : "false");
-    if (ProgramState != METRIC_SHOWN || !RankRec || metric_stat_count() == 0) return 1;
-    // The metric in force ranked again: the lists of the old order go, and every view of
-    // the pair is filled again for the new one.
-    dismantle_view_lists();
-    show_metric();
-    const std::string pair = ViewPair;  // set_views writes ViewPair
-    set_views(pair.c_str(), 1);
+    if (ProgramState == METRIC_SHOWN && RankRec && metric_stat_count() > 0) {
+        // The metric in force ranked again: the lists of the old order go, and every view
+        // of the pair is filled again for the new one.
+        dismantle_view_lists();
+        show_metric();
+        const std::string pair = ViewPair;  // set_views writes ViewPair
+        set_views(pair.c_str(), 1);
+    }
+    keep_setting("fullcoverage=", FullCoverage ? "true" : "false");
     return 1;
 }
 
 void remember_window_scale(int scale)
 {
     WindowScale = scale;
-    remember_setting("windowscale=", std::to_string(scale).c_str());
+    keep_setting("windowscale=", std::to_string(scale).c_str());
 }

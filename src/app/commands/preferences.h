@@ -20,3 +20,6 @@ void show_coverage_items();
 // The window's scale, changed with Control-plus and Control-minus, remembered in config.kvc
 // (the platform calls it with each new scale).
 void remember_window_scale(int scale);
+// remember_setting, and a failure on the message lines with its cause (the setting holds
+// for this run all the same).
+void keep_setting(const char *key, const char *value);

@@ -12,6 +12,7 @@
 #include "app/views/set_rank.h"
 #include "app/views/view_layout.h"
 #include "app/views/window_helpers.h"
+#include "toolkit/atomic_file.h"
 #include "toolkit/log.h"
 #include "toolkit/screen_dump.h"
 #include "toolkit/toolkit.h"
@@ -54,8 +55,13 @@ int save_table_csv(const char *, int, int, int)
     }
     char name[NAME_LEN];
     std::string error;
-    if (!find_dump_name("tarnwk", ".csv", name) || !write_table_csv(name, &error)) {
+    if (!find_dump_name("tarnwk", ".csv", name)) {
         alert_naming("TableErr1", "TableErr2", "", "TableErr3");
+        return 0;
+    }
+    if (!write_table_csv(name, &error)) {
+        alert_naming("TableErr1", "TableErr2", "", "TableErr3", 66);
+        show_write_failure(66, error);
         return 0;
     }
     KVPoffer_file(name); // a download in a browser
@@ -87,8 +93,10 @@ int save_ranking_ok(const char *, int, int, int)
     }
     remove_dialog("SaveRank");
     KVdisplayhelpmessage(1);
-    if (!write_ranking_file(file.c_str(), ranking_in_force())) {
-        alert_naming("RankSaveErr1", "RankSaveErr2", full_path(file), "RankSaveErr3");
+    int err = 0;
+    if (!write_ranking_file(file.c_str(), ranking_in_force(), &err)) {
+        alert_naming("RankSaveErr1", "RankSaveErr2", full_path(file), "RankSaveErr3", 65);
+        show_write_failure(65, "cannot write |" + file + "|: " + atomic_cause(err));
         return 0;
     }
     show_saved_file("The ranking was saved to file:", full_path(file));
@@ -164,8 +172,8 @@ int apply_ranking(const RankingDef &def)
     dismantle_view_lists();
     const int coverage = FullCoverage;
     show_ranking(def);
-    // The ranking's coverage rule is the one the Options menu shows, and is kept as it is.
-    if (FullCoverage != coverage) remember_setting("fullcoverage=", FullCoverage ? "true" : "false");
+    // The ranking's coverage rule is the one the Options menu shows, and is kept as it is
+    // (last, so that a setting not kept is what the message lines say).
     show_coverage_items();
     enable_map_areas();
     enable_view_menu(true);
@@ -173,6 +181,7 @@ int apply_ranking(const RankingDef &def)
     set_views(pair.c_str(), 1);
     forget_live_ranking();
     if (!def.missing.empty()) alert_naming("RankMiss1", "RankMiss2", joined(def.missing), "RankMiss3");
+    if (FullCoverage != coverage) keep_setting("fullcoverage=", FullCoverage ? "true" : "false");
     return 1;
 }
 
@@ -180,7 +189,14 @@ int apply_ranking(const RankingDef &def)
 
 void keep_last_ranking()
 {
-    if (ranking_on_show()) write_ranking_file(LAST_RANKING_FILE, ranking_in_force());
+    if (!ranking_on_show()) return;
+    int err = 0;
+    if (write_ranking_file(LAST_RANKING_FILE, ranking_in_force(), &err)) return;
+    // The program is ending: the terminal and the log are all that is left to say it.
+    const std::string why = "the ranking on show is not kept for the next start: cannot write |" +
+                            full_path(LAST_RANKING_FILE) + "|: " + atomic_cause(err);
+    std::fprintf(stderr, "tarnwick: %s\n", printable_text(why).c_str());
+    KVelog(0, "%s\n", printable_text(why).c_str());
 }
 
 bool restore_last_ranking()
@@ -216,7 +232,7 @@ int rank_to_csv(const std::string &ranking, const std::string &out)
         return 1;
     }
     if (!write_table_csv(out.c_str(), &error)) {
-        std::fprintf(stderr, "tarnwick: cannot write |%s|: %s\n", out.c_str(), error.c_str());
+        std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
         return 1;
     }
     return 0;

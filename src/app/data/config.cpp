@@ -1,13 +1,16 @@
 #include "app/data/config.h"
 
 #include "app/data/class_breaks.h"
+#include "app/data/data_lock.h"
 #include "app/data/data_writers.h"
 
 #include "platform/platform.h"
+#include "toolkit/atomic_file.h"
 #include "toolkit/file_handle.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -361,11 +364,28 @@ const char *const User_config_start =
     "database= TW_config\n"
     "# Your own settings and subjects; read after the installed configuration.\n";
 
-int remember_setting(const char *key, const char *value)
+int remember_setting(const char *key, const char *value, std::string *error)
 {
     // An installed copy never writes into its installation: the per-user file keeps it.
     const bool user = installed_copy();
-    const std::string path = user ? User_config_name : config_path(), tmp = path + ".tmp";
+    const std::string path = user ? User_config_name : config_path();
+    std::string why;
+    auto failed = [&](const std::string &what) {
+        why = what;
+        KVelog(0, "The setting |%s %s| is not remembered: %s\n", key, value, why.c_str());
+        if (error) *error = why;
+        return 0;
+    };
+    // Read, changed and written as one step under the lock: an import that finished
+    // meanwhile keeps its subject, and this setting is not lost to the import's rewrite.
+    DataLock lock;
+    std::string lock_error;
+    if (!lock_configuration("setting", &lock, &lock_error)) {
+        // A folder this program cannot write to is one no import of it writes to either:
+        // the setting goes on without the lock (and fails if the file cannot be written).
+        const int e = lock.open_error;
+        if (e != EACCES && e != EPERM && e != EROFS && e != ENOENT) return failed(lock_error);
+    }
     std::ostringstream text;
     std::ifstream in(path, std::ios::binary);
     if (in) {
@@ -374,18 +394,12 @@ int remember_setting(const char *key, const char *value)
     } else if (user) {
         text << User_config_start;
     } else {
-        KVelog(0, "Unable to open configuration file |%s|\n", path.c_str());
-        return 0;
+        return failed("cannot read |" + path + "|: " + atomic_cause(errno ? errno : ENOENT));
     }
-    // Written beside it and renamed, so that the file is whole at every moment.
-    if (!write_config_setting(tmp.c_str(), text.str(), key, value)) {
-        std::remove(tmp.c_str());
-        return 0;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        KVelog(0, "Cannot write file |%s|\n", path.c_str());
-        std::remove(tmp.c_str());
-        return 0;
-    }
+    AtomicFile f;
+    if (int err = atomic_open(&f, path.c_str())) return failed("cannot write |" + path + "|: " + atomic_cause(err));
+    if (!write_config_setting(path.c_str(), text.str(), key, value, &f))
+        return failed(f.err ? "cannot write |" + path + "|: " + atomic_cause(f.err) : "|" + path + "| cannot take it");
+    if (int err = atomic_commit(&f)) return failed("cannot write |" + path + "|: " + atomic_cause(err));
     return 1;
 }

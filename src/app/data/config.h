@@ -95,6 +95,9 @@ std::string section_path(const DataFileRec &rec, const char *ext);
 
 // Writes "key value" into config.kvc in place of the key's line (or at its end), keeping
 // every other line; an installed copy, whose configuration is never written, writes it
-// into the per-user configuration (made when missing). 1 done; 0 when the file cannot be
-// read or written (with a warning in the error log).
-int remember_setting(const char *key, const char *value);
+// into the per-user configuration (made when missing). The file is read, changed and
+// written under the configuration's lock, which an import holds while it rewrites the
+// configuration, so that neither loses what the other wrote. 1 done; 0 when the file cannot be read or written,
+// with a warning in the error log and *error (when given) saying why in a user's words
+// ("cannot write |config.kvc|: the disk is full").
+int remember_setting(const char *key, const char *value, std::string *error = nullptr);

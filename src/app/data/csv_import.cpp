@@ -4,10 +4,12 @@
 #include "app/data/config.h"
 #include "app/data/csv_reader.h"
 #include "app/data/data_files.h"
+#include "app/data/data_lock.h"
 #include "app/data/data_model.h"
 #include "app/data/data_writers.h"
 #include "app/data/place_fold.h"
 #include "app/data/places.h"
+#include "toolkit/atomic_file.h"
 #include "toolkit/keyword_reader.h"
 #include "toolkit/log.h"
 
@@ -1037,30 +1039,6 @@ bool names_loaded_sections(const ImportWork &w, const std::string &config_text)
     return named == loaded;
 }
 
-// One import at a time in a data directory: the lock is the open lock file, held until
-// the import returns.
-struct ImportLock {
-    int fd = -1;
-    ~ImportLock()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-bool lock_data_directory(const std::string &data_dir, ImportLock *lock, std::string *error)
-{
-    const std::string path = data_dir + IMPORT_LOCK_NAME;
-    lock->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock->fd < 0)
-        return *error = "cannot open the lock file |" + path + "|: " + std::strerror(errno), false;
-    if (::flock(lock->fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno == EWOULDBLOCK)
-        return *error = "another import is writing to " + data_dir + " (it holds |" + path +
-                        "|); run this one when it is done",
-               false;
-    return *error = "cannot lock |" + path + "|: " + std::strerror(errno), false;
-}
-
 // Whether the dictionary at path was written by an import: its comment says so.
 bool written_by_import(const std::string &path)
 {
@@ -1115,34 +1093,12 @@ void remove_leftovers(const ImportWork &w, ImportResult *result)
     }
 }
 
-// A file's data on disk, or a directory's entries: before the renames name the new files,
-// and after them.
-bool sync_path(const std::string &path)
-{
-    int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-std::string directory_of(const std::string &path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
 // Temporary files first, config.kvc last.
 ImportFaultFn ImportFaultHook = nullptr;
 ImportWriteFaultFn ImportWriteFaultHook = nullptr;
 
-// A rename into place: 0, or the errno value it (or a test's hook) failed with.
-int rename_error(const std::string &from, const std::string &to)
-{
-    int err = ImportFaultHook ? ImportFaultHook(from.c_str(), to.c_str()) : 0;
-    if (!err && std::rename(from.c_str(), to.c_str()) != 0) err = errno;
-    return err;
-}
+// The suffix of the import's temporaries: the next import knows them as its own leftovers.
+const char *const IMPORT_TEMP = ".import-tmp";
 
 // The errno value a test's hook fails a written file with, 0 for none.
 int write_fault(const std::string &path) { return ImportWriteFaultHook ? ImportWriteFaultHook(path.c_str()) : 0; }
@@ -1156,6 +1112,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     const int n_stats = static_cast<int>(w.stats.size());
     const std::string &config = w.config;
     std::string config_text;
+    // Read, changed and written under the configuration's lock: a setting remembered
+    // meanwhile waits, and one remembered before is in the text read here.
+    DataLock config_lock;
+    if (!lock_configuration("import", &config_lock, error)) return false;
     struct stat st;
     // The per-user configuration is made by the first import or remembered setting.
     if (w.user && ::stat(config.c_str(), &st) != 0 && errno == ENOENT) config_text = User_config_start;
@@ -1168,64 +1128,86 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     std::string comment = "Imported from " + long_label(file_name) + " as |" + subject + "|: " +
                           std::to_string(n_stats) + " statistics. Values in " + stem + ".twb: " +
                           std::to_string(nc) + " county rows, then 57 state rows by FIPS code.";
-    const std::string tmp = ".import-tmp", bak = config + ".bak";
-    const std::vector<std::string> temps = {twd + tmp, twb + tmp, config + tmp, bak + tmp};
-    std::vector<std::string> written = temps;
+    const std::string bak = config + ".bak";
+    // Every file is whole under its temporary name before the first rename; a failure
+    // before config.kvc's rename takes back what was renamed.
+    AtomicFile files[4];
+    const std::string *targets[4] = {&twd, &twb, &config, &bak};
+    std::vector<std::string> renamed;
     auto undo = [&](const std::string &why) {
-        for (const std::string &f : written) std::remove(f.c_str());
+        for (AtomicFile &f : files) atomic_abandon(&f);
+        for (const std::string &f : renamed) std::remove(f.c_str());
         *error = why + " (nothing was changed; see error.log)";
         KVelog(0, "Import of |%s| failed: %s\n", printable_text(opts.csv_path).c_str(),
                printable_text(*error).c_str());
         return false;
     };
-    auto move = [&](const std::string &from, const std::string &to) {
-        int err = rename_error(from, to);
-        if (!err) return true;
-        undo("cannot rename |" + from + "| to |" + to + "|: " + std::strerror(err));
-        return false;
-    };
     // A write that failed, as the writer says or as a test's hook makes it.
-    auto write_failed = [&](const std::string &path, bool ok) {
-        int err = write_fault(path);
-        if (ok && !err) return false;
-        undo("cannot write |" + path + "|" + (err ? std::string(": ") + std::strerror(err) : ""));
+    auto write_failed = [&](int k, bool ok) {
+        AtomicFile &f = files[k];
+        int err = f.err;
+        if (!err) err = write_fault(f.temp);
+        if (!err && ok) return false;
+        if (!err) return !undo("cannot write |" + *targets[k] + "|");
+        f.err = err;
+        return !undo("cannot write |" + *targets[k] + "|: " + atomic_cause(err));
+    };
+    for (int k = 0; k < 4; k++)
+        if (int err = atomic_open(&files[k], targets[k]->c_str(), IMPORT_TEMP))
+            return undo("cannot write |" + *targets[k] + "|: " + atomic_cause(err));
+    // The backup is the configuration: as private as it is.
+    if (::stat(config.c_str(), &st) == 0 && ::fchmod(::fileno(files[3].fp), st.st_mode & 07777) != 0)
+        return undo("cannot write |" + bak + "|: " + atomic_cause(errno));
+    if (write_failed(0, write_twd(twd.c_str(), stem.c_str(), w.stats, comment.c_str(), &files[0]))) return false;
+    if (std::fflush(files[0].fp) != 0) {
+        files[0].err = errno ? errno : EIO;
+        return !write_failed(0, false);
+    }
+    if (!dictionary_reads_back(files[0].temp, stem, w.stats))
+        return undo("the dictionary |" + files[0].temp + "| does not read back as written");
+    if (write_failed(1, write_twb(twb.c_str(), n_rows, n_stats, w.codes, &files[1]))) return false;
+    if (write_failed(2, write_config_sections(config.c_str(), config_text, w.sections, &files[2]))) return false;
+    errno = 0;
+    const bool bak_ok = config_text.empty() ||
+                        std::fwrite(config_text.data(), 1, config_text.size(), files[3].fp) == config_text.size();
+    if (!bak_ok) files[3].err = errno ? errno : EIO;
+    if (write_failed(3, bak_ok)) return false;
+    for (int k = 0; k < 4; k++) {
+        if (int err = write_fault(files[k].temp)) return undo("cannot flush |" + *targets[k] + "| to disk: " + atomic_cause(err));
+        if (int err = atomic_prepare(&files[k]))
+            return undo("cannot flush |" + *targets[k] + "| to disk: " + atomic_cause(err));
+    }
+    // A rename into place, as the hook of a test lets it.
+    auto place = [&](int k) {
+        AtomicFile &f = files[k];
+        const std::string temp = f.temp;
+        int err = ImportFaultHook ? ImportFaultHook(temp.c_str(), targets[k]->c_str()) : 0;
+        if (!err) err = atomic_commit(&f);
+        if (err) {
+            atomic_abandon(&f);
+            return undo("cannot rename |" + temp + "| to |" + *targets[k] + "|: " + atomic_cause(err));
+        }
         return true;
     };
-    if (write_failed(twd + tmp, write_twd((twd + tmp).c_str(), stem.c_str(), w.stats, comment.c_str())))
-        return false;
-    if (!dictionary_reads_back(twd + tmp, stem, w.stats))
-        return undo("the dictionary |" + twd + tmp + "| does not read back as written");
-    if (write_failed(twb + tmp, write_twb((twb + tmp).c_str(), n_rows, n_stats, w.codes))) return false;
-    if (write_failed(config + tmp, write_config_sections((config + tmp).c_str(), config_text, w.sections)))
-        return false;
-    {
-        std::ofstream out(bak + tmp, std::ios::binary);
-        out << config_text;
-        out.close();
-        if (write_failed(bak + tmp, static_cast<bool>(out))) return false;
-    }
-    for (const std::string &f : temps) {
-        int err = write_fault(f);
-        if (!err && !sync_path(f)) err = errno;
-        if (err) return undo("cannot flush |" + f + "| to disk: " + std::strerror(err));
-    }
-    if (!move(twd + tmp, twd)) return false;
-    written.push_back(twd);
-    if (!move(twb + tmp, twb)) return false;
-    written.push_back(twb);
+    if (!place(0)) return false;
+    renamed.push_back(twd);
+    if (!place(1)) return false;
+    renamed.push_back(twb);
     // The one step that makes the section part of the data set.
-    if (!move(config + tmp, config)) return false;
+    if (!place(2)) return false;
+    renamed.clear();
     // The backup of an earlier import is replaced only now that this one has succeeded.
-    if (int err = rename_error(bak + tmp, bak)) {
-        std::string why = std::strerror(err);
-        std::remove((bak + tmp).c_str());
-        KVelog(0, "Cannot rename |%s%s|: %s\n", bak.c_str(), tmp.c_str(), why.c_str());
+    const std::string bak_temp = files[3].temp;
+    int err = ImportFaultHook ? ImportFaultHook(bak_temp.c_str(), bak.c_str()) : 0;
+    if (!err) err = atomic_commit(&files[3]);
+    atomic_abandon(&files[3]);
+    if (err) {
+        const std::string why = atomic_cause(err);
+        KVelog(0, "Cannot rename |%s|: %s\n", bak_temp.c_str(), why.c_str());
         result->notes.push_back("config.kvc.bak was not replaced (" + why + "); it is older than this import");
     } else {
         result->backup = true;
     }
-    for (const std::string &d : {directory_of(twd), directory_of(config)})
-        if (!sync_path(d)) KVelog(0, "Cannot flush the directory |%s| to disk: %s\n", d.c_str(), std::strerror(errno));
     if (replaced >= 0) {
         // The old files stay: config.kvc.bak names them, and restoring it must work.
         const std::string &old = DataFileList.file_recs[replaced].name;
@@ -1254,8 +1236,8 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     // Named for messages as the user finds them: the per-user place in full.
     result->data_dir = w.user ? (std::filesystem::current_path() / User_data_dir).string() : w.data_dir;
     result->config = w.user ? (std::filesystem::current_path() / User_config_name).string() : w.config;
-    ImportLock lock;
-    if (!lock_data_directory(w.data_dir, &lock, error)) return 0;
+    DataLock lock;
+    if (!lock_data_directory(w.data_dir, "import", &lock, error)) return 0;
     if (!validate_subject(opts, &w, error)) return 0;
     if (!read_table(opts, &w, error)) return 0;
     if (!choose_key_column(opts, &w, error)) return 0;

@@ -57,7 +57,8 @@ struct ImportResult {
 int import_csv(const ImportOptions &opts, ImportResult *result, std::string *error);
 
 // Tests make a step of the writing fail: the hook is asked before each rename into place
-// and returns an errno value to fail it with, 0 to let it happen.
+// (from the temporary, named by the one writer, to the file it becomes) and returns an
+// errno value to fail it with, 0 to let it happen.
 using ImportFaultFn = int (*)(const char *from, const char *to);
 void set_import_fault_hook(ImportFaultFn hook);
 // The same after each temporary file is written and before it is flushed to disk: an errno

@@ -1,7 +1,11 @@
 #include "app/data/data_writers.h"
 
 #include "app/data/data_model.h"
+#include "toolkit/atomic_file.h"
 #include "toolkit/log.h"
+
+#include <cerrno>
+#include <cstdarg>
 
 #include <cctype>
 #include <cmath>
@@ -16,28 +20,41 @@ namespace {
 constexpr size_t WORD_MAX = 80;
 constexpr int MAX_STATE_CODE = NUM_STATE_SLOTS - 1;
 
-struct FileCloser {
-    void operator()(FILE *fp) const { std::fclose(fp); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-File open_for_writing(const char *path)
+// A writer's whole text, into the caller's temporary (staged: written, not yet flushed or
+// renamed) or into path through the one writer.
+int put(const char *path, const std::string &text, AtomicFile *staged)
 {
-    File fp(std::fopen(path, "wb"));
-    if (!fp) KVelog(0, "Cannot write file |%s|\n", path);
-    return fp;
-}
-
-// Closing flushes; a full disk shows up here.
-int finish(File fp, const char *path)
-{
-    bool bad = std::ferror(fp.get()) != 0;
-    if (std::fclose(fp.release()) != 0) bad = true;
-    if (bad) {
-        KVelog(0, "Error writing file |%s|\n", path);
+    if (!staged) return write_whole_file(path, text);
+    if (staged->err) return 0;
+    if (!staged->fp) {
+        staged->err = EBADF;
+        return 0;
+    }
+    errno = 0;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), staged->fp) != text.size()) {
+        staged->err = errno ? errno : EIO;
+        KVelog(0, "Cannot write |%s|: %s\n", printable_text(staged->temp).c_str(), atomic_cause(staged->err).c_str());
         return 0;
     }
     return 1;
+}
+
+// printf into a text.
+void add(std::string *out, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void add(std::string *out, const char *format, ...)
+{
+    va_list ap, again;
+    va_start(ap, format);
+    va_copy(again, ap);
+    const int n = std::vsnprintf(nullptr, 0, format, ap);
+    va_end(ap);
+    if (n > 0) {
+        const size_t at = out->size();
+        out->resize(at + static_cast<size_t>(n) + 1);
+        std::vsnprintf(&(*out)[at], static_cast<size_t>(n) + 1, format, again);
+        out->resize(at + static_cast<size_t>(n));
+    }
+    va_end(again);
 }
 
 bool is_word(const std::string &s, size_t max)
@@ -141,7 +158,7 @@ std::string twd_line(const TwdStatRec &s)
 }
 
 int write_twd(const char *path, const char *section, const std::vector<TwdStatRec> &stats,
-              const char *comment)
+              const char *comment, AtomicFile *staged)
 {
     if (!is_word(section, WORD_MAX)) return reject("section name", section, path), 0;
     if (comment && std::strpbrk(comment, "\r\n")) return reject("comment", comment, path), 0;
@@ -152,18 +169,17 @@ int write_twd(const char *path, const char *section, const std::vector<TwdStatRe
         if (line.size() > TWD_LINE_MAX) return reject("dictionary line (too long) of", s.slabel, path), 0;
         lines.push_back(line);
     }
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    std::fprintf(fp.get(), "database= %s\n", section);
-    if (comment) std::fprintf(fp.get(), "# %s\n", comment);
-    std::fprintf(fp.get(), "format= ShortLabel CntyUse CntyMin CntyMean CntyMax StUse StMin "
+    std::string out;
+    add(&out, "database= %s\n", section);
+    if (comment) add(&out, "# %s\n", comment);
+    add(&out, "format= ShortLabel CntyUse CntyMin CntyMean CntyMax StUse StMin "
                            "StMean StMax IsInt LongLabel tamrof\n");
-    for (const std::string &line : lines) std::fprintf(fp.get(), "%s\n", line.c_str());
-    std::fprintf(fp.get(), "endformat\n");
-    return finish(std::move(fp), path);
+    for (const std::string &line : lines) out += line + "\n";
+    out += "endformat\n";
+    return put(path, out, staged);
 }
 
-int write_twb(const char *path, int n_rows, int n_stats, const std::vector<int32_t> &codes)
+int write_twb(const char *path, int n_rows, int n_stats, const std::vector<int32_t> &codes, AtomicFile *staged)
 {
     if (n_rows < 0 || n_stats < 0 ||
         codes.size() != static_cast<size_t>(n_rows) * static_cast<size_t>(n_stats)) {
@@ -176,10 +192,7 @@ int write_twb(const char *path, int n_rows, int n_stats, const std::vector<int32
         uint32_t u = static_cast<uint32_t>(codes[i]);
         for (int b = 0; b < 4; b++) bytes[4 * i + b] = static_cast<unsigned char>(u >> (8 * b));
     }
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), fp.get());
-    return finish(std::move(fp), path);
+    return put(path, std::string(bytes.begin(), bytes.end()), staged);
 }
 
 int write_county_names(const char *path, const std::vector<CountyOutRec> &counties,
@@ -199,10 +212,7 @@ int write_county_names(const char *path, const std::vector<CountyOutRec> &counti
                UINT16_MAX);
         return 0;
     }
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    std::fwrite(text.data(), 1, text.size(), fp.get());
-    return finish(std::move(fp), path);
+    return put(path, text, nullptr);
 }
 
 int write_county_kva(const char *path, const std::vector<CountyOutRec> &counties,
@@ -221,15 +231,14 @@ int write_county_kva(const char *path, const std::vector<CountyOutRec> &counties
         if (namepos[i] < 0 || namepos[i] > namelen || namepos[i] > UINT16_MAX)
             return reject("name position", std::to_string(namepos[i]), path), 0;
     }
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    std::fprintf(fp.get(), "database= DOR_kva\n# %zu counties: FIPS code and the offset of the "
+    std::string out;
+    add(&out, "database= DOR_kva\n# %zu counties: FIPS code and the offset of the "
                            "name in county.txt\nnamelen= %d\nformat= fipscode position tamrof\n",
                  counties.size(), namelen);
     for (size_t i = 0; i < counties.size(); i++)
-        std::fprintf(fp.get(), "%d %d\n", counties[i].fips, namepos[i]);
-    std::fprintf(fp.get(), "endformat\n");
-    return finish(std::move(fp), path);
+        add(&out, "%d %d\n", counties[i].fips, namepos[i]);
+    out += "endformat\n";
+    return put(path, out, nullptr);
 }
 
 int write_state_kva(const char *path, const std::vector<StateOutRec> &states)
@@ -243,16 +252,14 @@ int write_state_kva(const char *path, const std::vector<StateOutRec> &states)
         if (s.position < 0 || s.position > MAX_COUNTIES)
             return reject("state position", std::to_string(s.position), path), 0;
     }
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    std::fprintf(fp.get(), "database= DOR_kva\n# FIPS code, name (ended by two blanks), "
+    std::string out;
+    add(&out, "database= DOR_kva\n# FIPS code, name (ended by two blanks), "
                            "abbreviation, index of the first county, colour (unused)\n"
                            "format= fipscode name abbrev position color tamrof\n");
     for (const StateOutRec &s : states)
-        std::fprintf(fp.get(), "%2d %-22s  %s %4d 0\n", s.fips, s.name.c_str(), s.abbrev.c_str(),
-                     s.position);
-    std::fprintf(fp.get(), "endformat\n");
-    return finish(std::move(fp), path);
+        add(&out, "%2d %-22s  %s %4d 0\n", s.fips, s.name.c_str(), s.abbrev.c_str(), s.position);
+    out += "endformat\n";
+    return put(path, out, nullptr);
 }
 
 int write_anchors_kva(const char *path, const std::vector<AnchorRec> &anchors)
@@ -261,13 +268,12 @@ int write_anchors_kva(const char *path, const std::vector<AnchorRec> &anchors)
         if (a.fips < 1000 || a.fips / 1000 > MAX_STATE_CODE || a.x < 0 || a.y < 0 ||
             a.x > UINT16_MAX || a.y > UINT16_MAX)
             return reject("anchor of county", std::to_string(a.fips), path), 0;
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    std::fprintf(fp.get(), "database= DOR_kva\n# A pixel well inside each county on the state "
+    std::string out;
+    add(&out, "database= DOR_kva\n# A pixel well inside each county on the state "
                            "map picture: FIPS code, column, row\nformat= fipscode x y tamrof\n");
-    for (const AnchorRec &a : anchors) std::fprintf(fp.get(), "%d %d %d\n", a.fips, a.x, a.y);
-    std::fprintf(fp.get(), "endformat\n");
-    return finish(std::move(fp), path);
+    for (const AnchorRec &a : anchors) add(&out, "%d %d %d\n", a.fips, a.x, a.y);
+    out += "endformat\n";
+    return put(path, out, nullptr);
 }
 
 int write_config_kvc(const char *path, const ConfigOutRec &c)
@@ -281,10 +287,8 @@ int write_config_kvc(const char *path, const ConfigOutRec &c)
     std::vector<std::string> lines;
     if (!section_lines(c.sections, path, &lines)) return 0;
     const char *yes[] = {"false", "true"};
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    FILE *f = fp.get();
-    std::fprintf(f, "database= TW_config\n"
+    std::string out, *f = &out;
+    add(f, "database= TW_config\n"
                     "# Tarnwick configuration; the program runs with this directory as its "
                     "working directory.\n\n# Where the data, the help texts and the interface "
                     "are\ndatapath= %s\ninfopath= %s\ninterfacefile= %s\n\n# Map pictures (in "
@@ -298,14 +302,14 @@ int write_config_kvc(const char *path, const ConfigOutRec &c)
                  c.cntymapmagnify, yes[c.introhelpdesired != 0], yes[c.bstore != 0],
                  yes[c.confirmquit != 0]);
     if (!c.yourstate.empty())
-        std::fprintf(f, "yourstate= %s\nyourcounty= %s\n", c.yourstate.c_str(), c.yourcounty.c_str());
+        add(f, "yourstate= %s\nyourcounty= %s\n", c.yourstate.c_str(), c.yourcounty.c_str());
     else
-        std::fprintf(f, "# Your own county, marked on the map at start-up (state abbreviation and "
+        add(f, "# Your own county, marked on the map at start-up (state abbreviation and "
                         "county name):\n# yourstate= VA\n# yourcounty= Arlington\n");
-    std::fprintf(f, "\n# Data sections: file stem, then the subject's name between bars\n"
+    add(f, "\n# Data sections: file stem, then the subject's name between bars\n"
                     "nDataSections= %zu\n", lines.size());
-    for (const std::string &line : lines) std::fprintf(f, "DataSection= %s\n", line.c_str());
-    return finish(std::move(fp), path);
+    for (const std::string &line : lines) out += "DataSection= " + line + "\n";
+    return put(path, out, nullptr);
 }
 
 namespace {
@@ -314,7 +318,7 @@ namespace {
 // them, or at the end): ours sees what the keyword reader sees of a line (lower case, up to a
 // comment sign, leading blanks skipped) and answers 1 (replaced), 0 (kept) or -1 (refused).
 int rewrite_config(const char *path, const std::string &config_text, const std::string &block,
-                   const std::function<int(const std::string &)> &ours)
+                   const std::function<int(const std::string &)> &ours, AtomicFile *staged)
 {
     std::string out;
     bool placed = false;
@@ -339,16 +343,13 @@ int rewrite_config(const char *path, const std::string &config_text, const std::
         if (!out.empty() && out.back() != '\n') out += '\n';
         out += block;
     }
-    File fp = open_for_writing(path);
-    if (!fp) return 0;
-    std::fwrite(out.data(), 1, out.size(), fp.get());
-    return finish(std::move(fp), path);
+    return put(path, out, staged);
 }
 
 }  // namespace
 
 int write_config_sections(const char *path, const std::string &config_text,
-                          const std::vector<ConfigSectionRec> &sections)
+                          const std::vector<ConfigSectionRec> &sections, AtomicFile *staged)
 {
     std::vector<std::string> values;
     if (!section_lines(sections, path, &values)) return 0;
@@ -361,15 +362,16 @@ int write_config_sections(const char *path, const std::string &config_text,
             return -1;
         }
         return 0;
-    });
+    }, staged);
 }
 
 int write_config_setting(const char *path, const std::string &config_text, const char *key,
-                         const char *value)
+                         const char *value, AtomicFile *staged)
 {
     const std::string want = lower(key);
     return rewrite_config(path, config_text, std::string(key) + " " + value + "\n",
-                          [&want](const std::string &text) { return text.compare(0, want.size(), want) == 0 ? 1 : 0; });
+                          [&want](const std::string &text) { return text.compare(0, want.size(), want) == 0 ? 1 : 0; },
+                          staged);
 }
 
 TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int row0, int row1,
@@ -391,21 +393,10 @@ TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int
     return r;
 }
 
-int write_whole_file(const char *path, const std::string &text)
+int write_whole_file(const char *path, const std::string &text, int *err)
 {
-    const std::string tmp = std::string(path) + ".tmp";
-    std::FILE *fp = std::fopen(tmp.c_str(), "wb");
-    bool ok = fp && std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    if (fp && std::fclose(fp) != 0) ok = false;
-    if (!ok) {
-        KVelog(0, "Cannot write file |%s|\n", tmp.c_str());
-        std::remove(tmp.c_str());
-        return 0;
-    }
-    if (std::rename(tmp.c_str(), path) != 0) {
-        KVelog(0, "Cannot write file |%s|\n", path);
-        std::remove(tmp.c_str());
-        return 0;
-    }
-    return 1;
+    const int e = atomic_write(path, text);
+    if (err) *err = e;
+    if (e) KVelog(0, "Cannot write file |%s|: %s\n", printable_text(path).c_str(), atomic_cause(e).c_str());
+    return e ? 0 : 1;
 }

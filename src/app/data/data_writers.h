@@ -4,8 +4,13 @@
 // anything those readers would misread (a long label with "#", a short label with a blank,
 // a dictionary line longer than the reader's 255 characters, a value that does not fit the
 // database's integers), so a file they write always reads back as written.
-// All return 1 on success and 0 on failure, with a warning in the error log.
+// All return 1 on success and 0 on failure, with a warning in the error log. Each file is
+// written whole through the one writer (atomic_file.h): a failure leaves the old file.
+// Those the import writes as one change also write into a temporary the caller opened
+// (staged): the text is written to it, and flushing and renaming are the caller's.
 #pragma once
+
+struct AtomicFile;
 
 #include <cstdint>
 #include <string>
@@ -75,11 +80,12 @@ std::string twd_line(const TwdStatRec &s);
 
 // Dictionary of section `section` (also its identification tag).
 int write_twd(const char *path, const char *section, const std::vector<TwdStatRec> &stats,
-              const char *comment);
+              const char *comment, AtomicFile *staged = nullptr);
 
 // Database: n_rows rows of n_stats values (row-major), each encoded by twb_encode and
 // stored as a little-endian 32-bit integer.
-int write_twb(const char *path, int n_rows, int n_stats, const std::vector<int32_t> &codes);
+int write_twb(const char *path, int n_rows, int n_stats, const std::vector<int32_t> &codes,
+              AtomicFile *staged = nullptr);
 
 // county.txt: the names one after another; fills namepos with each name's offset.
 int write_county_names(const char *path, const std::vector<CountyOutRec> &counties,
@@ -98,13 +104,13 @@ int write_config_kvc(const char *path, const ConfigOutRec &config);
 // at the end). 0 when the text names sections where a line-wise rewrite cannot find them
 // (after another keyword on a line).
 int write_config_sections(const char *path, const std::string &config_text,
-                          const std::vector<ConfigSectionRec> &sections);
+                          const std::vector<ConfigSectionRec> &sections, AtomicFile *staged = nullptr);
 
 // config.kvc again, from the text of an existing one, with one setting: the first line whose
 // keyword is `key` (ending in "=", any case) becomes "key value", later ones are dropped,
 // and without one the line is added at the end. Every other line is kept as it is.
 int write_config_setting(const char *path, const std::string &config_text, const char *key,
-                         const char *value);
+                         const char *value, AtomicFile *staged = nullptr);
 
 // Display range of one statistic over rows [row0, row1) of a database matrix (row-major,
 // n_stats columns), leaving out missing values and rows whose use_row entry is false: the
@@ -116,6 +122,7 @@ struct TwbRange {
 TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int row0, int row1,
                    const std::vector<bool> *use_row);
 
-// text written to path whole or not at all: into a file beside it, then renamed into place.
-// 1 done; 0 with a warning in the error log and no file of either name left behind.
-int write_whole_file(const char *path, const std::string &text);
+// text written to path whole or not at all, through the one writer. 1 done; 0 with a
+// warning naming the cause in the error log, *err (when given) its errno value, the old
+// file as it was and no temporary left behind.
+int write_whole_file(const char *path, const std::string &text, int *err = nullptr);

@@ -138,8 +138,9 @@ RankingDef ranking_in_force()
     return def;
 }
 
-int write_ranking_file(const char *path, const RankingDef &def)
+int write_ranking_file(const char *path, const RankingDef &def, int *err)
 {
+    if (err) *err = 0;
     if (def.kind != CNTY && def.kind != STATE) {
         KVelog(0, "No ranking to write to |%s|\n", path);
         return 0;
@@ -155,7 +156,7 @@ int write_ranking_file(const char *path, const RankingDef &def)
                 "  target= " + number(r.target) + "\n  weight= " + number(r.weight) + "\n" +
                 "  range= " + number(r.min) + " " + number(r.max) + "\n";
     }
-    return write_whole_file(path, text);
+    return write_whole_file(path, text, err);
 }
 
 int read_ranking_file(const char *path, RankingDef *def, std::string *error)

@@ -24,9 +24,10 @@ struct RankingDef {
 // The ranking in force (RankRec->stats for DivType, FullCoverage).
 RankingDef ranking_in_force();
 
-// Writes def to path, whole or not at all (a file beside it renamed into place). 1 done;
-// 0 with a warning in the error log.
-int write_ranking_file(const char *path, const RankingDef &def);
+// Writes def to path, whole or not at all (through the one writer). 1 done; 0 with a
+// warning in the error log and *err (when given) the errno value of the failure, 0 for a
+// definition that is no ranking.
+int write_ranking_file(const char *path, const RankingDef &def, int *err = nullptr);
 
 // Reads path into *def. Targets are kept within the statistic's range for the kind and
 // weights within 0..100. 1 when read (def->missing names what was left out); 0 when it

@@ -4,6 +4,7 @@
 #include "app/data/metric.h"
 #include "app/data/on_show.h"
 #include "app/data/stats_db.h"
+#include "toolkit/atomic_file.h"
 #include "toolkit/log.h"
 
 #include <cstdio>
@@ -119,8 +120,9 @@ int write_table_csv(const char *path, std::string *error)
         if (error) *error = "nothing is on show";
         return 0;
     }
-    if (!write_whole_file(path, text)) {
-        if (error) *error = std::string("cannot write ") + path;
+    int err = 0;
+    if (!write_whole_file(path, text, &err)) {
+        if (error) *error = std::string("cannot write |") + path + "|: " + atomic_cause(err);
         return 0;
     }
     return 1;

@@ -10,6 +10,7 @@
 // The text of the table on show; "" when nothing is on show.
 std::string table_csv();
 
-// Writes table_csv() to path, whole or not at all (a file beside it renamed into place).
-// 1 done; 0 when nothing is on show or the file cannot be written, with the reason in *error.
+// Writes table_csv() to path, whole or not at all (through the one writer). 1 done; 0 when
+// nothing is on show or the file cannot be written, with the reason in *error ("cannot
+// write |PATH|: the disk is full").
 int write_table_csv(const char *path, std::string *error);

@@ -118,12 +118,19 @@ void alert_unreadable_file(const char *path)
     write_alert_file();
 }
 
-void alert_naming(const char *first, const char *second, const std::string &line, const char *last)
+void alert_naming(const char *first, const char *second, const std::string &line, const char *last, int helpmsg)
 {
-    KValert(2, bstore_mode(), first, second, "MapErrFile", last, "");
+    KValert(helpmsg, bstore_mode(), first, second, "MapErrFile", last, "");
     clear_alert_lines();
     AlertFile = line;
     write_alert_file();
+}
+
+void show_write_failure(int helpmsg, const std::string &cause)
+{
+    KVsetmsg(("hm" + std::to_string(10 * helpmsg + 1)).c_str(), cause.c_str());
+    // The same message again with another cause is written anew.
+    KVdisplayhelpmessage(KVgetcurrmsg() == helpmsg ? -1 : helpmsg);
 }
 
 void alert_dump_failed(int err, const std::string &name)

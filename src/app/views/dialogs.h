@@ -39,8 +39,14 @@ void show_dump_result(const char *path);
 void alert_unreadable_file(const char *path);
 void alert_dump_failed(int err, const std::string &name);
 // An alert of the named messages first, second and last with a line of text between them
-// (a file, a reason, names), written again by a redraw of the screen.
-void alert_naming(const char *first, const char *second, const std::string &line, const char *last);
+// (a file, a reason, names), written again by a redraw of the screen; the message lines show
+// help message helpmsg meanwhile.
+void alert_naming(const char *first, const char *second, const std::string &line, const char *last,
+                  int helpmsg = 2);
+
+// A write that failed, on the message lines: help message helpmsg, whose middle line is
+// `cause` ("cannot write |config.kvc|: the disk is full"), kept for redraws of the screen.
+void show_write_failure(int helpmsg, const std::string &cause);
 
 // The lines the alert shows now, first to last: its messages' texts, with the lines written
 // into it in their places.
