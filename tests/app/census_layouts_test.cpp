@@ -28,11 +28,7 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
-        std::filesystem::create_directory("d");
-        for (const char *f : {"county.kva", "county.txt", "state.kva"})
-            std::filesystem::copy_file(tw_test::source_dir() + "/data/dbase/" + f, std::string("d/") + f);
-        write_file("config.kvc", "database= TW_config\ndatapath= d/\nnDataSections= 0\n");
-        load();
+        load_bundled_geography();
     }
     static std::string fixture(const char *name) { return tw_test::source_dir() + "/tests/fixtures/import/" + name; }
     static int row_of_county(int fips)

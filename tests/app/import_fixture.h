@@ -2,6 +2,8 @@
 // loads it, again after each import, and the values an import stored, read from its file.
 #pragma once
 
+#include <filesystem>
+
 #include "app/data/config.h"
 #include "app/data/data_files.h"
 #include "app/data/data_model.h"
@@ -28,6 +30,15 @@ protected:
         OnShow = OnShowState{};
         Picker = PickingState{};
         reset_stats_db();
+    }
+    // The bundled geography (counties, their names, states) in d/, with no section, loaded.
+    static void load_bundled_geography()
+    {
+        std::filesystem::create_directory("d");
+        for (const char *f : {"county.kva", "county.txt", "state.kva"})
+            std::filesystem::copy_file(source_dir() + "/data/dbase/" + f, std::string("d/") + f);
+        write_file("config.kvc", "database= TW_config\ndatapath= d/\nnDataSections= 0\n");
+        load();
     }
     // What the program does at start-up.
     static void load()
