@@ -13,8 +13,8 @@ BW := $(abspath $(BUILD_WEB))
 # Debian's emcc finds its JavaScript modules there.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all setup setup-test setup-data setup-fuzz setup-web build run test bench fuzz data \
-	check-data demo screens install uninstall screenshot web web-site clean
+.PHONY: all setup setup-test setup-data setup-fuzz setup-web build run test test-sanitize bench \
+	fuzz data check-data demo screens install uninstall screenshot web web-site clean
 
 all: build
 
@@ -70,6 +70,23 @@ test: setup-test
 	$(MAKE) --no-print-directory web-site
 	cd $(BUILD) && TW_WEB_SITE=$(BW)/site ctest --output-on-failure -j $(JOBS)
 
+# The test suite again under AddressSanitizer (LeakSanitizer on) and UndefinedBehaviorSanitizer,
+# in a build tree of its own, built by clang as the fuzz targets are (a second compiler's
+# warnings, and the fuzzers' own sanitizer runtime). Leaks that the desktop libraries under
+# SDL keep at exit are suppressed by library (tests/support/lsan.supp). Left out: the browser
+# tests (the browser build is not sanitized, and the site is what they test) and
+# startup_files (it runs the program under strace, and LeakSanitizer cannot run under ptrace).
+BUILD_SAN ?= build-asan
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+SAN_SKIP := ^(web_site\.|script\.web_|script\.startup_files$$)
+test-sanitize:
+	@bash tools/setup.sh test fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_SAN) -DTW_SANITIZE=ON -DTW_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_SAN) -j $(JOBS)
+	cd $(BUILD_SAN) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) -E '$(SAN_SKIP)'
+
 # The static site in $(BUILD_WEB)/site (index.html, page.js, tarnwick.js, .wasm, .data).
 # The glyph tables come from the native build's tool (a browser build cannot run it).
 web: setup-web $(BUILD)/CMakeCache.txt
@@ -118,4 +135,4 @@ screenshot: setup $(BUILD)/CMakeCache.txt
 	cd data/app && $(B)/tarnwick --headless --script $(CURDIR)/tests/sessions/readme_screenshot.txt
 
 clean:
-	rm -rf $(BUILD) build-fuzz $(BUILD_WEB)
+	rm -rf $(BUILD) build-fuzz $(BUILD_WEB) $(BUILD_SAN)

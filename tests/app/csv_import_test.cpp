@@ -326,7 +326,7 @@ TEST_F(CsvImportTest, ReplacingASubjectOnlyWhenAsked)
 
     // The backup restores the replaced subject: its files are still there.
     write_file("config.kvc", read_file("config.kvc.bak"));
-    ASSERT_FALSE(tw_test::runs_fatal([this] { load(); }));
+    ASSERT_FALSE(tw_test::runs_fatal([] { load(); }));
     ASSERT_EQ(DataFileList.n_files, 2);
     EXPECT_EQ(DataFileList.file_recs[1].name, first.section);
     EXPECT_EQ(*DataFileList.file_recs[1].longName, "Mine");

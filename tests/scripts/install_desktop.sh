@@ -82,7 +82,7 @@ unset TARNWICK_HEADLESS
 cd "$tmp/cwd" && "$root/bin/tarnwick" --script "$tmp/session.txt" > "$tmp/run.log" 2>&1
 echo \$? > "$tmp/run.rc"
 EOS
-suppress_desktop_leaks "$tmp"
+suppress_desktop_leaks
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" bash "$tmp/inner.sh" || fail "xvfb-run failed"
 # Control-Q quits as the File menu's Quit does: status 0, at once, nothing in the log.
 [ "$(cat "$tmp/run.rc" 2>/dev/null)" = 0 ] || { cat "$tmp/run.log"; fail "Control-Q did not end the program with status 0"; }

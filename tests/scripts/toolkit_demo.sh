@@ -17,8 +17,7 @@ data="$src/tests/fixtures/demo"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > lsan.supp
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$src/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Headless.
 mkdir headless && cd headless || exit 1

@@ -17,7 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-suppress_desktop_leaks "$work"
+suppress_desktop_leaks
 
 session() { # $1: screenshot file
     cat <<EOF

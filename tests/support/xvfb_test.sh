@@ -26,12 +26,13 @@ program_in_tree() {
     trap 'rm -rf "$work"' EXIT
     lay_out_tree "$work" "$1"
     cd "$work/app" || exit 1
-    suppress_desktop_leaks "$work/app"
+    suppress_desktop_leaks
 }
-# Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs.
-suppress_desktop_leaks() { # $1: directory for the suppressions file
-    printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libasound.so\n' > "$1/lsan.supp"
-    export LSAN_OPTIONS="suppressions=$1/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Under the sanitizers: what the desktop libraries under SDL keep at exit is theirs
+# (lsan.supp names them). Found now: the tests change directory before they call it.
+lsan_supp=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp
+suppress_desktop_leaks() {
+    export LSAN_OPTIONS="suppressions=$lsan_supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 # The window is the whole 640x480 screen, so the root window shows exactly the frame. The
 # frame is on the display before a screenshot line is handled, and the session must keep

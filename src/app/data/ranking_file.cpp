@@ -39,7 +39,8 @@ int find_stat(const char *section, const char *slabel)
 struct ReadState {
     RankingDef def;
     bool have_kind = false;
-    bool current = false;  // the last "statistic=" named one of the data
+    bool have_stat = false;  // a "statistic=" was read
+    bool current = false;    // the last "statistic=" named one of the data
     int too_many = 0;
     std::string error;
 };
@@ -49,7 +50,14 @@ int ranking_reader(char *key, int status, void *data)
     auto *st = static_cast<ReadState *>(data);
     if (status != READ_PROCESS) return 1;
     char word[NAME_LEN];
+    // A statistic is taken (and its target bounded) for the kind in force, so the kind
+    // comes first and stays.
+    const char *kind_first = "kind= must come before the statistics";
     if (KVstricmp(key, "kind=") == 0) {
+        if (st->have_stat) {
+            st->error = kind_first;
+            return 0;
+        }
         if (!KVrdword(word, NAME_LEN - 1)) return 0;
         if (KVstricmp(word, "counties") == 0) st->def.kind = CNTY;
         else if (KVstricmp(word, "states") == 0) st->def.kind = STATE;
@@ -61,6 +69,11 @@ int ranking_reader(char *key, int status, void *data)
     } else if (KVstricmp(key, "fullcoverage=") == 0) {
         st->def.full_coverage = KVrdboolean() != 0;
     } else if (KVstricmp(key, "statistic=") == 0) {
+        if (!st->have_kind) {
+            st->error = kind_first;
+            return 0;
+        }
+        st->have_stat = true;
         char section[NAME_LEN], slabel[NAME_LEN];
         if (!KVrdword(section, NAME_LEN - 1) || !KVrdword(slabel, NAME_LEN - 1)) {
             st->error = "statistic= needs a section and a short name";
