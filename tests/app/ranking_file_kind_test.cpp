@@ -4,6 +4,7 @@
 // the statistics taken for another kind than the one it ends with.
 #include "test_support.h"
 
+#include "app/data/config.h"
 #include "app/data/data_model.h"
 #include "app/data/metric.h"
 #include "app/data/ranking_file.h"
@@ -20,8 +21,10 @@ protected:
     void SetUp() override
     {
         tw_test::TempDirTest::SetUp();
-        reset_data_model();
-        DataFileList = DataFileListT{};
+        DataSet = DataSetState{};
+        OnShow = OnShowState{};
+        Picker = PickingState{};
+        Config = ConfigState{};
         DataFileList.n_files = 1;
         DataFileRec sec;
         sec.name = "labour";
