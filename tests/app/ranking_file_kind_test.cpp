@@ -2,50 +2,22 @@
 // have values for that kind, and the range their targets are kept within. A file whose kind
 // comes after a statistic (written by hand, or damaged) is refused, rather than read with
 // the statistics taken for another kind than the one it ends with.
+#include "labour_statistics.h"
 #include "test_support.h"
 
-#include "app/data/config.h"
-#include "app/data/data_model.h"
 #include "app/data/metric.h"
 #include "app/data/ranking_file.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 class RankingFileKind : public tw_test::TempDirTest {
 protected:
-    // One section, "labour": Unemployment_rate with county and state values (their ranges
-    // apart), Labour_force with county values only.
     void SetUp() override
     {
         tw_test::TempDirTest::SetUp();
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
-        Config = ConfigState{};
-        DataFileList.n_files = 1;
-        DataFileRec sec;
-        sec.name = "labour";
-        sec.n_stats = 2;
-        DataFileList.file_recs.push_back(sec);
-        Stats.numstats = 2;
-        Stats.list.assign(2, StatNameRec{});
-        const char *names[] = {"Unemployment_rate", "Labour_force"};
-        for (int s = 0; s < 2; s++) {
-            StatNameRec &r = Stats.list[s];
-            std::snprintf(r.slabel, sizeof r.slabel, "%s", names[s]);
-            r.stat_n = s;
-            r.county_act = 1;
-            r.state_act = s == 0;
-            r.cntymin = 1.2;
-            r.cntymean = 8.75;
-            r.cntymax = 30.1;
-            r.stmin = 2;
-            r.stmean = 5;
-            r.stmax = 9;
-        }
+        tw_test::set_up_labour_statistics();
     }
 };
 

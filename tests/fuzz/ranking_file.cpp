@@ -2,6 +2,7 @@
 // must be refused with a reason, and one that is read must hold only statistics of the data,
 // at most eight, with targets, weights and ranges within their bounds.
 #include "fuzz_support.h"
+#include "../support/labour_statistics.h"
 
 #include "app/data/metric.h"
 #include "app/data/ranking_file.h"
@@ -10,41 +11,12 @@
 #include <cstring>
 #include <string>
 
-static void set_up_data()
-{
-    DataSet = DataSetState{};
-    OnShow = OnShowState{};
-    Picker = PickingState{};
-    DataFileList = DataFileListT{};
-    DataFileList.n_files = 1;
-    DataFileRec sec;
-    sec.name = "labour";
-    sec.n_stats = 2;
-    DataFileList.file_recs.push_back(sec);
-    Stats.numstats = 2;
-    Stats.list.assign(2, StatNameRec{});
-    const char *names[] = {"Unemployment_rate", "Labour_force"};
-    for (int s = 0; s < 2; s++) {
-        StatNameRec &r = Stats.list[s];
-        std::snprintf(r.slabel, sizeof r.slabel, "%s", names[s]);
-        r.county_act = 1;
-        r.state_act = s == 0;
-        r.cntymin = 1.2 * (s + 1);
-        r.cntymean = 8.75 * (s + 1);
-        r.cntymax = 30.1 * (s + 1);
-        r.stmin = 2;
-        r.stmean = 5;
-        r.stmax = 9;
-        r.stat_n = s;
-    }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const std::string dir = fuzz::scratch_directory("ranking");
     fuzz::catch_fatal_errors();
     fuzz::reset_start_up();
-    set_up_data();
+    tw_test::set_up_labour_statistics();
     const std::string path = dir + "case.twr";
     fuzz::write_bytes(path, data, size);
     RankingDef def;
