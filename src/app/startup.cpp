@@ -299,7 +299,8 @@ void check_interface_file(FILE *out)
 
 void reset_program_state()
 {
-    // One assignment per record. Two resets stay functions: they also close or unmap what
+    // One assignment per record (reset_progress assigns the progress hooks' record, which
+    // its file keeps to itself). Two resets stay functions: they also close or unmap what
     // their records only point at (the dictionary file and mapped databases, the toolkit's
     // decoded map pictures).
     OnShow = OnShowState{};

@@ -11,6 +11,7 @@
 
 #include "app/data/csv_import.h"
 #include "app/data/data_check.h"
+#include "app/data/data_lock.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -46,6 +46,8 @@ const char *config_path()
 
 bool installed_copy() { return Home[0] != '\0'; }
 
+std::string written_config_path() { return installed_copy() ? User_config_name : config_path(); }
+
 std::string section_path(const DataFileRec &rec, const char *ext)
 {
     return (rec.dir.empty() ? std::string(DataPath) : rec.dir) + rec.name + ext;
@@ -368,10 +370,8 @@ int remember_setting(const char *key, const char *value, std::string *error)
 {
     // An installed copy never writes into its installation: the per-user file keeps it.
     const bool user = installed_copy();
-    const std::string path = user ? User_config_name : config_path();
-    std::string why;
-    auto failed = [&](const std::string &what) {
-        why = what;
+    const std::string path = written_config_path();
+    auto failed = [&](const std::string &why) {
         KVelog(0, "The setting |%s %s| is not remembered: %s\n", key, value, why.c_str());
         if (error) *error = why;
         return 0;

@@ -89,6 +89,9 @@ int compose_path(char *out, const char *dir, const char *name, const char *ext =
 
 // The path of the configuration file: Home + Config_name.
 const char *config_path();
+// The configuration that settings and imports write: config_path(), or an installed copy's
+// per-user file (its installation is never written).
+std::string written_config_path();
 
 // The file of a data section with the extension ext (".twd", ".twb"), in its directory.
 std::string section_path(const DataFileRec &rec, const char *ext);

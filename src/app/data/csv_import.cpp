@@ -27,10 +27,7 @@
 #include <sstream>
 #include <string_view>
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -1051,6 +1048,9 @@ bool written_by_import(const std::string &path)
     return false;
 }
 
+// The suffix of the import's temporaries: the next import knows them as its own leftovers.
+const char *const IMPORT_TEMP = ".import-tmp";
+
 // An import killed part-way leaves temporary files, or a section's files that no
 // configuration names; the retry would otherwise take the next free name and leave them for
 // good. Removed are only files an import wrote: "*.import-tmp", and the dictionaries (with
@@ -1078,7 +1078,7 @@ void remove_leftovers(const ImportWork &w, ImportResult *result)
         else
             KVelog(0, "Cannot remove |%s%s|: %s\n", dir.c_str(), name.c_str(), std::strerror(errno));
     };
-    const std::string tmp = ".import-tmp", twd = ".twd";
+    const std::string tmp = IMPORT_TEMP, twd = ".twd";
     struct stat st;
     for (const std::string &name : names) {
         if (name.size() > tmp.size() && name.compare(name.size() - tmp.size(), tmp.size(), tmp) == 0) {
@@ -1096,9 +1096,6 @@ void remove_leftovers(const ImportWork &w, ImportResult *result)
 // Temporary files first, config.kvc last.
 ImportFaultFn ImportFaultHook = nullptr;
 ImportWriteFaultFn ImportWriteFaultHook = nullptr;
-
-// The suffix of the import's temporaries: the next import knows them as its own leftovers.
-const char *const IMPORT_TEMP = ".import-tmp";
 
 // The errno value a test's hook fails a written file with, 0 for none.
 int write_fault(const std::string &path) { return ImportWriteFaultHook ? ImportWriteFaultHook(path.c_str()) : 0; }
@@ -1144,13 +1141,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     };
     // A write that failed, as the writer says or as a test's hook makes it.
     auto write_failed = [&](int k, bool ok) {
-        AtomicFile &f = files[k];
-        int err = f.err;
-        if (!err) err = write_fault(f.temp);
+        int err = files[k].err;
+        if (!err) err = write_fault(files[k].temp);
         if (!err && ok) return false;
-        if (!err) return !undo("cannot write |" + *targets[k] + "|");
-        f.err = err;
-        return !undo("cannot write |" + *targets[k] + "|: " + atomic_cause(err));
+        return !undo("cannot write |" + *targets[k] + "|" + (err ? ": " + atomic_cause(err) : std::string()));
     };
     for (int k = 0; k < 4; k++)
         if (int err = atomic_open(&files[k], targets[k]->c_str(), IMPORT_TEMP))
@@ -1167,26 +1161,23 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
         return undo("the dictionary |" + files[0].temp + "| does not read back as written");
     if (write_failed(1, write_twb(twb.c_str(), n_rows, n_stats, w.codes, &files[1]))) return false;
     if (write_failed(2, write_config_sections(config.c_str(), config_text, w.sections, &files[2]))) return false;
-    errno = 0;
-    const bool bak_ok = config_text.empty() ||
-                        std::fwrite(config_text.data(), 1, config_text.size(), files[3].fp) == config_text.size();
-    if (!bak_ok) files[3].err = errno ? errno : EIO;
-    if (write_failed(3, bak_ok)) return false;
+    if (write_failed(3, write_staged(&files[3], config_text))) return false;
     for (int k = 0; k < 4; k++) {
         if (int err = write_fault(files[k].temp)) return undo("cannot flush |" + *targets[k] + "| to disk: " + atomic_cause(err));
         if (int err = atomic_prepare(&files[k]))
             return undo("cannot flush |" + *targets[k] + "| to disk: " + atomic_cause(err));
     }
-    // A rename into place, as the hook of a test lets it.
+    // A rename into place, as the hook of a test lets it: 0, or the errno value it failed
+    // with (the temporary named in *temp).
+    auto commit = [&](int k, std::string *temp) {
+        *temp = files[k].temp;
+        const int err = ImportFaultHook ? ImportFaultHook(temp->c_str(), targets[k]->c_str()) : 0;
+        return err ? err : atomic_commit(&files[k]);
+    };
     auto place = [&](int k) {
-        AtomicFile &f = files[k];
-        const std::string temp = f.temp;
-        int err = ImportFaultHook ? ImportFaultHook(temp.c_str(), targets[k]->c_str()) : 0;
-        if (!err) err = atomic_commit(&f);
-        if (err) {
-            atomic_abandon(&f);
+        std::string temp;
+        if (int err = commit(k, &temp))
             return undo("cannot rename |" + temp + "| to |" + *targets[k] + "|: " + atomic_cause(err));
-        }
         return true;
     };
     if (!place(0)) return false;
@@ -1197,11 +1188,8 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     if (!place(2)) return false;
     renamed.clear();
     // The backup of an earlier import is replaced only now that this one has succeeded.
-    const std::string bak_temp = files[3].temp;
-    int err = ImportFaultHook ? ImportFaultHook(bak_temp.c_str(), bak.c_str()) : 0;
-    if (!err) err = atomic_commit(&files[3]);
-    atomic_abandon(&files[3]);
-    if (err) {
+    std::string bak_temp;
+    if (int err = commit(3, &bak_temp)) {
         const std::string why = atomic_cause(err);
         KVelog(0, "Cannot rename |%s|: %s\n", bak_temp.c_str(), why.c_str());
         result->notes.push_back("config.kvc.bak was not replaced (" + why + "); it is older than this import");
@@ -1228,7 +1216,7 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     ImportWork w;
     w.user = installed_copy();
     w.data_dir = w.user ? User_data_dir : DataPath;
-    w.config = w.user ? User_config_name : config_path();
+    w.config = written_config_path();
     if (w.user && ::mkdir(User_data_dir, 0755) != 0 && errno != EEXIST)
         return *error = std::string("cannot make the directory |") + User_data_dir + "| for your subjects: " +
                         std::strerror(errno),
@@ -1237,7 +1225,7 @@ int import_csv(const ImportOptions &opts, ImportResult *result, std::string *err
     result->data_dir = w.user ? (std::filesystem::current_path() / User_data_dir).string() : w.data_dir;
     result->config = w.user ? (std::filesystem::current_path() / User_config_name).string() : w.config;
     DataLock lock;
-    if (!lock_data_directory(w.data_dir, "import", &lock, error)) return 0;
+    if (!lock_data_directory(w.data_dir, &lock, error)) return 0;
     if (!validate_subject(opts, &w, error)) return 0;
     if (!read_table(opts, &w, error)) return 0;
     if (!choose_key_column(opts, &w, error)) return 0;

@@ -22,9 +22,6 @@
 #include <string_view>
 #include <vector>
 
-// The file in the data directory that an import holds locked (flock) while it runs.
-constexpr const char *IMPORT_LOCK_NAME = "import.lock";
-
 enum class StateFill { none, sum, mean };
 
 struct ImportOptions {

@@ -42,8 +42,6 @@ void check_county_names(const char *county_path);
 // Every county lies in the county range of the state its FIPS code names.
 void check_county_states(const char *county_path, const char *state_path);
 
-// Forgets what the readers keep between calls.
-
 // Start-up steps 1 to 4: Home set (empty, or the installed data of settle_places),
 // configuration, data files, list records. Returns only on success.
 void start_data(const char *home = "");

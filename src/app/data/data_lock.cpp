@@ -1,7 +1,6 @@
 #include "app/data/data_lock.h"
 
 #include "app/data/config.h"
-#include "app/data/csv_import.h"
 #include "toolkit/atomic_file.h"
 
 #include <cerrno>
@@ -105,14 +104,14 @@ void unlock_data_directory(DataLock *lock)
 
 void set_data_lock_wait_hook(DataLockWaitFn hook) { WaitHook = hook; }
 
-bool lock_data_directory(const std::string &data_dir, const char *what, DataLock *lock, std::string *error)
+bool lock_data_directory(const std::string &data_dir, DataLock *lock, std::string *error)
 {
-    return lock_file(data_dir, IMPORT_LOCK_NAME, what, lock, error);
+    return lock_file(data_dir, IMPORT_LOCK_NAME, "import", lock, error);
 }
 
 bool lock_configuration(const char *what, DataLock *lock, std::string *error)
 {
-    const std::string config = installed_copy() ? User_config_name : config_path();
+    const std::string config = written_config_path();
     const size_t slash = config.find_last_of('/');
     return lock_file(slash == std::string::npos ? "" : config.substr(0, slash + 1), CONFIG_LOCK_NAME, what, lock, error);
 }

@@ -9,6 +9,9 @@
 
 #include <string>
 
+// The lock files: in the data directory, held by an import while it runs; beside the
+// configuration, held while it is read, changed and written.
+constexpr const char *IMPORT_LOCK_NAME = "import.lock";
 constexpr const char *CONFIG_LOCK_NAME = "config.lock";
 
 struct DataLock {
@@ -24,7 +27,7 @@ struct DataLock {
 // Takes the lock of data_dir for `what` ("import", "setting"), waiting while another holds
 // it for a moment (a few seconds at most). False with *error saying who holds it, or why the
 // lock file cannot be had.
-bool lock_data_directory(const std::string &data_dir, const char *what, DataLock *lock, std::string *error);
+bool lock_data_directory(const std::string &data_dir, DataLock *lock, std::string *error);
 
 // The same for the configuration a setting or an import writes (config.kvc, or an installed
 // copy's user.kvc): the lock file beside it.

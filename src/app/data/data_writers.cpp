@@ -4,15 +4,13 @@
 #include "toolkit/atomic_file.h"
 #include "toolkit/log.h"
 
-#include <cerrno>
-#include <cstdarg>
-
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -20,23 +18,10 @@ namespace {
 constexpr size_t WORD_MAX = 80;
 constexpr int MAX_STATE_CODE = NUM_STATE_SLOTS - 1;
 
-// A writer's whole text, into the caller's temporary (staged: written, not yet flushed or
-// renamed) or into path through the one writer.
+// A writer's whole text, into the caller's temporary or into path through the one writer.
 int put(const char *path, const std::string &text, AtomicFile *staged)
 {
-    if (!staged) return write_whole_file(path, text);
-    if (staged->err) return 0;
-    if (!staged->fp) {
-        staged->err = EBADF;
-        return 0;
-    }
-    errno = 0;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), staged->fp) != text.size()) {
-        staged->err = errno ? errno : EIO;
-        KVelog(0, "Cannot write |%s|: %s\n", printable_text(staged->temp).c_str(), atomic_cause(staged->err).c_str());
-        return 0;
-    }
-    return 1;
+    return staged ? write_staged(staged, text) : write_whole_file(path, text);
 }
 
 // printf into a text.
@@ -187,12 +172,12 @@ int write_twb(const char *path, int n_rows, int n_stats, const std::vector<int32
                codes.size());
         return 0;
     }
-    std::vector<unsigned char> bytes(codes.size() * 4);
+    std::string bytes(codes.size() * 4, '\0');
     for (size_t i = 0; i < codes.size(); i++) {
         uint32_t u = static_cast<uint32_t>(codes[i]);
-        for (int b = 0; b < 4; b++) bytes[4 * i + b] = static_cast<unsigned char>(u >> (8 * b));
+        for (int b = 0; b < 4; b++) bytes[4 * i + b] = static_cast<char>(static_cast<unsigned char>(u >> (8 * b)));
     }
-    return put(path, std::string(bytes.begin(), bytes.end()), staged);
+    return put(path, bytes, staged);
 }
 
 int write_county_names(const char *path, const std::vector<CountyOutRec> &counties,
@@ -391,6 +376,18 @@ TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int
     }
     if (n) r.mean = (sum >= 0 ? sum + n / 2 : sum - n / 2) / n;
     return r;
+}
+
+int write_staged(AtomicFile *staged, const std::string &text)
+{
+    if (staged->err) return 0;
+    errno = 0;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), staged->fp) != text.size()) {
+        staged->err = errno ? errno : EIO;
+        KVelog(0, "Cannot write |%s|: %s\n", printable_text(staged->temp).c_str(), atomic_cause(staged->err).c_str());
+        return 0;
+    }
+    return 1;
 }
 
 int write_whole_file(const char *path, const std::string &text, int *err)

@@ -6,8 +6,9 @@
 // database's integers), so a file they write always reads back as written.
 // All return 1 on success and 0 on failure, with a warning in the error log. Each file is
 // written whole through the one writer (atomic_file.h): a failure leaves the old file.
-// Those the import writes as one change also write into a temporary the caller opened
-// (staged): the text is written to it, and flushing and renaming are the caller's.
+// A caller that renames several files as one change (the import), or that must know why a
+// write failed, gives a temporary it opened (staged): the text is written to it, and
+// flushing and renaming are the caller's.
 #pragma once
 
 struct AtomicFile;
@@ -126,3 +127,7 @@ TwbRange twb_range(const std::vector<int32_t> &codes, int n_stats, int stat, int
 // warning naming the cause in the error log, *err (when given) its errno value, the old
 // file as it was and no temporary left behind.
 int write_whole_file(const char *path, const std::string &text, int *err = nullptr);
+
+// text written into the caller's temporary (opened by atomic_open; its flushing and renaming
+// are the caller's). 1 done; 0 with staged->err the errno value and a warning in the log.
+int write_staged(AtomicFile *staged, const std::string &text);

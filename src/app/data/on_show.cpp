@@ -352,7 +352,7 @@ bool show_dials_ranking(division kind, division kind_before)
 
 bool keep_dials_ranking(division kind)
 {
-    if (!RankRec || RankRec->new_n == 0) return false;
+    if (!RankRec || RankRec->new_n <= 0) return false;
     rank_dials(kind);
     DialsBefore.changed = false;
     return true;
