@@ -69,8 +69,8 @@ struct BenchImport {
         // Without the GEO_ID column: the name is the key.
         std::string by_name;
         for (size_t at = 0; at < csv.size();) {
-            size_t end = csv.find('\n', at) + 1;
-            by_name += csv.substr(csv.find(',', at) + 1, end - csv.find(',', at) - 1);
+            const size_t end = csv.find('\n', at) + 1, comma = csv.find(',', at);
+            by_name.append(csv, comma + 1, end - comma - 1);
             at = end;
         }
         name_path = dir + "/county_names.csv";

@@ -37,9 +37,7 @@ struct BenchData {
         std::filesystem::current_path(dir);
         std::snprintf(DataPath, sizeof DataPath, "%s/", dir.c_str());
 
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         DataFileList = DataFileListT{};
         // The reads report to the progress window as in the program (no interface: the
         // calls are recorded, nothing is drawn).

@@ -303,10 +303,8 @@ void reset_program_state()
     // its file keeps to itself). Two resets stay functions: they also close or unmap what
     // their records only point at (the dictionary file and mapped databases, the toolkit's
     // decoded map pictures).
-    OnShow = OnShowState{};
-    Picker = PickingState{};
+    reset_data_model();
     SpreadData = Virt2DArrayT{};
-    DataSet = DataSetState{};
     Config = ConfigState{};
     Metric = MetricState{};
     ShownClasses = ShownClassesT{};

@@ -232,7 +232,6 @@ TEST(ClassMethods, WordsNameEachMethodAndByValueAndRankFollowRankvsVal)
     EXPECT_EQ(class_method(), CLASSES_BY_RANK);
     RankvsVal = 0;
     ShownClasses = ShownClassesT{};
-    ClassMethod = CLASSES_BY_VALUE;
 }
 
 }  // namespace

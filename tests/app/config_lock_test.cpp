@@ -25,21 +25,23 @@ using tw_test::write_file;
 
 // The pipes between the test and the other writer: "go" to it, "waiting" from it.
 int GoPipe[2] = {-1, -1}, WaitingPipe[2] = {-1, -1};
+// Whether the other writer was let go in this case.
+bool LetGo = false;
 
 // In the child: says that it waits for the lock, the first time, and waits on (long enough
-// for any machine: the test lets go of the lock as soon as it hears).
+// for any machine, and well within the test's time: the test lets go of the lock as soon
+// as it hears).
 bool say_waiting(int waited_ms)
 {
     if (waited_ms == 0 && ::write(WaitingPipe[1], "w", 1) != 1) return false;
-    return waited_ms < 120000;
+    return waited_ms < 30000;
 }
 
 // In the test: the child is let go and heard waiting for the lock the test holds.
 void let_the_other_wait()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (LetGo) return;
+    LetGo = true;
     char c;
     // The end of the pipe, when the other ended without waiting, fails the test, not hangs it.
     if (::write(GoPipe[1], "g", 1) != 1 || ::read(WaitingPipe[0], &c, 1) != 1)
@@ -56,6 +58,7 @@ protected:
         tw_test::write_dataset(spec);
         load();
         write_file("in.csv", "fips,v\n01001,1\n");
+        LetGo = false;
         ASSERT_EQ(::pipe(GoPipe), 0);
         ASSERT_EQ(::pipe(WaitingPipe), 0);
     }
@@ -64,8 +67,8 @@ protected:
         set_data_lock_wait_hook(nullptr);
         set_import_fault_hook(nullptr);
         atomic_set_fault_hook(nullptr);
-        for (int fd : {GoPipe[0], GoPipe[1], WaitingPipe[0], WaitingPipe[1]})
-            if (fd >= 0) ::close(fd);
+        for (int *fd : {&GoPipe[0], &GoPipe[1], &WaitingPipe[0], &WaitingPipe[1]})
+            if (*fd >= 0) ::close(*fd), *fd = -1;
         ImportTest::TearDown();
     }
     // A child that, once let go, runs writer and ends with 0 when it succeeded.
@@ -88,6 +91,8 @@ protected:
     }
     static int exit_status(pid_t pid)
     {
+        // A child never let go reads the end of its pipe and fails, rather than waits.
+        if (GoPipe[1] >= 0) ::close(GoPipe[1]), GoPipe[1] = -1;
         int status = -1;
         if (::waitpid(pid, &status, 0) != pid) return -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -181,8 +186,9 @@ TEST_F(ConfigLockTest, AHeldLockIsWaitedForThenNamed)
 TEST_F(ConfigLockTest, TwoWritersOfOneFileLeaveOneWholeFile)
 {
     const std::string mine(300000, 'a'), theirs(200000, 'b');
-    static pid_t child = -1;
+    static pid_t child;
     static const std::string *other = nullptr;
+    child = -1;
     other = &theirs;
     // At the moment this writer's file is whole under its temporary name, the other writes
     // the same file from start to end.

@@ -22,16 +22,12 @@ protected:
     {
         TempDirTest::SetUp();
         Config = ConfigState{};
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
     }
     void TearDown() override
     {
         Config = ConfigState{};
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         KVreset_reader();
         TempDirTest::TearDown();
     }
@@ -170,10 +166,7 @@ TEST_F(ConfigTest, ClassMethodByItsWordAndTheDefaultForAnyOther)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         ShownClasses = ShownClassesT{};
-        ClassMethod = CLASSES_BY_VALUE;
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         std::remove("error.log");
         configure_with(c.line);
         EXPECT_EQ(class_method(), c.method);
@@ -183,7 +176,6 @@ TEST_F(ConfigTest, ClassMethodByItsWordAndTheDefaultForAnyOther)
                   c.warned);
     }
     ShownClasses = ShownClassesT{};
-    ClassMethod = CLASSES_BY_VALUE;
 }
 
 TEST_F(ConfigTest, MagnificationStaysBetweenOneAndEight)
@@ -279,9 +271,7 @@ TEST_F(ConfigTest, FatalErrors)
     };
     for (const Case &c : cases) {
         Config = ConfigState{};
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         KVreset_logs();
         std::remove("error.log");
         expect_fatal(c.keys, c.log);

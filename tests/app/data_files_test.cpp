@@ -32,9 +32,7 @@ protected:
     static void reset_all()
     {
         Config = ConfigState{};
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         KVreset_reader();
     }
 

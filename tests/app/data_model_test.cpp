@@ -45,9 +45,7 @@ class DataModelTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
     }
 };
 

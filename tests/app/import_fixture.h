@@ -26,9 +26,7 @@ protected:
     static void reset_all()
     {
         Config = ConfigState{};
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         reset_stats_db();
     }
     // The bundled geography (counties, their names, states) in d/, with no section, loaded.

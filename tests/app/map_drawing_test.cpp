@@ -54,9 +54,7 @@ protected:
         TempDirTest::SetUp();
         KVreset_toolkit();
         KVregistercommands(nullptr, 0);
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         Config = ConfigState{};
         reset_map_drawing();
         write_file("map.inf", MapInterface);
@@ -70,9 +68,7 @@ protected:
     void TearDown() override
     {
         KVreset_toolkit();
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         Config = ConfigState{};
         reset_map_drawing();
         TempDirTest::TearDown();

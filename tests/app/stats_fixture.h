@@ -52,9 +52,7 @@ protected:
     }
     static void reset_all()
     {
-        DataSet = DataSetState{};
-        OnShow = OnShowState{};
-        Picker = PickingState{};
+        reset_data_model();
         DataFileList = DataFileListT{};
         reset_stats_db();
         Metric = MetricState{};

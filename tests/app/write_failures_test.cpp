@@ -40,37 +40,6 @@ int fail_named_write(AtomicStep step, const char *path)
     return fs::path(path).filename().string().rfind(FailName, 0) == 0 ? FailErrno : 0;
 }
 
-// Standard error into a file while it lives.
-class StderrCaught {
-public:
-    explicit StderrCaught(const std::string &path) : path_(path)
-    {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 2);
-        ::close(fd);
-    }
-    ~StderrCaught() { restore(); }
-    std::string text()
-    {
-        restore();
-        return tw_test::read_file(path_);
-    }
-
-private:
-    void restore()
-    {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    std::string path_;
-    int saved_ = -1;
-};
-
 class WriteFailures : public tw_test::TempDirTest {
 protected:
     void SetUp() override
@@ -173,14 +142,14 @@ TEST_F(WriteFailures, EveryWriterSaysWhyAndChangesNothing)
                 EXPECT_NE(told.find("|tarnwk00.csv|"), std::string::npos) << told;
                 run(click_button("alert", "AlertOK"));
             } else if (what == "ranking kept at quit") {
-                StderrCaught err(dir_ + "/stderr.txt");
+                testing::internal::CaptureStderr();
                 keep_last_ranking();
-                told = err.text();
+                told = testing::internal::GetCapturedStderr();
                 EXPECT_NE(told.find("last.twr|"), std::string::npos) << told;
             } else if (what == "--csv") {
-                StderrCaught err(dir_ + "/stderr.txt");
+                testing::internal::CaptureStderr();
                 EXPECT_EQ(rank_to_csv(app_ + "/r.twr", app_ + "/out.csv"), 1);
-                told = err.text();
+                told = testing::internal::GetCapturedStderr();
                 EXPECT_NE(told.find("tarnwick: cannot write |" + app_ + "/out.csv|"), std::string::npos) << told;
             } else {
                 ImportOptions o;

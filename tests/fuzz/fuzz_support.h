@@ -71,9 +71,7 @@ inline void reset_start_up()
     KVreset_logs();
     std::remove("error.log");
     Config = ConfigState{};
-    DataSet = DataSetState{};
-    OnShow = OnShowState{};
-    Picker = PickingState{};
+    reset_data_model();
     KVreset_reader();
 }
 

@@ -35,9 +35,7 @@ void init_once()
 void reset_all()
 {
     Config = ConfigState{};
-    DataSet = DataSetState{};
-    OnShow = OnShowState{};
-    Picker = PickingState{};
+    reset_data_model();
     KVreset_reader();
     KVreset_logs();
 }

@@ -46,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     set_up_once();
     KVreset_logs();
     std::remove("error.log");
-    DataSet = DataSetState{};
-    OnShow = OnShowState{};
-    Picker = PickingState{};
+    reset_data_model();
     DataFileList = DataFileListT{};
     reset_stats_db();
     KVreset_reader();

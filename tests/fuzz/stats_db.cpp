@@ -54,9 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     set_up_once();
     KVreset_logs();
     std::remove("error.log");  // the load trace would grow it without end
-    DataSet = DataSetState{};
-    OnShow = OnShowState{};
-    Picker = PickingState{};
+    reset_data_model();
     DataFileList = DataFileListT{};
     reset_stats_db();
     Metric = MetricState{};

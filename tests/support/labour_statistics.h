@@ -12,9 +12,7 @@ namespace tw_test {
 
 inline void set_up_labour_statistics()
 {
-    DataSet = DataSetState{};
-    OnShow = OnShowState{};
-    Picker = PickingState{};
+    reset_data_model();
     Config = ConfigState{};
     DataFileList.n_files = 1;
     DataFileRec sec;

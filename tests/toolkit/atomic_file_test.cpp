@@ -85,17 +85,23 @@ TEST_F(AtomicFileTest, AFailedStepChangesNothingAndSaysWhy)
     }
 }
 
-// Links planted where a temporary might be made are neither followed nor written through.
+// Links planted where a temporary might be made are never written through: one at the old
+// fixed name is not a name of ours and is left alone; ones at names of ours (this process's
+// id, not open here) are taken for leftovers and removed, not followed.
 TEST_F(AtomicFileTest, APlantedLinkIsNotFollowed)
 {
     write_file("victim", "safe\n");
     ASSERT_EQ(::symlink("victim", "out.csv.tmp"), 0);
-    for (int n = 1; n <= 20; n++)
-        ASSERT_EQ(::symlink("victim", ("out.csv." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp").c_str()), 0);
+    std::vector<std::string> ours;
+    for (int n = 1; n <= 20; n++) {
+        ours.push_back("out.csv." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp");
+        ASSERT_EQ(::symlink("victim", ours.back().c_str()), 0);
+    }
     ASSERT_EQ(atomic_write("out.csv", std::string("table\n")), 0);
     EXPECT_EQ(read_file("victim"), "safe\n");
     EXPECT_EQ(read_file("out.csv"), "table\n");
-    EXPECT_TRUE(fs::is_symlink("out.csv.tmp"));  // not a name of ours: left alone
+    EXPECT_TRUE(fs::is_symlink("out.csv.tmp"));
+    for (const std::string &name : ours) EXPECT_FALSE(fs::is_symlink(name)) << name;
 }
 
 // A temporary of a program that is gone is removed by the next write of the same file; one of

@@ -128,7 +128,17 @@ TEST_F(DumpFailureTest, AWriteRefusedMidwayIsReportedWithItsCause)
     constexpr rlim_t kLimit = 4096;
     struct rlimit old;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+    // The limit and the signal are put back however the case ends: the cases after it share
+    // the process.
+    struct Restore {
+        struct rlimit limit;
+        void (*handler)(int);
+        ~Restore()
+        {
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, handler);
+        }
+    } restore{old, std::signal(SIGXFSZ, SIG_IGN)};  // the write fails instead
     for (int kind : Kinds) {
         SCOPED_TRACE(first_name(kind));
         KVreset_logs();
@@ -149,7 +159,6 @@ TEST_F(DumpFailureTest, AWriteRefusedMidwayIsReportedWithItsCause)
         EXPECT_GT(fs::file_size(again), kLimit) << "the limit must fall inside the file";
         fs::remove(again);
     }
-    std::signal(SIGXFSZ, old_handler);
 }
 
 // The name is taken by another program between our check and our rename: its file stays as

@@ -2,6 +2,7 @@
 
 #include "external_readers.h"
 #include "screen_fixture.h"
+#include "toolkit/file_handle.h"
 #include "toolkit/gif_writer.h"
 
 #include <random>
@@ -33,17 +34,16 @@ protected:
     void TearDown() override
     {
         gif_writer_reset();
-        if (out_) std::fclose(out_);
+        out_.reset();
         TempDirTest::TearDown();
     }
     // GIF_Create on a stream of the file at path, which the fixture closes.
     int create(const char *path, int width, int height, int numcolors, int colorres)
     {
-        if (out_) std::fclose(out_);
-        out_ = std::fopen(path, "wb");
-        return GIF_Create(out_, width, height, numcolors, colorres);
+        out_ = open_file(path, "wb");
+        return GIF_Create(out_.get(), width, height, numcolors, colorres);
     }
-    FILE *out_ = nullptr;
+    FileHandle out_;
     // Writes Img (w x h) with n colours, palette entry i = pal[i] (6-bit).
     Bytes write_gif(int w, int h, int ncolors, const std::vector<unsigned char> &pal)
     {

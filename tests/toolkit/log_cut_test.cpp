@@ -15,7 +15,7 @@ using namespace tw_test;
 
 namespace {
 
-const std::string kBanner = "Kelvan Interface Handler Library Version 2.0.6\n";
+const std::string kBanner = std::string("Kelvan Interface Handler Library Version ") + KV_LIBRARY_VERSION + "\n";
 
 class LogCutTest : public TempDirTest {};
 
@@ -48,7 +48,9 @@ TEST_F(LogCutTest, AMessageAfterACutOneStartsOnItsOwnLine)
 
 TEST_F(LogCutTest, AFatalMessageEndsTheLastLine)
 {
+    testing::internal::CaptureStdout();  // the message goes to the terminal too
     EXPECT_TRUE(runs_fatal([] { KVelog(-1, "Out of memory for county records"); }));
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(error_log(), kBanner + "Out of memory for county records\n");
 }
 

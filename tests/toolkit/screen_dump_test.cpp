@@ -2,6 +2,7 @@
 
 #include "external_readers.h"
 #include "screen_fixture.h"
+#include "toolkit/file_handle.h"
 #include "toolkit/drawing.h"
 #include "toolkit/gif_writer.h"
 #include "toolkit/log.h"
@@ -303,10 +304,9 @@ TEST_F(DumpTest, FailedWritersStillRestoreAndRedraw)
     EXPECT_NE(error_log().find("Error writing Bit Map Info Header to file.\n"), std::string::npos);
 
     if (file_exists("/dev/full")) {
-        FILE *full = std::fopen("/dev/full", "wb");
-        ASSERT_EQ(GIF_Create(full, 640, 480, 16, 6), KVGIF_OK);  // the header is still buffered
+        FileHandle full = open_file("/dev/full", "wb");
+        ASSERT_EQ(GIF_Create(full.get(), 640, 480, 16, 6), KVGIF_OK);  // the header is still buffered
         EXPECT_EQ(KVPscreen_to_gif(), 0);
-        std::fclose(full);
         EXPECT_NE(error_log().find("Error compressing GIF file.\n"), std::string::npos);
         EXPECT_EQ(redraws(), 2);
     }

@@ -261,6 +261,15 @@ inline PickStateT &PickState = Picker.PickState;
 inline division &NewDivType = Picker.NewDivType;
 inline std::vector<ListRec> &ListRecs = Picker.ListRecs;
 
+// The data set, what is on show and the picking state back to their start: one assignment
+// each (start-up between sessions, and tests of the data alone).
+inline void reset_data_model()
+{
+    DataSet = DataSetState{};
+    OnShow = OnShowState{};
+    Picker = PickingState{};
+}
+
 // The spreadsheet's ring of rows, which the spreadsheet fills as it scrolls: a record of its
 // own, made empty by start-up's allocation.
 extern Virt2DArrayT SpreadData;
