@@ -108,10 +108,8 @@ int atomic_open(AtomicFile *f, const char *target, const char *suffix)
     atomic_abandon(f);
     f->target = target ? target : "";
     f->err = 0;
-    f->prepared = false;
     if (f->target.empty() || f->target.back() == '/') return fail(f, ENOENT, "write", f->target);
     if (int err = fault(ATOMIC_CREATE, f->target)) return fail(f, err, "write", f->target);
-    f->stream = false;
     struct stat st;
     // A target that is a link keeps it: the file it names is the one replaced (/dev/stdout
     // names the file the output goes to).
@@ -239,7 +237,7 @@ int atomic_write(const char *target, const void *data, size_t size, const char *
 {
     AtomicFile f;
     if (int err = atomic_open(&f, target, suffix)) return err;
-    if (size && std::fwrite(data, 1, size, f.fp) != size) return fail(&f, errno, "write", f.temp);
+    if (size && std::fwrite(data, 1, size, f.fp) != size) return fail(&f, errno, "write", f.stream ? f.target : f.temp);
     return atomic_commit(&f);
 }
 
@@ -247,6 +245,8 @@ int atomic_write(const char *target, const std::string &text, const char *suffix
 {
     return atomic_write(target, text.data(), text.size(), suffix);
 }
+
+std::string atomic_failure(const std::string &path, int err) { return "cannot write |" + path + "|: " + atomic_cause(err); }
 
 std::string atomic_cause(int err)
 {

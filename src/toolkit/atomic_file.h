@@ -59,6 +59,8 @@ int atomic_write(const char *target, const std::string &text, const char *suffix
 
 // A failure's cause as a user reads it: "the disk is full", "permission denied", ...
 std::string atomic_cause(int err);
+// The failure to write path as the messages say it: "cannot write |path|: the disk is full".
+std::string atomic_failure(const std::string &path, int err);
 
 // Tests make a step fail, as a full disk or a failing one would, or do something between
 // two steps (another writer's turn): the hook is asked before each step with the path it

@@ -11,12 +11,10 @@
 
 namespace {
 
-// Logs a failed write and gives 0, errno still the write's: the caller names the cause.
+// Logs a failed write and gives 0 (errno still the write's: the caller names the cause).
 int write_failed(const char *message)
 {
-    const int err = errno;
     KVelog(0, "%s", message);
-    errno = err;
     return 0;
 }
 

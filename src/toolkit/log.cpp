@@ -125,6 +125,8 @@ static std::string shown_message(const char *format, va_list ap)
 
 void KVelog(int done, const char *format, ...)
 {
+    // A warning leaves errno as the failure it reports left it, for the caller to name.
+    const int err = errno;
     if (!Err_log && !init_error_log("w")) {
         std::printf("Unable to write to error.log\n");
         std::fflush(stdout);
@@ -138,6 +140,7 @@ void KVelog(int done, const char *format, ...)
     write_error_log(done != 0 && (message.empty() || message.back() != '\n') ? message + "\n" : message);
     if (done == 0) {
         remember_warning(message);
+        errno = err;
         return;
     }
 

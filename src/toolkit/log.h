@@ -13,7 +13,8 @@ std::string printable_text(const std::string &text);
 // Opens error.log with mode unless it is open already; writes the banner. 1 on success.
 int init_error_log(const char *mode_string);
 
-// Writes one message (it carries its own line end). done 0: a warning, returns.
+// Writes one message (it carries its own line end). done 0: a warning, returns (errno as it
+// was, so the caller can still name the failure it logged).
 // done non-zero: fatal; closes the display and the logs, prints the warnings of the
 // current step and then the message on standard output, waits 2 s and exits with status
 // done (the program passes -1, status 255).

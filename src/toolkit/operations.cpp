@@ -560,7 +560,7 @@ const char *KVgetmsg(const char *name)
 
 int KVsetmsg(const char *name, const char *text)
 {
-    int m = getname(InfState.msgs, InfState.nummsgs, name, "message");
+    int m = getname(InfState.msgs, InfState.nummsgs, name, nullptr);
     if (m < 0) return 0;
     char *copy = strdup(text ? text : "");
     if (!copy) return 0;

@@ -83,14 +83,6 @@ void end_dump(const DumpFrame &f)
     errno = err;
 }
 
-// A failure logged, errno kept as the failed write left it.
-void log_failure(const char *message)
-{
-    const int err = errno;
-    KVelog(0, "%s", message);
-    errno = err;
-}
-
 // Five pixels at each edge of screen row y show how far the dump has come.
 void mark_row(int y)
 {
@@ -160,11 +152,11 @@ int KVPscreen_to_gif()
     const int compressed = GIF_CompressImage(0, 0, -1, -1, gpixel);
     GIF_SetRowReader(nullptr, nullptr);
     if (compressed != KVGIF_OK) {
-        log_failure("Error compressing GIF file.\n");
+        KVelog(0, "Error compressing GIF file.\n");
         gif_writer_reset();  // the file is given up: nothing more is written to it
         ok = 0;
     } else if (GIF_Close() != KVGIF_OK) {
-        log_failure("Error closing GIF file.\n");
+        KVelog(0, "Error closing GIF file.\n");
         ok = 0;
     }
     end_dump(f);
@@ -189,7 +181,7 @@ int dump_to(const char *name, int filetype)
     int ok = 0;
     if (filetype == GIF_KIND) {
         if (GIF_Create(f.fp, KVDUMPWD, KVDUMPHT, kNUMCOLORS, kCOLORRES) != KVGIF_OK) {
-            log_failure("Cannot start the GIF file.\n");
+            KVelog(0, "Cannot start the GIF file.\n");
             gif_writer_reset();
         } else {
             ok = KVPscreen_to_gif();

@@ -56,12 +56,13 @@ int save_table_csv(const char *, int, int, int)
     char name[NAME_LEN];
     std::string error;
     if (!find_dump_name("tarnwk", ".csv", name)) {
-        alert_naming("TableErr1", "TableErr2", "", "TableErr3");
+        alert_messages("TableErr1", "TableErr2", "TableErr3");
         return 0;
     }
     if (!write_table_csv(name, &error)) {
-        alert_naming("TableErr1", "TableErr2", "", "TableErr3", 66);
+        // The cause first: the alert then finds its message on show already.
         show_write_failure(66, error);
+        alert_naming("TableSaveErr1", "TableSaveErr2", full_path(name), "TableSaveErr3", 66);
         return 0;
     }
     KVPoffer_file(name); // a download in a browser
@@ -95,8 +96,8 @@ int save_ranking_ok(const char *, int, int, int)
     KVdisplayhelpmessage(1);
     int err = 0;
     if (!write_ranking_file(file.c_str(), ranking_in_force(), &err)) {
+        show_write_failure(65, atomic_failure(file, err));
         alert_naming("RankSaveErr1", "RankSaveErr2", full_path(file), "RankSaveErr3", 65);
-        show_write_failure(65, "cannot write |" + file + "|: " + atomic_cause(err));
         return 0;
     }
     show_saved_file("The ranking was saved to file:", full_path(file));
@@ -193,8 +194,8 @@ void keep_last_ranking()
     int err = 0;
     if (write_ranking_file(LAST_RANKING_FILE, ranking_in_force(), &err)) return;
     // The program is ending: the terminal and the log are all that is left to say it.
-    const std::string why = "the ranking on show is not kept for the next start: cannot write |" +
-                            full_path(LAST_RANKING_FILE) + "|: " + atomic_cause(err);
+    const std::string why =
+        "the ranking on show is not kept for the next start: " + atomic_failure(full_path(LAST_RANKING_FILE), err);
     std::fprintf(stderr, "tarnwick: %s\n", printable_text(why).c_str());
     KVelog(0, "%s\n", printable_text(why).c_str());
 }

@@ -397,9 +397,9 @@ int remember_setting(const char *key, const char *value, std::string *error)
         return failed("cannot read |" + path + "|: " + atomic_cause(errno ? errno : ENOENT));
     }
     AtomicFile f;
-    if (int err = atomic_open(&f, path.c_str())) return failed("cannot write |" + path + "|: " + atomic_cause(err));
+    if (int err = atomic_open(&f, path.c_str())) return failed(atomic_failure(path, err));
     if (!write_config_setting(path.c_str(), text.str(), key, value, &f))
-        return failed(f.err ? "cannot write |" + path + "|: " + atomic_cause(f.err) : "|" + path + "| cannot take it");
-    if (int err = atomic_commit(&f)) return failed("cannot write |" + path + "|: " + atomic_cause(err));
+        return failed(f.err ? atomic_failure(path, f.err) : "|" + path + "| cannot take it");
+    if (int err = atomic_commit(&f)) return failed(atomic_failure(path, err));
     return 1;
 }

@@ -1148,10 +1148,10 @@ bool write_atomically(const ImportOptions &opts, const ImportWork &w, ImportResu
     };
     for (int k = 0; k < 4; k++)
         if (int err = atomic_open(&files[k], targets[k]->c_str(), IMPORT_TEMP))
-            return undo("cannot write |" + *targets[k] + "|: " + atomic_cause(err));
+            return undo(atomic_failure(*targets[k], err));
     // The backup is the configuration: as private as it is.
     if (::stat(config.c_str(), &st) == 0 && ::fchmod(::fileno(files[3].fp), st.st_mode & 07777) != 0)
-        return undo("cannot write |" + bak + "|: " + atomic_cause(errno));
+        return undo(atomic_failure(bak, errno));
     if (write_failed(0, write_twd(twd.c_str(), stem.c_str(), w.stats, comment.c_str(), &files[0]))) return false;
     if (std::fflush(files[0].fp) != 0) {
         files[0].err = errno ? errno : EIO;

@@ -122,7 +122,7 @@ int write_table_csv(const char *path, std::string *error)
     }
     int err = 0;
     if (!write_whole_file(path, text, &err)) {
-        if (error) *error = std::string("cannot write |") + path + "|: " + atomic_cause(err);
+        if (error) *error = atomic_failure(path, err);
         return 0;
     }
     return 1;

@@ -133,13 +133,16 @@ void show_write_failure(int helpmsg, const std::string &cause)
     KVdisplayhelpmessage(KVgetcurrmsg() == helpmsg ? -1 : helpmsg);
 }
 
-void alert_dump_failed(int err, const std::string &name)
+void alert_messages(const char *first, const char *second, const char *third)
 {
     clear_alert_lines();
-    if (err == EEXIST) {
-        KValert(2, bstore_mode(), "DumpErr1", "DumpErr2", "DumpErr3", "");
-        return;
-    }
+    KValert(2, bstore_mode(), first, second, third, "");
+}
+
+void alert_dump_failed(int err, const std::string &name)
+{
+    if (err == EEXIST) return alert_messages("DumpErr1", "DumpErr2", "DumpErr3");
+    clear_alert_lines();
     // The cause in the user's words, on two lines when it needs them (then without the
     // pointer to error.log).
     const auto cause = split_to_fit(atomic_cause(err));

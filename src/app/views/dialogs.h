@@ -38,6 +38,8 @@ void show_dump_result(const char *path);
 // and why). A redraw of the screen shows the written lines again.
 void alert_unreadable_file(const char *path);
 void alert_dump_failed(int err, const std::string &name);
+// An alert of three named messages, nothing written into it.
+void alert_messages(const char *first, const char *second, const char *third);
 // An alert of the named messages first, second and last with a line of text between them
 // (a file, a reason, names), written again by a redraw of the screen; the message lines show
 // help message helpmsg meanwhile.
