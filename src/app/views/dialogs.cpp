@@ -80,13 +80,13 @@ constexpr int ALERT_LINE_ROOM = 282;
 
 // text cut at the last blank before it runs out of room in the large font: the part that
 // fits, and the rest ("" when all of it fits or no blank comes early enough).
-std::pair<std::string, std::string> split_to_fit(const std::string &text)
+std::pair<std::string, std::string> split_to_fit(const std::string &text, int room = ALERT_LINE_ROOM)
 {
     KVsetfont(LARGE);
-    if (KVtextwidth(text.c_str()) <= ALERT_LINE_ROOM) return {text, ""};
+    if (KVtextwidth(text.c_str()) <= room) return {text, ""};
     for (size_t blank = text.rfind(' '); blank != std::string::npos && blank > 0; blank = text.rfind(' ', blank - 1)) {
         const std::string head = text.substr(0, blank);
-        if (KVtextwidth(head.c_str()) <= ALERT_LINE_ROOM) return {head, text.substr(blank + 1)};
+        if (KVtextwidth(head.c_str()) <= room) return {head, text.substr(blank + 1)};
     }
     return {text, ""};
 }
@@ -128,7 +128,16 @@ void alert_naming(const char *first, const char *second, const std::string &line
 
 void show_write_failure(int helpmsg, const std::string &cause)
 {
-    KVsetmsg(("hm" + std::to_string(10 * helpmsg + 1)).c_str(), cause.c_str());
+    // A cause longer than the line (a lock's holder named in full) is cut at a word; the
+    // log has it whole.
+    int wd = 0;
+    KVgetwindowspecs("message", nullptr, nullptr, &wd, nullptr, nullptr);
+    const std::string more = " ...";
+    const int room = wd - 2 * 25;
+    std::string shown = cause;
+    KVsetfont(LARGE);
+    if (room > 0 && KVtextwidth(cause.c_str()) > room) shown = split_to_fit(cause, room - KVtextwidth(more.c_str())).first + more;
+    KVsetmsg(("hm" + std::to_string(10 * helpmsg + 1)).c_str(), shown.c_str());
     // The same message again with another cause is written anew.
     KVdisplayhelpmessage(KVgetcurrmsg() == helpmsg ? -1 : helpmsg);
 }
