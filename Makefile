@@ -75,12 +75,13 @@ test: setup-test
 # warnings, and the fuzzers' own sanitizer runtime). Leaks that the desktop libraries under
 # SDL keep at exit are suppressed by library (tests/support/lsan.supp). Left out: the browser
 # tests (the browser build is not sanitized, and the site is what they test) and
-# startup_files (it runs the program under strace, and LeakSanitizer cannot run under ptrace).
+# startup_files (it runs the program under strace, and LeakSanitizer cannot run under ptrace),
+# and the include checks, which read the sources and run nothing built.
 BUILD_SAN ?= build-asan
 SAN_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-SAN_SKIP := ^(web_site\.|script\.web_|script\.startup_files$$)
+SAN_SKIP := ^(web_site\.|script\.web_|script\.startup_files$$|layers$$|script\.check_layers$$)
 test-sanitize:
 	@bash tools/setup.sh test fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_SAN) -DTW_SANITIZE=ON -DTW_BENCH=OFF $(CMAKE_FLAGS)

@@ -11,8 +11,9 @@
 // The steps return 0 or the errno value of the first failure; atomic_cause() puts it in a
 // user's words ("the disk is full"). Logs (error.log, output.log) are streams appended to as
 // the program runs and are the one kind of file written elsewhere, with the benchmarks'
-// trace of frame times (TARNWICK_FRAME_TIMES, a stream too) and the lock files (of a data
-// directory and of the configuration), which hold no data.
+// trace of frame times (TARNWICK_FRAME_TIMES, a stream too) the lock files (of a data
+// directory and of the configuration), which hold no data, and the session scripts'
+// screenshots (test and benchmark output written by the platform, below this layer).
 #pragma once
 
 #include <cstddef>

@@ -173,8 +173,7 @@ int apply_ranking(const RankingDef &def)
     dismantle_view_lists();
     const int coverage = FullCoverage;
     show_ranking(def);
-    // The ranking's coverage rule is the one the Options menu shows, and is kept as it is
-    // (last, so that a setting not kept is what the message lines say).
+    // The ranking's coverage rule is the one the Options menu shows.
     show_coverage_items();
     enable_map_areas();
     enable_view_menu(true);
@@ -182,6 +181,7 @@ int apply_ranking(const RankingDef &def)
     set_views(pair.c_str(), 1);
     forget_live_ranking();
     if (!def.missing.empty()) alert_naming("RankMiss1", "RankMiss2", joined(def.missing), "RankMiss3");
+    // Kept last, so that a setting not kept is what the message lines say.
     if (FullCoverage != coverage) keep_setting("fullcoverage=", FullCoverage ? "true" : "false");
     return 1;
 }

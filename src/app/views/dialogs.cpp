@@ -110,13 +110,7 @@ std::vector<std::string> alert_lines()
     return lines;
 }
 
-void alert_unreadable_file(const char *path)
-{
-    KValert(2, bstore_mode(), "MapErr1", "MapErr2", "MapErrFile", "MapErr3", "");
-    clear_alert_lines();
-    AlertFile = path;
-    write_alert_file();
-}
+void alert_unreadable_file(const char *path) { alert_naming("MapErr1", "MapErr2", path, "MapErr3"); }
 
 void alert_naming(const char *first, const char *second, const std::string &line, const char *last, int helpmsg)
 {

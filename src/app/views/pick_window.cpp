@@ -291,7 +291,7 @@ int pick_list_move(const char *, int, int, int, int win_y)
     const bool up = win_y == PICK_WIN_UPPER_Y;
     KVinvisiblebutton(PICK_WIN, up ? "WinUp" : "WinDown", 0);
     KVvisiblebutton(PICK_WIN, up ? "WinDown" : "WinUp", 0);
-    shift_pick_list_w(up ? PICK_WIN_UPPER_Y : PICK_WIN_LOWER_Y);
+    shift_pick_list_w(win_y);
     return 1;
 }
 

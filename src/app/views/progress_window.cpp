@@ -6,7 +6,8 @@
 #include "toolkit/toolkit.h"
 
 // The window is drawn through the toolkit when an interface has been read; without one
-// (statistics read by tools and tests) the bar state is kept and the calls are recorded.
+// (tests that install the progress hooks without an interface) the bar state is kept and
+// the calls are recorded.
 ProgressState Progress;
 static bool &WindowUp = Progress.WindowUp;
 static bool &Drawn = Progress.Drawn;

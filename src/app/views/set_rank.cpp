@@ -463,13 +463,12 @@ int set_rank_done(const char *, int, int, int)
 {
     if (!RankRec) return 1;
     // A ranking of nothing is refused; the ranking in force stays on show.
-    if (RankRec->new_n == 0) {
+    if (!keep_dials_ranking(DialsKind)) {
         KVdisablebutton("SetRank", "Done", 1);
         KVbell();
         KVdisplayhelpmessage(24);
         return 1;
     }
-    keep_dials_ranking(DialsKind);
     views_follow_ranking();
     if (!UseBstore) redraw_all();
     KVdisablebutton("SetRank", "Done", 1);
