@@ -71,18 +71,19 @@ constexpr ViewWindowRec ViewWindows[] = {
     {"Map", [](bool) { TWredrawMapW(0); }, [] { TWredrawMapW(0); }, show_division_on_map},
 };
 
-constexpr const ViewPairRec *pair_named(const char *name)
+// The lookups by name, also at compile time (same_name compares as KVstricmp does).
+constexpr const ViewWindowRec *find_view_window(const char *name)
+{
+    for (const ViewWindowRec &w : ViewWindows)
+        if (same_name(w.name, name)) return &w;
+    return nullptr;
+}
+
+constexpr const ViewPairRec *find_pair(const char *name)
 {
     for (const ViewPairRec &p : Pairs)
         if (same_name(p.name, name)) return &p;
     return nullptr;
-}
-
-constexpr bool is_view_window(const char *name)
-{
-    for (const ViewWindowRec &w : ViewWindows)
-        if (same_name(w.name, name)) return true;
-    return false;
 }
 
 // Each pair places two windows of the view-window table, has the dials exactly when its
@@ -92,8 +93,8 @@ constexpr bool is_view_window(const char *name)
 constexpr bool pairs_sound()
 {
     for (const ViewPairRec &p : Pairs) {
-        const ViewPairRec *with = pair_named(p.with_dials), *without = pair_named(p.without_dials);
-        if (!is_view_window(p.upper) || !is_view_window(p.lower) || same_name(p.upper, p.lower))
+        const ViewPairRec *with = find_pair(p.with_dials), *without = find_pair(p.without_dials);
+        if (!find_view_window(p.upper) || !find_view_window(p.lower) || same_name(p.upper, p.lower))
             return false;
         if (p.dials != same_name(p.upper, "SetRank") || same_name(p.lower, "SetRank")) return false;
         if (!with || !with->dials || !without || without->dials) return false;
@@ -144,20 +145,6 @@ std::vector<const DialogRec *> dialogs_up()
     std::vector<const DialogRec *> order;
     for (const Up &u : up) order.push_back(u.dialog);
     return order;
-}
-
-const ViewWindowRec *find_view_window(const char *name)
-{
-    for (const ViewWindowRec &w : ViewWindows)
-        if (KVstricmp(w.name, name) == 0) return &w;
-    return nullptr;
-}
-
-const ViewPairRec *find_pair(const char *name)
-{
-    for (const ViewPairRec &p : Pairs)
-        if (KVstricmp(p.name, name) == 0) return &p;
-    return nullptr;
 }
 
 bool is(const char *a, const char *b) { return KVstricmp(a, b) == 0; }
